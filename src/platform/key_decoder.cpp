@@ -1,0 +1,291 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.h"
+#include "platform/dos_keys.h"
+
+namespace platform {
+namespace {
+
+constexpr char kEsc = '\x1b';
+
+enum Modifier { kPlain = 1, kShift = 2, kAlt = 3, kCtrl = 5 };
+
+// xterm's modifier parameter (1 + bits: 1 shift, 2 alt, 4 ctrl) reduced to the one modifier a
+// DOS key code can carry; Alt wins over Control, Control over Shift.
+Modifier dominant(int parameter) {
+    const int bits = parameter - 1;
+    if (bits & 2) return kAlt;
+    if (bits & 4) return kCtrl;
+    if (bits & 1) return kShift;
+    return kPlain;
+}
+
+// The DOS code of a cursor or paging key under a modifier. Shift and Alt leave it as it is.
+std::uint8_t navigationCode(std::uint8_t base, Modifier modifier) {
+    struct ControlVariant {
+        std::uint8_t base, control;
+    };
+    static constexpr std::array<ControlVariant, 10> kControl = {{
+        {dos::kLeft, dos::kCtrlLeft},
+        {dos::kRight, dos::kCtrlRight},
+        {dos::kEnd, dos::kCtrlEnd},
+        {dos::kPageDown, dos::kCtrlPageDown},
+        {dos::kHome, dos::kCtrlHome},
+        {dos::kPageUp, dos::kCtrlPageUp},
+        {dos::kUp, 141},
+        {dos::kDown, 145},
+        {dos::kInsert, 146},
+        {dos::kDelete, 147},
+    }};
+    if (modifier != kCtrl) return base;
+    for (const auto& v : kControl)
+        if (v.base == base) return v.control;
+    return base;
+}
+
+std::uint8_t functionCode(int number, Modifier modifier) {
+    const int i = number - 1;
+    switch (modifier) {
+        case kShift: return static_cast<std::uint8_t>(dos::kShiftF1 + i);
+        case kCtrl: return static_cast<std::uint8_t>(dos::kCtrlF1 + i);
+        case kAlt: return static_cast<std::uint8_t>(dos::kAltF1 + i);
+        default: return static_cast<std::uint8_t>(dos::kF1 + i);
+    }
+}
+
+// A key that a terminal sends as CSI number ~ (with ;modifier before the ~ when modified).
+struct TildeKey {
+    int number;
+    bool function;  // F-key number in code, else a scan code
+    int code;
+};
+constexpr std::array<TildeKey, 18> kTildeKeys = {{
+    {1, false, dos::kHome},   {2, false, dos::kInsert},   {3, false, dos::kDelete},
+    {4, false, dos::kEnd},    {5, false, dos::kPageUp},   {6, false, dos::kPageDown},
+    {7, false, dos::kHome},   {8, false, dos::kEnd},      {11, true, 1},
+    {12, true, 2},            {13, true, 3},              {14, true, 4},
+    {15, true, 5},            {17, true, 6},              {18, true, 7},
+    {19, true, 8},            {20, true, 9},              {21, true, 10},
+}};
+
+// A key that a terminal sends as CSI letter or SS3 letter (CSI 1;modifier letter when modified).
+struct LetterKey {
+    char letter;
+    bool function;
+    int code;
+};
+constexpr std::array<LetterKey, 10> kLetterKeys = {{
+    {'A', false, dos::kUp},  {'B', false, dos::kDown}, {'C', false, dos::kRight},
+    {'D', false, dos::kLeft}, {'H', false, dos::kHome}, {'F', false, dos::kEnd},
+    {'P', true, 1},          {'Q', true, 2},           {'R', true, 3},
+    {'S', true, 4},
+}};
+
+DosKey keyFor(bool function, int code, Modifier modifier) {
+    return DosKey::scan(function ? functionCode(code, modifier)
+                                 : navigationCode(static_cast<std::uint8_t>(code), modifier));
+}
+
+// Alt with a letter or digit: the scan code of that key on a US keyboard.
+std::optional<std::uint8_t> altScan(std::uint8_t c) {
+    static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr int kFirstScan[] = {16, 30, 44};
+    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    for (int row = 0; row < 3; ++row) {
+        const auto at = kRows[row].find(static_cast<char>(c));
+        if (at != std::string_view::npos) return static_cast<std::uint8_t>(kFirstScan[row] + at);
+    }
+    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(dos::kAlt1 + (c - '1'));
+    if (c == '0') return static_cast<std::uint8_t>(dos::kAlt1 + 9);
+    return std::nullopt;
+}
+
+bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
+    const std::string csi = "\x1b[";
+    for (const auto& k : kTildeKeys) {
+        const std::string n = std::to_string(k.number);
+        sequences_[csi + n + "~"] = keyFor(k.function, k.code, kPlain);
+        for (int m = 2; m <= 8; ++m)
+            sequences_[csi + n + ";" + std::to_string(m) + "~"] =
+                keyFor(k.function, k.code, dominant(m));
+    }
+    for (const auto& k : kLetterKeys) {
+        sequences_[csi + k.letter] = keyFor(k.function, k.code, kPlain);
+        sequences_[std::string("\x1bO") + k.letter] = keyFor(k.function, k.code, kPlain);
+        for (int m = 2; m <= 8; ++m) {
+            const auto key = keyFor(k.function, k.code, dominant(m));
+            sequences_[csi + "1;" + std::to_string(m) + k.letter] = key;
+            sequences_[std::string("\x1bO") + std::to_string(m) + k.letter] = key;
+        }
+    }
+    // The Linux console: F1-F5 as ESC [ [ A-E, Shift-F1..F8 as F13-F20.
+    for (int i = 0; i < 5; ++i)
+        sequences_[csi + "[" + static_cast<char>('A' + i)] = DosKey::scan(functionCode(i + 1, kPlain));
+    constexpr std::array<int, 8> kLinuxShifted = {25, 26, 28, 29, 31, 32, 33, 34};
+    for (int i = 0; i < 8; ++i)
+        sequences_[csi + std::to_string(kLinuxShifted[i]) + "~"] =
+            DosKey::scan(functionCode(i + 1, kShift));
+    sequences_[csi + "Z"] = DosKey::scan(dos::kShiftTab);
+    sequences_["\x1bOM"] = DosKey::character(dos::kEnter);  // keypad Enter
+}
+
+void KeyDecoder::addSequence(std::string bytes, DosKey key) {
+    // Only escape sequences: single bytes (Backspace, Tab) are decided by termios and ASCII.
+    if (bytes.size() >= 2 && bytes[0] == kEsc) sequences_[std::move(bytes)] = key;
+}
+
+void KeyDecoder::feed(std::string_view bytes) {
+    held_.append(bytes);
+    while (!held_.empty() && decodeOne(false) == Step::kDone) {
+    }
+}
+
+void KeyDecoder::flush() {
+    while (!held_.empty()) decodeOne(true);
+}
+
+std::uint8_t KeyDecoder::take() {
+    const std::uint8_t b = output_.front();
+    output_.pop_front();
+    return b;
+}
+
+void KeyDecoder::emit(DosKey key) {
+    if (key.extended) output_.push_back(0);
+    output_.push_back(key.code);
+}
+
+KeyDecoder::Step KeyDecoder::decodeOne(bool final) {
+    const auto b = static_cast<std::uint8_t>(held_[0]);
+    if (b == kEsc) return decodeEscape(final);
+    if (b >= 0x80) return decodeUtf8(final);
+    held_.erase(0, 1);
+    if (b == 0) return Step::kDone;  // Ctrl-@ would look like the start of an extended key
+    if (b == erase_) {
+        emit(DosKey::character(dos::kBackspace));
+    } else if (b == 0x08 || b == 0x7F) {
+        emit(DosKey::character(dos::kCtrlBackspace));
+    } else if (b == '\n') {
+        emit(DosKey::character(dos::kEnter));
+    } else {
+        emit(DosKey::character(b));
+    }
+    return Step::kDone;
+}
+
+KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
+    if (held_.size() == 1) {
+        if (!final) return Step::kNeedMore;
+        held_.clear();
+        emit(DosKey::character(dos::kEscape));
+        return Step::kDone;
+    }
+    // A known sequence, or the start of one that may still complete.
+    for (std::size_t len = 2; len <= held_.size(); ++len) {
+        const auto it = sequences_.find(std::string_view(held_).substr(0, len));
+        if (it != sequences_.end()) {
+            emit(it->second);
+            held_.erase(0, len);
+            return Step::kDone;
+        }
+    }
+    const auto next = sequences_.lower_bound(std::string_view(held_));
+    const bool prefixOfKnown = next != sequences_.end() && next->first.starts_with(held_);
+    if (prefixOfKnown && !final) return Step::kNeedMore;
+
+    const char second = held_[1];
+    if (second == '[' && held_.size() > 2) {
+        // An unknown control sequence (a mouse report, a key this table lacks): drop it whole.
+        for (std::size_t i = 2; i < held_.size(); ++i) {
+            if (isCsiFinal(held_[i])) {
+                held_.erase(0, i + 1);
+                return Step::kDone;
+            }
+        }
+        if (!final && held_.size() < 32) return Step::kNeedMore;
+    }
+    if (second == kEsc || final) {
+        // ESC ESC, or an ESC whose sequence never completed: the first ESC is Escape.
+        held_.erase(0, 1);
+        emit(DosKey::character(dos::kEscape));
+        return Step::kDone;
+    }
+    // ESC at once followed by a key: Alt with that key.
+    const auto c = static_cast<std::uint8_t>(second);
+    if (const auto scan = altScan(c)) {
+        held_.erase(0, 2);
+        emit(DosKey::scan(*scan));
+        return Step::kDone;
+    }
+    // Alt with a key that has no DOS Alt code: the key alone.
+    held_.erase(0, 1);
+    return Step::kDone;
+}
+
+KeyDecoder::Step KeyDecoder::decodeUtf8(bool final) {
+    const auto lead = static_cast<std::uint8_t>(held_[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1) {  // a stray continuation byte
+        held_.erase(0, 1);
+        return Step::kDone;
+    }
+    if (held_.size() < length) {
+        if (!final) return Step::kNeedMore;
+        held_.clear();
+        return Step::kDone;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto cont = static_cast<std::uint8_t>(held_[i]);
+        if ((cont & 0xC0) != 0x80) {  // malformed: drop the lead byte and go on
+            held_.erase(0, 1);
+            return Step::kDone;
+        }
+        c = (c << 6) | (cont & 0x3F);
+    }
+    held_.erase(0, length);
+    if (const auto b = cp437::fromUnicode(c)) emit(DosKey::character(*b));
+    return Step::kDone;
+}
+
+const TerminfoKey kTerminfoKeys[] = {
+    {"kf1", DosKey::scan(dos::kF1)},        {"kf2", DosKey::scan(dos::kF2)},
+    {"kf3", DosKey::scan(dos::kF3)},        {"kf4", DosKey::scan(dos::kF4)},
+    {"kf5", DosKey::scan(dos::kF5)},        {"kf6", DosKey::scan(dos::kF6)},
+    {"kf7", DosKey::scan(dos::kF7)},        {"kf8", DosKey::scan(dos::kF8)},
+    {"kf9", DosKey::scan(dos::kF9)},        {"kf10", DosKey::scan(dos::kF10)},
+    {"kf13", DosKey::scan(84)},             {"kf14", DosKey::scan(85)},
+    {"kf15", DosKey::scan(86)},             {"kf16", DosKey::scan(87)},
+    {"kf17", DosKey::scan(88)},             {"kf18", DosKey::scan(89)},
+    {"kf19", DosKey::scan(90)},             {"kf20", DosKey::scan(91)},
+    {"kf21", DosKey::scan(92)},             {"kf22", DosKey::scan(93)},
+    {"kf25", DosKey::scan(94)},             {"kf26", DosKey::scan(95)},
+    {"kf27", DosKey::scan(96)},             {"kf28", DosKey::scan(97)},
+    {"kf29", DosKey::scan(98)},             {"kf30", DosKey::scan(99)},
+    {"kf31", DosKey::scan(100)},            {"kf32", DosKey::scan(101)},
+    {"kf33", DosKey::scan(102)},            {"kf34", DosKey::scan(103)},
+    {"kf49", DosKey::scan(104)},            {"kf50", DosKey::scan(105)},
+    {"kf51", DosKey::scan(106)},            {"kf52", DosKey::scan(107)},
+    {"kf53", DosKey::scan(108)},            {"kf54", DosKey::scan(109)},
+    {"kf55", DosKey::scan(110)},            {"kf56", DosKey::scan(111)},
+    {"kf57", DosKey::scan(112)},            {"kf58", DosKey::scan(113)},
+    {"kcuu1", DosKey::scan(dos::kUp)},      {"kcud1", DosKey::scan(dos::kDown)},
+    {"kcub1", DosKey::scan(dos::kLeft)},    {"kcuf1", DosKey::scan(dos::kRight)},
+    {"khome", DosKey::scan(dos::kHome)},    {"kend", DosKey::scan(dos::kEnd)},
+    {"kpp", DosKey::scan(dos::kPageUp)},    {"knp", DosKey::scan(dos::kPageDown)},
+    {"kich1", DosKey::scan(dos::kInsert)},  {"kdch1", DosKey::scan(dos::kDelete)},
+    {"kcbt", DosKey::scan(dos::kShiftTab)}, {"kent", DosKey::character(dos::kEnter)},
+    {"kLFT5", DosKey::scan(dos::kCtrlLeft)}, {"kRIT5", DosKey::scan(dos::kCtrlRight)},
+    {"kEND5", DosKey::scan(dos::kCtrlEnd)}, {"kHOM5", DosKey::scan(dos::kCtrlHome)},
+    {"kNXT5", DosKey::scan(dos::kCtrlPageDown)}, {"kPRV5", DosKey::scan(dos::kCtrlPageUp)},
+};
+const std::size_t kTerminfoKeyCount = std::size(kTerminfoKeys);
+
+}  // namespace platform

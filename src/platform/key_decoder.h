@@ -1,0 +1,61 @@
+// Turns the bytes a terminal sends into DOS key bytes: a character, or 0 and a BIOS scan code.
+// It is fed bytes and told when the escape delay has passed, so it is tested without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A DOS key: an extended key (scan code) or a character byte.
+struct DosKey {
+    bool extended = false;
+    std::uint8_t code = 0;
+    static DosKey scan(std::uint8_t s) { return {true, s}; }
+    static DosKey character(std::uint8_t c) { return {false, c}; }
+};
+
+class KeyDecoder {
+public:
+    // eraseByte is what the terminal sends for Backspace (termios VERASE, 0x7F or 0x08); the
+    // other of the two is Control-Backspace.
+    explicit KeyDecoder(std::uint8_t eraseByte = 0x7F);
+
+    // The sequences that xterm, tmux, screen and the Linux console send are built in; a terminfo
+    // entry adds or overrides its own.
+    void addSequence(std::string bytes, DosKey key);
+
+    void feed(std::string_view bytes);
+    // True while the bytes held could still be the start of a longer sequence.
+    bool pending() const { return !held_.empty(); }
+    // The escape delay has passed: what is held is taken as it stands (a lone ESC is Escape).
+    void flush();
+
+    bool hasOutput() const { return !output_.empty(); }
+    std::uint8_t take();
+
+private:
+    enum class Step { kDone, kNeedMore };
+    Step decodeOne(bool final);
+    Step decodeEscape(bool final);
+    Step decodeUtf8(bool final);
+    void emit(DosKey key);
+
+    std::uint8_t erase_;
+    std::map<std::string, DosKey, std::less<>> sequences_;
+    std::string held_;
+    std::deque<std::uint8_t> output_;
+};
+
+// The terminfo capability names whose strings the terminal backend adds to a decoder.
+struct TerminfoKey {
+    const char* capability;
+    DosKey key;
+};
+extern const TerminfoKey kTerminfoKeys[];
+extern const std::size_t kTerminfoKeyCount;
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+// Files on the host's file system, reached through the drive map.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/drive_map.h"
+#include "platform/files.h"
+
+namespace platform {
+
+class PosixFiles : public Files {
+public:
+    // With a working directory given, it stands for the process's own (tests use this).
+    explicit PosixFiles(DriveMap drives,
+                        std::optional<std::filesystem::path> workingDirectory = std::nullopt)
+        : drives_(std::move(drives)), workingDirectory_(std::move(workingDirectory)) {}
+
+    // Why the working directory cannot serve as the current drive and directory, if it cannot.
+    std::optional<std::string> locationError() const;
+
+    char currentDrive() override;
+    std::string currentDirectory(char drive) override;
+    int probe(std::string_view dosPath) override;
+    ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
+    int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+
+    // The host path of a DOS path, or empty for an unmapped drive.
+    std::optional<std::filesystem::path> hostPath(std::string_view dosPath);
+
+private:
+    std::optional<DriveMap::Location> here() const;
+
+    std::filesystem::path workingDirectory() const;
+
+    DriveMap drives_;
+    std::optional<std::filesystem::path> workingDirectory_;
+};
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "platform/system.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+DateTime SystemClock::now() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    DateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.weekday = local.tm_wday;
+    t.yearDay = local.tm_yday + 1;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    return t;
+}
+
+int SystemClock::setTimeOfDay(int hour, int minute, int second, int hundredths) {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    ::localtime_r(&ts.tv_sec, &local);
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const time_t when = ::mktime(&local);
+    if (when == static_cast<time_t>(-1)) return EINVAL;
+    const timespec target{when, static_cast<long>(hundredths) * 10'000'000};
+    return ::clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
+}
+
+std::optional<std::string> SystemEnvironment::get(std::string_view name) const {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#include "screen/clock_line.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+namespace screen {
+namespace {
+
+constexpr std::string_view kDayNames =
+    "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
+constexpr std::string_view kMonthNames =
+    "January  February March    April    May      June     July     August   SeptemberOctober  "
+    "November December ";
+
+std::string_view dayOf(const platform::DateTime& t) {
+    return kDayNames.substr(static_cast<std::size_t>((t.weekday % 7 + 7) % 7) * 9, 9);
+}
+
+std::string_view monthOf(const platform::DateTime& t) {
+    const int m = (t.month >= 1 && t.month <= 12) ? t.month : 1;
+    return kMonthNames.substr(static_cast<std::size_t>(m - 1) * 9, 9);
+}
+
+std::string two(int v) {
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02d", (v % 100 + 100) % 100);
+    return buffer;
+}
+
+std::string padded(std::string s, std::size_t width) {
+    s.resize(width, ' ');
+    return s;
+}
+
+enum class Line { kNone, kT12, kT12D, kT24, kT24D, kT24H, kLong, kShort, kDay };
+
+struct Format {
+    Line first, second;
+};
+
+constexpr std::array<Format, 15> kFormats = {{
+    {Line::kNone, Line::kNone},  {Line::kT12, Line::kNone},   {Line::kT24, Line::kNone},
+    {Line::kT12, Line::kLong},   {Line::kT24, Line::kLong},   {Line::kT12D, Line::kLong},
+    {Line::kT24D, Line::kLong},  {Line::kT12, Line::kShort},  {Line::kT24, Line::kShort},
+    {Line::kT12D, Line::kShort}, {Line::kT24D, Line::kShort}, {Line::kT12, Line::kDay},
+    {Line::kT24, Line::kDay},    {Line::kT24H, Line::kNone},  {Line::kT12D, Line::kNone},
+}};
+
+std::string textOf(Line line, const platform::DateTime& t) {
+    using namespace clock_text;
+    switch (line) {
+        case Line::kT12: return t12(t);
+        case Line::kT12D: return t12d(t);
+        case Line::kT24: return t24(t);
+        case Line::kT24D: return t24d(t);
+        case Line::kT24H: return t24h(t);
+        case Line::kLong: return longDate(t);
+        case Line::kShort: return shortDate(t);
+        case Line::kDay: return dayName(t);
+        case Line::kNone: break;
+    }
+    return "";
+}
+
+}  // namespace
+
+namespace clock_text {
+
+std::string t12(const platform::DateTime& t) {
+    const int dial = t.hour == 0 ? 12 : t.hour > 12 ? t.hour - 12 : t.hour;
+    return two(dial) + ":" + two(t.minute) + ":" + two(t.second) + (t.hour < 12 ? " AM " : " PM ");
+}
+std::string t12d(const platform::DateTime& t) { return t12(t) + std::string(dayOf(t).substr(0, 3)); }
+std::string t24(const platform::DateTime& t) {
+    return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + " ";
+}
+std::string t24d(const platform::DateTime& t) {
+    return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + " " +
+           std::string(dayOf(t).substr(0, 3));
+}
+std::string t24h(const platform::DateTime& t) {
+    return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + "." + two(t.hundredths) + " ";
+}
+std::string longDate(const platform::DateTime& t) {
+    std::string_view month = monthOf(t);
+    month = month.substr(0, month.find_last_not_of(' ') + 1);
+    char day[4];
+    std::snprintf(day, sizeof day, "%2d", (t.day % 100 + 100) % 100);
+    char year[8];
+    std::snprintf(year, sizeof year, "%04d", (t.year % 10000 + 10000) % 10000);
+    return padded(std::string(month) + " " + day + ", " + year, 18);
+}
+std::string shortDate(const platform::DateTime& t) {
+    return two(t.month) + "/" + two(t.day) + "/" + two(t.year % 100);
+}
+std::string dayName(const platform::DateTime& t) { return std::string(dayOf(t)); }
+
+}  // namespace clock_text
+
+ClockLines clockLines(int format, const platform::DateTime& t) {
+    if (format < 1 || format > 14) return {};
+    const Format& f = kFormats[static_cast<std::size_t>(format)];
+    return {textOf(f.first, t), textOf(f.second, t)};
+}
+
+}  // namespace screen

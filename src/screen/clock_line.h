@@ -1,0 +1,29 @@
+// The clock line that every screen keeps in a corner: fourteen formats of one or two lines.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace screen {
+
+struct ClockLines {
+    std::string first;
+    std::string second;  // empty for one-line formats
+};
+
+// The texts of a clock format (1-14) at a moment; formats outside 1-14 show nothing.
+ClockLines clockLines(int format, const platform::DateTime& t);
+
+namespace clock_text {
+std::string t12(const platform::DateTime& t);
+std::string t12d(const platform::DateTime& t);
+std::string t24(const platform::DateTime& t);
+std::string t24d(const platform::DateTime& t);
+std::string t24h(const platform::DateTime& t);
+std::string longDate(const platform::DateTime& t);
+std::string shortDate(const platform::DateTime& t);
+std::string dayName(const platform::DateTime& t);
+}  // namespace clock_text
+
+}  // namespace screen

@@ -1,0 +1,131 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/dos_keys.h"
+
+namespace platform {
+namespace {
+
+std::vector<int> decode(std::string_view bytes, bool flush = true, std::uint8_t erase = 0x7F) {
+    KeyDecoder decoder(erase);
+    decoder.feed(bytes);
+    if (flush) decoder.flush();
+    std::vector<int> out;
+    while (decoder.hasOutput()) out.push_back(decoder.take());
+    return out;
+}
+
+std::vector<int> ext(int scan) { return {0, scan}; }
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> dos;
+};
+
+TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
+    const std::vector<Case> cases = {
+        {"F1 xterm", "\x1bOP", ext(dos::kF1)},
+        {"F4 xterm", "\x1bOS", ext(dos::kF4)},
+        {"F1 linux", "\x1b[[A", ext(dos::kF1)},
+        {"F5 linux", "\x1b[[E", ext(dos::kF5)},
+        {"F5", "\x1b[15~", ext(dos::kF5)},
+        {"F6", "\x1b[17~", ext(dos::kF6)},
+        {"F7", "\x1b[18~", ext(dos::kF7)},
+        {"F10", "\x1b[21~", ext(dos::kF10)},
+        {"Shift-F1", "\x1b[1;2P", ext(84)},
+        {"Shift-F10", "\x1b[21;2~", ext(93)},
+        {"Ctrl-F1", "\x1b[1;5P", ext(94)},
+        {"Ctrl-F7", "\x1b[18;5~", ext(100)},
+        {"Alt-F1", "\x1b[1;3P", ext(104)},
+        {"Alt-F10", "\x1b[21;3~", ext(113)},
+        {"Shift-F1 linux", "\x1b[25~", ext(84)},
+        {"Home xterm", "\x1b[H", ext(dos::kHome)},
+        {"Home app", "\x1bOH", ext(dos::kHome)},
+        {"Home tmux", "\x1b[1~", ext(dos::kHome)},
+        {"End tmux", "\x1b[4~", ext(dos::kEnd)},
+        {"End xterm", "\x1b[F", ext(dos::kEnd)},
+        {"Up", "\x1b[A", ext(dos::kUp)},
+        {"Up app", "\x1bOA", ext(dos::kUp)},
+        {"Down", "\x1b[B", ext(dos::kDown)},
+        {"Left", "\x1bOD", ext(dos::kLeft)},
+        {"Right", "\x1b[C", ext(dos::kRight)},
+        {"PgUp", "\x1b[5~", ext(dos::kPageUp)},
+        {"PgDn", "\x1b[6~", ext(dos::kPageDown)},
+        {"Ins", "\x1b[2~", ext(dos::kInsert)},
+        {"Del", "\x1b[3~", ext(dos::kDelete)},
+        {"Ctrl-Left", "\x1b[1;5D", ext(dos::kCtrlLeft)},
+        {"Ctrl-Right", "\x1b[1;5C", ext(dos::kCtrlRight)},
+        {"Ctrl-End", "\x1b[1;5F", ext(dos::kCtrlEnd)},
+        {"Ctrl-Home", "\x1b[1;5H", ext(dos::kCtrlHome)},
+        {"Ctrl-PgDn", "\x1b[6;5~", ext(dos::kCtrlPageDown)},
+        {"Ctrl-PgUp", "\x1b[5;5~", ext(dos::kCtrlPageUp)},
+        {"Shift-Up stays Up", "\x1b[1;2A", ext(dos::kUp)},
+        {"Shift-Tab", "\x1b[Z", ext(dos::kShiftTab)},
+        {"Tab", "\t", {9}},
+        {"Enter", "\r", {13}},
+        {"keypad Enter", "\x1bOM", {13}},
+        {"Backspace", "\x7f", {8}},
+        {"Ctrl-Backspace", "\x08", {127}},
+        {"Alt-R", "\x1br", ext(dos::kAltR)},
+        {"Alt-Shift-R", "\x1bR", ext(dos::kAltR)},
+        {"Alt-1", "\x1b" "1", ext(120)},
+        {"Ctrl-E", "\x05", {5}},
+        {"letters", "aZ5+", {'a', 'Z', '5', '+'}},
+        {"e acute", "\xC3\xA9", {0x82}},
+        {"box char", "\xE2\x95\x90", {0xCD}},
+        {"no cp437 form", "\xE2\x82\xAC" "a", {'a'}},
+        {"lone Escape", "\x1b", {27}},
+        {"two Escapes", "\x1b\x1b", {27, 27}},
+        {"unknown CSI dropped", "\x1b[200~x", {'x'}},
+        {"NUL dropped", std::string("\0a", 2), {'a'}},
+        {"keys back to back", "\x1b[A\x1b[B\r", {0, dos::kUp, 0, dos::kDown, 13}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
+}
+
+TEST(KeyDecoder, EscapeWaitsForTheDelayButAltDoesNot) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b");
+    EXPECT_FALSE(decoder.hasOutput());
+    EXPECT_TRUE(decoder.pending());
+    decoder.feed("r");  // at once: Alt-R
+    ASSERT_TRUE(decoder.hasOutput());
+    EXPECT_EQ(decoder.take(), 0);
+    EXPECT_EQ(decoder.take(), dos::kAltR);
+
+    decoder.feed("\x1b");
+    decoder.flush();  // the delay passed: Escape
+    EXPECT_EQ(decoder.take(), 27);
+    EXPECT_FALSE(decoder.pending());
+}
+
+TEST(KeyDecoder, ASplitSequenceIsHeldUntilComplete) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[1");
+    EXPECT_FALSE(decoder.hasOutput());
+    decoder.feed(";5H");
+    ASSERT_TRUE(decoder.hasOutput());
+    EXPECT_EQ(decoder.take(), 0);
+    EXPECT_EQ(decoder.take(), dos::kCtrlHome);
+}
+
+TEST(KeyDecoder, TheTerminalsEraseByteIsBackspace) {
+    EXPECT_EQ(decode("\x08", true, 0x08), std::vector<int>{8});
+    EXPECT_EQ(decode("\x7f", true, 0x08), std::vector<int>{127});
+}
+
+TEST(KeyDecoder, TerminfoSequencesAreAdded) {
+    KeyDecoder decoder;
+    decoder.addSequence("\x1b[11^", DosKey::scan(dos::kF1));  // an rxvt-style entry
+    decoder.feed("\x1b[11^");
+    ASSERT_TRUE(decoder.hasOutput());
+    EXPECT_EQ(decoder.take(), 0);
+    EXPECT_EQ(decoder.take(), dos::kF1);
+}
+
+}  // namespace
+}  // namespace platform
