@@ -44,8 +44,8 @@ int main() {
             const std::string shown = field.selection != 0
                                           ? "char " + std::to_string(field.selection)
                                           : "key " + std::to_string(field.endingKey);
-            map.fill(10, 16, 40, ' ', 0x1F);
-            map.text(10, 16, shown, 0x1F);
+            map.fill(10, 18, 40, ' ', 0x1F);
+            map.text(10, 18, shown, 0x1F);
             service.VIDEOPUT(map);
             if (field.selection == 0 && field.endingKey == dos::kF10) break;
         }
