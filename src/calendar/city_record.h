@@ -1,0 +1,60 @@
+// The 44-byte city record of the city file: a daylight-saving rule of ten words, the standard
+// offset from GMT in hundredths of an hour, the observe flag and a 20-character name. Words are
+// 16-bit little-endian whatever the host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace calendar {
+
+// Word indexes of a daylight-saving rule (the begin, then the end).
+enum RuleWord {
+    kBeginMonth = 0,
+    kBeginOrdinal,
+    kBeginWeekday,
+    kBeginHour,
+    kBeginMinute,
+    kEndMonth,
+    kEndOrdinal,
+    kEndWeekday,
+    kEndHour,
+    kEndMinute,
+};
+
+inline std::int16_t readWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+inline void writeWord(std::span<std::uint8_t> bytes, std::size_t offset, std::int16_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+}
+
+struct CityRecord {
+    static constexpr std::size_t kSize = 44;
+    static constexpr std::size_t kOffsetAt = 20, kObserveAt = 22, kNameAt = 23, kNameLength = 20;
+    std::array<std::uint8_t, kSize> bytes{};
+
+    std::int16_t rule(int word) const { return readWord(bytes, static_cast<std::size_t>(word) * 2); }
+    void setRule(int word, std::int16_t v) { writeWord(bytes, static_cast<std::size_t>(word) * 2, v); }
+    std::int16_t offset() const { return readWord(bytes, kOffsetAt); }
+    void setOffset(std::int16_t v) { writeWord(bytes, kOffsetAt, v); }
+    bool observes() const { return bytes[kObserveAt] != 'N'; }
+    std::uint8_t observe() const { return bytes[kObserveAt]; }
+    void setObserve(std::uint8_t flag) { bytes[kObserveAt] = flag; }
+    std::string name() const {
+        return std::string(bytes.begin() + kNameAt, bytes.begin() + kNameAt + kNameLength);
+    }
+    void setName(std::string_view name);
+};
+static_assert(sizeof(CityRecord) == 44);
+
+inline void CityRecord::setName(std::string_view name) {
+    for (std::size_t i = 0; i < kNameLength; ++i)
+        bytes[kNameAt + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : ' ';
+}
+
+}  // namespace calendar
