@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/little_endian.h"
+
 namespace calendar {
 
 // Word indexes of a daylight-saving rule (the begin, then the end).
@@ -25,13 +27,8 @@ enum RuleWord {
     kEndMinute,
 };
 
-inline std::int16_t readWord(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-inline void writeWord(std::span<std::uint8_t> bytes, std::size_t offset, std::int16_t value) {
-    bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);
-    bytes[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
+using platform::readWord;
+using platform::writeWord;
 
 struct CityRecord {
     static constexpr std::size_t kSize = 44;

@@ -23,6 +23,9 @@ constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
 }  // namespace dos_error
 
+// The operations a test can make fail.
+enum class FileOperation { kOpen, kRead, kCreate, kWrite, kFlush, kRename, kMakeDirectory };
+
 struct ReadResult {
     int error = dos_error::kNone;
     std::vector<std::uint8_t> bytes;  // what was read, up to the size asked for

@@ -85,6 +85,7 @@ std::optional<fs::path> PosixFiles::hostPath(std::string_view dosPath) {
 int PosixFiles::probe(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return dos_error::kInvalidDrive;
+    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
     Descriptor file{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) return dosErrorOf(errno, *path);
     struct stat info {};
@@ -96,8 +97,10 @@ ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     ReadResult result;
     const auto path = hostPath(dosPath);
     if (!path) return {dos_error::kInvalidDrive, {}};
+    if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), {}};
     Descriptor file{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) return {dosErrorOf(errno, *path), {}};
+    if (fault(FileOperation::kRead)) return {fault(FileOperation::kRead), {}};
     result.bytes.resize(maxBytes);
     std::size_t done = 0;
     while (done < maxBytes) {
@@ -117,6 +120,7 @@ ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
 int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
     const auto path = hostPath(dosPath);
     if (!path) return dos_error::kInvalidDrive;
+    if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
     std::string temporary = (path->parent_path() / ("." + path->filename().string() + ".XXXXXX"));
     Descriptor file{::mkstemp(temporary.data())};
     if (file.fd < 0) return dosErrorOf(errno, *path);
@@ -125,16 +129,19 @@ int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> 
     const mode_t mask = ::umask(0);
     ::umask(mask);
     const mode_t mode = ::stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-    const bool written = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, bytes) &&
-                         ::fsync(file.fd) == 0;
+    int injected = 0;
+    const bool written =
+        ::fchmod(file.fd, mode) == 0 &&
+        ((injected = fault(FileOperation::kWrite)) == 0 && writeAll(file.fd, bytes)) &&
+        ((injected = fault(FileOperation::kFlush)) == 0 && ::fsync(file.fd) == 0);
     const int closed = ::close(file.fd);
     file.fd = -1;
-    if (!written || closed != 0 || ::rename(temporary.c_str(), path->c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return dosErrorOf(error, *path);
-    }
-    return dos_error::kNone;
+    if (written && closed == 0 && (injected = fault(FileOperation::kRename)) == 0 &&
+        ::rename(temporary.c_str(), path->c_str()) == 0)
+        return dos_error::kNone;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return injected != 0 ? injected : dosErrorOf(error, *path);
 }
 
 }  // namespace platform

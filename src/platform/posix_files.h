@@ -1,6 +1,7 @@
 // Files on the host's file system, reached through the drive map.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,13 @@ public:
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
     int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
 
+    // Makes every later operation of this kind fail with a DOS error, as a full disk or a
+    // broken medium would (for tests; root can write anywhere, so permissions will not do).
+    void injectFault(FileOperation operation, int dosError = dos_error::kWriteFault) {
+        faults_[static_cast<std::size_t>(operation)] = dosError;
+    }
+    void clearFaults() { faults_.fill(0); }
+
     // The host path of a DOS path, or empty for an unmapped drive.
     std::optional<std::filesystem::path> hostPath(std::string_view dosPath);
 
@@ -36,6 +44,9 @@ private:
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;
+    std::array<int, 7> faults_{};
+
+    int fault(FileOperation operation) const { return faults_[static_cast<std::size_t>(operation)]; }
 };
 
 }  // namespace platform

@@ -1,0 +1,34 @@
+// The names the rule screens show for a rule's words, space-padded and indexed from 1. A word
+// outside its list shows as blanks.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace editors {
+
+constexpr std::array<std::string_view, 7> kWeekdayNames = {
+    "Sunday   ", "Monday   ", "Tuesday  ", "Wednesday", "Thursday ", "Friday   ", "Saturday "};
+constexpr std::array<std::string_view, 12> kMonthNames = {
+    "January  ", "February ", "March    ", "April    ", "May      ", "June     ",
+    "July     ", "August   ", "September", "October  ", "November ", "December "};
+constexpr std::array<std::string_view, 5> kOrdinalNames = {"First ", "Second", "Third ", "Fourth",
+                                                           "Last  "};
+
+// The name of value v (1-based) in a list, or blanks of the list's width.
+template <std::size_t N>
+std::string_view nameOf(const std::array<std::string_view, N>& list, int v) {
+    static constexpr std::string_view kBlanks = "         ";
+    if (v < 1 || v > static_cast<int>(N)) return kBlanks.substr(0, list[0].size());
+    return list[static_cast<std::size_t>(v - 1)];
+}
+
+// A value stepped through 1..count with wrap: below 1 gives count, above count gives 1.
+inline int stepInRange(int value, int delta, int count) {
+    const int next = value + delta;
+    if (next < 1) return count;
+    if (next > count) return 1;
+    return next;
+}
+
+}  // namespace editors

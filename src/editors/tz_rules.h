@@ -1,0 +1,46 @@
+// TZRULES: the local daylight-saving rules screen. It shows the rule of the rules file, steps
+// each word through its names, takes typed times, and saves on F7.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "rules/rules_file.h"
+#include "screen/screen_image.h"
+#include "screen/service.h"
+
+namespace editors {
+
+class TzRules {
+public:
+    // homeDirectory is the main program's, read at every visit (it moves after an installation).
+    TzRules(screen::ScreenService& service, const std::string& homeDirectory)
+        : service_(service), home_(homeDirectory) {}
+
+    // Runs the screen on the lent map until F7 (save) or Escape.
+    void TZRULES(screen::ScreenImage& map);
+
+    const rules::RulesRecord& record() const { return record_; }
+
+private:
+    struct Visit;
+    void fillNames();
+    void step(int field, int delta);
+    bool save();
+    std::string rulesPath() const;
+
+    screen::ScreenService& service_;
+    const std::string& home_;
+    rules::RulesRecord record_ = rules::RulesRecord::initial();
+    // Edit items, kept from one visit to the next.
+    std::array<std::uint8_t, 2> toHour_{}, toMinute_{}, fromHour_{}, fromMinute_{};
+    std::array<std::uint8_t, 6> toOrdinal_{}, fromOrdinal_{};
+    std::array<std::uint8_t, 9> toWeekday_{}, fromWeekday_{}, toMonth_{}, fromMonth_{};
+    std::array<std::uint8_t, 80> help_{};
+};
+
+// The name of a file in a directory, joined with one backslash.
+std::string joinPath(std::string_view directory, std::string_view name);
+
+}  // namespace editors

@@ -1,0 +1,45 @@
+#include "rules/rules_file.h"
+
+#include <algorithm>
+
+#include "platform/little_endian.h"
+
+namespace rules {
+
+RulesRecord RulesRecord::initial() {
+    RulesRecord record;
+    record.bytes.fill(' ');
+    record.putMarkers();
+    constexpr std::array<std::int16_t, 10> kDefault = {4, 1, 1, 2, 0, 10, 5, 1, 2, 0};
+    for (int i = 0; i < 10; ++i) record.setWord(i, kDefault[static_cast<std::size_t>(i)]);
+    return record;
+}
+
+std::int16_t RulesRecord::word(int index) const {
+    return platform::readWord(bytes, kRuleAt + 2 * static_cast<std::size_t>(index));
+}
+
+void RulesRecord::setWord(int index, std::int16_t value) {
+    platform::writeWord(bytes, kRuleAt + 2 * static_cast<std::size_t>(index), value);
+}
+
+void RulesRecord::putMarkers() {
+    for (std::size_t at : kMarkersAt) std::copy(kMarker.begin(), kMarker.end(), bytes.begin() + at);
+}
+
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record) {
+    const platform::ReadResult read = files.read(path, RulesRecord::kSize);
+    if (read.error != platform::dos_error::kNone && read.bytes.empty()) return kCannotOpen;
+    std::copy(read.bytes.begin(), read.bytes.end(), record.bytes.begin());
+    for (std::size_t at : RulesRecord::kMarkersAt)
+        if (!std::equal(RulesRecord::kMarker.begin(), RulesRecord::kMarker.end(), record.bytes.begin() + at))
+            return kBadMarker;
+    return kRead;
+}
+
+int writeRules(platform::Files& files, std::string_view path, RulesRecord& record) {
+    record.putMarkers();
+    return files.replace(path, record.bytes);
+}
+
+}  // namespace rules

@@ -1,0 +1,47 @@
+// The rules file localdst.db: one 536-byte record holding the local daylight-saving rule
+// between three markers, the rest reserved and carried through unchanged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace rules {
+
+struct RulesRecord {
+    static constexpr std::size_t kSize = 536;
+    static constexpr std::size_t kRuleAt = 381;
+    static constexpr std::array<std::size_t, 3> kMarkersAt = {377, 401, 417};
+    static constexpr std::array<std::uint8_t, 4> kMarker = {0x0D, 0x0A, 0x1A, 0xFF};
+
+    std::array<std::uint8_t, kSize> bytes{};
+
+    // The record a run starts with: blanks, the markers, and the rule 02:00 First Sunday of
+    // April to 02:00 Last Sunday of October.
+    static RulesRecord initial();
+
+    std::int16_t word(int index) const;  // rule word 0-9
+    void setWord(int index, std::int16_t value);
+    void putMarkers();
+};
+static_assert(sizeof(RulesRecord) == 536);
+
+// Return codes of the read.
+constexpr int kRead = 0;
+constexpr int kCannotOpen = 4;
+constexpr int kBadMarker = 12;
+
+constexpr std::string_view kFileName = "localdst.db";
+
+// Fills the record from the file: 0, 4 (cannot open: record untouched) or 12 (a marker is wrong:
+// the record holds what was read). A short file fills only what it holds.
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record);
+
+// Puts the markers into the record and replaces the file with it atomically: 0, or the DOS
+// error of the failed write, the old file then left as it was.
+int writeRules(platform::Files& files, std::string_view path, RulesRecord& record);
+
+}  // namespace rules

@@ -1,0 +1,166 @@
+#include "shell/program.h"
+
+#include <algorithm>
+
+#include "editors/rules_map.h"
+#include "platform/dos_keys.h"
+#include "platform/files.h"
+#include "shell/menu_map.h"
+
+namespace shell {
+namespace {
+
+constexpr std::uint8_t kEmptyChoice = 0xFF;
+constexpr std::string_view kValidChoices = "1Ii4Cc5Rr6Ww7EeXx";
+
+// The dispatch order: the first entry that matches by character or by ending key is carried
+// out.
+struct DispatchEntry {
+    std::string_view characters;
+    int key;
+    int choice;
+};
+constexpr std::array<DispatchEntry, 5> kDispatch = {{
+    {"1Ii", dos::kF1, 1},
+    {"5Rr", dos::kF5, 2},
+    {"4Cc", dos::kF4, 3},
+    {"7Ee", dos::kF7, 4},
+    {"6Ww", dos::kF6, 5},
+}};
+
+// Keys that move about in the menu and do nothing there.
+constexpr std::array<int, 10> kIgnoredKeys = {dos::kCtrlPageUp, dos::kCtrlPageDown, dos::kPageUp,
+                                              dos::kPageDown,   dos::kUp,           dos::kDown,
+                                              dos::kLeft,       dos::kRight,        dos::kHome,
+                                              dos::kEnd};
+
+}  // namespace
+
+Program::Program(platform::Platform& platform)
+    : platform_(platform),
+      service_(platform),
+      menu_(menuMap()),
+      rulesMap_(editors::rulesMap()),
+      rules_(service_, home_) {
+    menuHelp_.fill(' ');
+}
+
+void Program::buildHomeDirectory() {
+    auto& files = platform_.files;
+    const char drive = files.currentDrive();
+    std::string directory = files.currentDirectory(drive);
+    if (directory.size() > 61) directory.resize(61);
+    home_ = std::string(1, drive) + ":\\" + directory;
+}
+
+int Program::checkCompanionFiles() {
+    paths_.setPath(5, "");
+    for (int k : {1, 2, 3, 4, 6}) {
+        paths_.setPath(k, editors::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+        const int error = platform_.files.probe(paths_.path(k));
+        if (error != 0) {
+            const auto slot = paths_.slot(k);
+            std::string message = "Cannot Find: ";
+            message.append(slot.begin(), slot.end());
+            message += "\r\n";
+            message += kMustRunFromHome;
+            message += "\a\r\n";
+            platform_.console.write(message);
+            return error;
+        }
+    }
+    return 0;
+}
+
+void Program::bindChoiceField() {
+    menuBlock_.helpRow = 25;
+    menuBlock_.helpWidth = 80;
+    menuBlock_.idleTimeout = 600;
+    menuBlock_.normalAttribute = 0x2F;
+    menuBlock_.clockRow = 1;
+    menuBlock_.clockColumn = 63;
+    menuBlock_.clockFormat = 5;
+    auto& field = menuBlock_.field(1);
+    field.row = kChoiceRow;
+    field.column = kChoiceColumn;
+    field.displayLength = 1;
+    field.itemLength = 1;
+    menuBlock_.current = 1;
+    service_.BINDFLD(menuBlock_, choice_, menuHelp_, pictures_.at(screen::PictureBlock::kUpper));
+    field.kind = screen::kInput;
+    field.editAttribute = menuBlock_.displayKind == 'C' ? 0x0E : 0x70;
+}
+
+bool Program::validChoice(std::uint8_t c) const {
+    return c == kEmptyChoice || kValidChoices.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+Program::Choice Program::choiceFor(std::uint8_t c, int key) const {
+    for (const auto& entry : kDispatch) {
+        const bool byCharacter = entry.characters.find(static_cast<char>(c)) != std::string_view::npos;
+        if (byCharacter || key == entry.key) return static_cast<Choice>(entry.choice);
+    }
+    return Choice::kNone;
+}
+
+void Program::carryOut(Choice choice) {
+    switch (choice) {
+        case Choice::kRules:
+            service_.VIDEOCLR();
+            rules_.TZRULES(rulesMap_);
+            break;
+        case Choice::kInstall:
+        case Choice::kCalibrate:
+        case Choice::kCities:
+        case Choice::kWorld:
+            // These screens are not part of this build yet.
+            service_.beep();
+            return;
+        case Choice::kNone: return;
+    }
+    service_.VIDEOPUT(menu_);
+}
+
+void Program::runMenu() {
+    auto& field = menuBlock_.field(1);
+    for (;;) {
+        menuBlock_.current = 1;
+        service_.VIDEOIO(menuBlock_);
+        const std::uint8_t c = choice_[0];
+        if (!validChoice(c)) {
+            service_.beep();  // the character stays until a valid one is typed
+            continue;
+        }
+        const int key = field.endingKey;
+        if (key == dos::kEscape || c == 'X' || c == 'x') return;
+        if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), key) != kIgnoredKeys.end()) continue;
+        carryOut(choiceFor(c, key));
+        choice_[0] = kEmptyChoice;
+    }
+}
+
+int Program::TLV(std::string_view argument) {
+    while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
+    buildHomeDirectory();
+    if (const int error = checkCompanionFiles(); error != 0) return error;
+    platform_.display.setTextMode();
+    bindChoiceField();
+    menu_.border = 1;
+    if (!argument.empty()) {
+        const auto first = static_cast<std::uint8_t>(argument.front());
+        if (validChoice(first)) {
+            // Carried out as a typed choice is: the chosen screen comes before the menu.
+            choice_[0] = first;
+            carryOut(choiceFor(first, 0));
+        } else {
+            service_.beep();
+        }
+    }
+    service_.VIDEOPUT(menu_);
+    choice_[0] = kEmptyChoice;
+    runMenu();
+    service_.VIDEOCLR();
+    return 0;
+}
+
+}  // namespace shell

@@ -1,0 +1,63 @@
+// TLV, the main program: start-up checks, the main menu TZ-MENU, and the dispatch to the
+// screens. It owns INSTALL-PATHS, the rules screen map and one of each screen module.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editors/tz_rules.h"
+#include "screen/control_block.h"
+#include "screen/screen_image.h"
+#include "screen/service.h"
+#include "shell/install_paths.h"
+
+namespace shell {
+
+// The companion files that must stand in the home directory; entry k belongs to path slot k,
+// slot 5 is reserved.
+constexpr std::array<std::string_view, 6> kCompanionFiles = {
+    "zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "", "cityzone.db"};
+
+constexpr std::string_view kMustRunFromHome =
+    "You MUST run this program from the Directory Where it is INSTALLED";
+
+class Program {
+public:
+    explicit Program(platform::Platform& platform);
+
+    // Runs the program with its start-up argument (leading blanks already removed or not);
+    // returns the exit status.
+    int TLV(std::string_view argument);
+
+    const std::string& homeDirectory() const { return home_; }
+    const InstallPaths& installPaths() const { return paths_; }
+
+private:
+    enum class Choice { kNone, kInstall, kRules, kCalibrate, kCities, kWorld };
+
+    void buildHomeDirectory();
+    // Builds the path slots and opens each companion file; the DOS error of the first that
+    // cannot be opened, else 0.
+    int checkCompanionFiles();
+    void bindChoiceField();
+    bool validChoice(std::uint8_t c) const;
+    Choice choiceFor(std::uint8_t c, int key) const;
+    void carryOut(Choice choice);
+    void runMenu();
+
+    platform::Platform& platform_;
+    screen::ScreenService service_;
+    std::string home_;
+    InstallPaths paths_;
+    screen::ScreenImage menu_;
+    screen::ScreenImage rulesMap_;
+    screen::ControlBlock menuBlock_{1};
+    screen::PictureBlock pictures_;
+    std::array<std::uint8_t, 1> choice_{0xFF};
+    std::array<std::uint8_t, 80> menuHelp_{};
+    editors::TzRules rules_;
+};
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+// The text of tlv --help.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
+       tlv --help | --version
+
+Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a world
+clock of 21 cities and the computer's time of day. Run it from the directory it is
+installed in; it needs zone-fix.com, tlv.exe, daykeep.com, preview.bat and
+cityzone.db there.
+
+CHOICE (its first character) is carried out before the menu is shown:
+  1, I   install the software           5, R   change the daylight-saving rules
+  4, C   calibrate the system time      6, W   the world clock
+  7, E   edit the cities database       X      leave (in the menu)
+
+Keys: F1 F4 F5 F6 F7 pick a menu choice; Escape leaves a screen, F7 saves and
+leaves; Page Up / Page Down (or + and -) step a value; Enter, Tab, the arrows,
+Home and End move between fields; Ins, Del, Backspace, Ctrl-Home, Ctrl-End and
+Alt-R edit a field.
+
+Environment:
+  VGA=BW          draw every screen bright white on black
+  NO_COLOR        draw without colour
+  ESCDELAY        milliseconds to wait after ESC for the rest of a key (25)
+  TLV_DRIVE_<L>   the host folder of DOS drive L: (C: is / unless set)
+
+Files (in the home directory): localdst.db (the rules), cityzone.db (the cities).
+
+Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
+1 an error; 128 + N ended by signal N.
+)";
+
+}  // namespace shell
