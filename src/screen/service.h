@@ -35,12 +35,15 @@ public:
     // Paints one field's item into its cells (the refresh pass for one field).
     void paintField(const FieldEntry& field);
 
-private:
     struct Key {
         std::uint8_t raw;  // the first byte; 0 for an extended key
         int code;          // the key code for control and extended keys, 0 for a character
     };
+    // Waits for one key as a field edit does (clock line, idle blanking), for diagnostic tools
+    // that show raw keys; screens get their keys through VIDEOIO.
+    Key waitKey(ControlBlock& block) { return readKey(block, block.currentField()); }
 
+private:
     void detectDisplay(ControlBlock& block);
     void blackAndWhitePass();
     void refreshPass(ControlBlock& block);

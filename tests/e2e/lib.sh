@@ -1,0 +1,66 @@
+# Helpers for the terminal tests: a private tmux server at 80 x 25, keys in, screens out.
+# Usage: source lib.sh <build directory>
+set -euo pipefail
+BUILD=$(cd "$1" && pwd)
+WORK=$(mktemp -d)
+SOCKET="tlv-e2e-$$"
+trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
+
+# start <directory> <command...>: runs the command in the directory; when it ends its exit
+# status and the terminal's modes are written to files, and the pane stays.
+start() {
+    local dir=$1; shift
+    printf '%q ' "$@" >"$WORK/command"
+    tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
+        "cd $(printf %q "$dir") && TERM=\${E2E_TERM:-tmux-256color} bash $WORK/command; \
+         echo \$? >$WORK/status; stty -a >$WORK/stty; sleep 600"
+    tmux -L "$SOCKET" set-option -t t status off >/dev/null
+}
+
+screen_text() { tmux -L "$SOCKET" capture-pane -p -t t; }
+row() { screen_text | sed -n "${1}p"; }
+keys() { tmux -L "$SOCKET" send-keys -t t "$@"; }
+pane_pid() { tmux -L "$SOCKET" display-message -p -t t '#{pane_pid}'; }
+
+# wait_for <text> [seconds]: until the screen shows the text.
+wait_for() {
+    local deadline=$((SECONDS + ${2:-5}))
+    until screen_text | grep -qF -- "$1"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+
+# wait_for_re <extended regular expression> [seconds]
+wait_for_re() {
+    local deadline=$((SECONDS + ${2:-5}))
+    until screen_text | grep -qE -- "$1"; do
+        ((SECONDS < deadline)) || fail "timed out waiting for: $1"
+        sleep 0.05
+    done
+}
+
+# wait_exit [seconds]: until the program ended; prints its exit status.
+wait_exit() {
+    local deadline=$((SECONDS + ${1:-5}))
+    until [[ -s $WORK/status ]]; do
+        ((SECONDS < deadline)) || fail "the program did not end"
+        sleep 0.05
+    done
+    cat "$WORK/status"
+}
+
+# The terminal is back in its normal modes: echo and canonical input on.
+expect_restored() {
+    grep -qE '(^| )echo( |$)' "$WORK/stty" || fail "echo was not restored"
+    grep -qE '(^| )icanon( |$)' "$WORK/stty" || fail "canonical mode was not restored"
+}
+
+# The process id of the program running in the pane (the child of the pane's shell).
+program_pid() {
+    local shell_pid
+    shell_pid=$(pane_pid)
+    pgrep -P "$(pgrep -P "$shell_pid" | head -1)" | head -1 || pgrep -P "$shell_pid" | head -1
+}
