@@ -4,8 +4,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 for E2E_TERM in tmux-256color xterm-256color screen-256color xterm linux; do
 export E2E_TERM
-rm -f "$WORK/status"
-tmux -L "$SOCKET" kill-server 2>/dev/null || true
 start "$WORK" "$BUILD/tlv-keys"
 wait_for "Key test: press keys, F10 ends"
 row 12 | grep -qF "☺☻♥♦♣♠ ░▒▓█ ─┼│" || fail "code page 437 glyphs"
@@ -69,8 +67,6 @@ expect_restored
 done
 
 # SIGTERM while the program waits: the terminal is restored and the status is 128 + 15.
-rm -f "$WORK/status"
-tmux -L "$SOCKET" kill-server
 start "$WORK" "$BUILD/tlv-keys"
 wait_for "Key test"
 pkill -TERM -f "^$BUILD/tlv-keys" || fail "no program to signal"

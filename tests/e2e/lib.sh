@@ -3,8 +3,11 @@
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 WORK=$(mktemp -d)
-SOCKET="tlv-e2e-$$"
-trap 'tmux -L "$SOCKET" kill-server 2>/dev/null || true; rm -rf "$WORK"' EXIT
+RUNS=0
+SOCKET="tlv-e2e-$$-0"
+# Every start gets a server of its own: a killed server may still hold its socket for a while.
+stop() { tmux -L "$SOCKET" kill-server 2>/dev/null || true; }
+trap 'stop; rm -rf "$WORK"' EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
 
@@ -12,6 +15,10 @@ fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true
 # status and the terminal's modes are written to files, and the pane stays.
 start() {
     local dir=$1; shift
+    stop
+    RUNS=$((RUNS + 1))
+    SOCKET="tlv-e2e-$$-$RUNS"
+    rm -f "$WORK/status" "$WORK/stty"
     printf '%q ' "$@" >"$WORK/command"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
         "cd $(printf %q "$dir") && TERM=\${E2E_TERM:-tmux-256color} bash $WORK/command; \

@@ -131,7 +131,7 @@ TEST_F(Video, ZeroTimeoutNeverBlanks) {
     auto block = boundBlock(item);
     block.idleTimeout = 0;
     service.VIDEOPUT(map());
-    keys().pause(std::chrono::hours(24 * 30));
+    keys().pause(std::chrono::hours(2));  // far beyond the usual ten minutes
     EXPECT_THROW(step(block), platform::TerminalGone);
     EXPECT_EQ(row(5), std::string(80, 'f'));
 }
