@@ -1,9 +1,8 @@
 #include "platform/terminal.h"
 
-#define NCURSES_WIDECHAR 1
 #include <fcntl.h>
 #include <langinfo.h>
-#include <ncursesw/curses.h>
+#include <ncursesw/curses.h>  // setupterm, tigetstr and friends
 #include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -46,11 +45,6 @@ void ensureUtf8Locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
 }
 
-void putCapability(const char* name) {
-    char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) putp(value);
-}
-
 bool noColourWanted(const Environment& environment) {
     const auto value = environment.get("NO_COLOR");
     return value && !value->empty();
@@ -67,118 +61,138 @@ int TerminalDisplay::videoType() {
     return colour_ ? kVideoColour : kVideoMonochrome;
 }
 
+namespace {
+
+std::string capability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+    return value;
+}
+
+std::string withParameters(const std::string& format, long a, long b = 0) {
+    if (format.empty()) return "";
+    char* out = tiparm(format.c_str(), a, b);
+    return out ? out : "";
+}
+
+}  // namespace
+
 void TerminalDisplay::setTextMode() {
     if (active_) return;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) throw NotATerminal();
     ensureUtf8Locale();
-    if (!environment_.get("ESCDELAY")) set_escdelay(25);
-    installSignalHandlers();  // before initscr, so ncurses leaves SIGWINCH to us
-    if (newterm(nullptr, stdout, stdin) == nullptr) throw NotATerminal();
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw NotATerminal();
+    installSignalHandlers();
+    ::tcgetattr(STDIN_FILENO, &saved_);
+    termios raw = saved_;
+    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
     active_ = true;
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    putCapability("smkx");
-    // Ask xterm to send Alt as an ESC prefix; its old setting is saved and restored on exit.
-    std::fputs("\x1b[?1036s\x1b[?1036h", stdout);
-    std::fflush(stdout);
-    colour_ = has_colors() && !noColourWanted(environment_);
+
+    const int colours = tigetnum("colors");
+    const std::string setaf = capability("setaf"), setab = capability("setab");
+    colour_ = colours >= 8 && !setaf.empty() && !setab.empty() && !noColourWanted(environment_);
+    const colour::Depth depth = !colour_        ? colour::Depth::kMonochrome
+                                : colours >= 256 ? colour::Depth::k256
+                                : colours >= 16  ? colour::Depth::k16
+                                                 : colour::Depth::k8;
+    TerminalStrings strings = xtermStrings();
+    const std::string cup = capability("cup");
+    if (!cup.empty()) strings.moveTo = [cup](int row, int column) { return withParameters(cup, row, column); };
     if (colour_) {
-        start_color();
-        depth_ = COLORS >= 256 ? colour::Depth::k256
-                 : COLORS >= 16 ? colour::Depth::k16
-                                : colour::Depth::k8;
+        strings.foreground = [setaf](int c) { return withParameters(setaf, c); };
+        strings.background = [setab](int c) { return withParameters(setab, c); };
     }
-    repaintAll_ = true;
+    auto take = [](std::string& into, const char* name) {
+        if (std::string value = capability(name); !value.empty()) into = value;
+    };
+    take(strings.normal, "sgr0");
+    take(strings.bold, "bold");
+    take(strings.blink, "blink");
+    take(strings.reverse, "rev");
+    take(strings.hideCursor, "civis");
+    take(strings.showCursor, "cnorm");
+    strings.blockCursor = capability("cvvis");
+    take(strings.clear, "clear");
+    strings.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    take(bell_, "bel");
+    writer_ = std::make_unique<FrameWriter>(strings, depth);
+
+    // The alternate screen, keypad transmit mode, and xterm's Alt as an ESC prefix (its old
+    // setting saved, to be restored on the way out).
+    enter_ = capability("smcup") + capability("smkx") + "\x1b[?1036s\x1b[?1036h";
+    leave_ = strings.normal + strings.showCursor + capability("rmkx") + "\x1b[?1036r" + capability("rmcup");
+    send(enter_);
+    readSize();
+}
+
+void TerminalDisplay::readSize() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        rows_ = size.ws_row;
+        columns_ = size.ws_col;
+    } else {
+        rows_ = std::max(tigetnum("lines"), 0);
+        columns_ = std::max(tigetnum("cols"), 0);
+    }
 }
 
 bool TerminalDisplay::hasTextScreen() {
     if (!active_) setTextMode();
-    return LINES >= kVisibleRows && COLS >= kColumns;
+    return largeEnough();
+}
+
+void TerminalDisplay::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) throw TerminalGone();
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 void TerminalDisplay::restore() {
     if (!active_) return;
     active_ = false;
-    putCapability("rmkx");
-    std::fputs("\x1b[?1036r", stdout);
-    curs_set(1);
-    endwin();
-    std::fflush(stdout);
+    try {
+        send(leave_);
+    } catch (const TerminalGone&) {
+    }
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
 }
 
 void TerminalDisplay::beep() {
-    if (active_) ::beep();
+    if (active_) send(bell_);
 }
 
 void TerminalDisplay::resized() {
     if (!active_) return;
-    winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
-    repaintAll_ = true;
-    clearok(curscr, TRUE);
+    readSize();
+    writer_->invalidate();
     present();
 }
 
 void TerminalDisplay::paintNotice() {
-    erase();
-    mvaddnstr(0, 0, kTooSmall, COLS);
-    curs_set(0);
-    refresh();
-    repaintAll_ = true;
-}
-
-void TerminalDisplay::paintCell(int row, int column) {
-    const int at = (row - 1) * kRowBytes + (column - 1) * 2;
-    const std::uint8_t ch = memory()[at], attribute = memory()[at + 1];
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(ch)), L'\0'};
-    attr_t attrs = A_NORMAL;
-    int pair = 0;
-    if (colour_) {
-        const auto style = colour::styleFor(attribute, palette(), depth_);
-        pair = alloc_pair(style.foreground, style.background);
-        if (pair < 0) pair = 0;
-        if (style.bold) attrs |= A_BOLD;
-        if (style.blink) attrs |= A_BLINK;
-    } else {
-        const auto style = colour::styleFor(attribute, palette(), colour::Depth::kMonochrome);
-        if (style.bold) attrs |= A_BOLD;
-        if (style.reverse) attrs |= A_REVERSE;
-        if (style.blink) attrs |= A_BLINK;
-    }
-    cchar_t cell;
-    setcchar(&cell, text, attrs, 0, &pair);
-    mvadd_wch(row - 1, column - 1, &cell);
+    if (noticeShown_) return;
+    send(capability("sgr0") + capability("clear") + kTooSmall + capability("civis"));
+    noticeShown_ = true;
+    writer_->invalidate();
 }
 
 void TerminalDisplay::present() {
     if (!active_) return;
-    if (LINES < kVisibleRows || COLS < kColumns) {
+    if (!largeEnough()) {
         paintNotice();
         return;
     }
-    if (palette() != shownPalette_) repaintAll_ = true;
-    for (int row = 1; row <= kVisibleRows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const int at = (row - 1) * kRowBytes + (column - 1) * 2;
-            if (!repaintAll_ && shown_[at] == memory()[at] && shown_[at + 1] == memory()[at + 1])
-                continue;
-            // The bottom-right cell is written too: ncurses inserts it without scrolling.
-            paintCell(row, column);
-        }
-    }
-    std::memcpy(shown_.data(), memory().data(), kVisibleRows * kRowBytes);
-    shownPalette_ = palette();
-    repaintAll_ = false;
-    switch (cursorShape()) {
-        case CursorShape::kHidden: curs_set(0); break;
-        case CursorShape::kBlock: curs_set(2); break;
-        case CursorShape::kNormal: curs_set(1); break;
-    }
-    move(std::clamp(cursorRow(), 1, kVisibleRows) - 1, std::clamp(cursorColumn(), 1, kColumns) - 1);
-    refresh();
+    noticeShown_ = false;
+    send(writer_->frame(*this));
 }
 
 void TerminalKeyboard::start() {

@@ -7,8 +7,11 @@
 #include <optional>
 #include <string>
 
+#include <termios.h>
+
 #include "platform/colour_map.h"
 #include "platform/commands.h"
+#include "platform/frame_writer.h"
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/posix_files.h"
@@ -40,15 +43,19 @@ public:
 
 private:
     void paintNotice();
-    void paintCell(int row, int column);
+    void send(const std::string& bytes);
+    bool largeEnough() const { return rows_ >= kVisibleRows && columns_ >= kColumns; }
+    void readSize();
 
     const Environment& environment_;
     bool active_ = false;
     bool colour_ = false;
-    colour::Depth depth_ = colour::Depth::kMonochrome;
-    std::array<std::uint8_t, kVideoBytes> shown_{};
-    std::array<std::uint8_t, 16> shownPalette_{};
-    bool repaintAll_ = true;
+    int rows_ = 0, columns_ = 0;
+    bool noticeShown_ = false;
+    std::unique_ptr<FrameWriter> writer_;
+    std::string enter_, leave_;  // strings that take the terminal over and give it back
+    std::string bell_ = "\a";
+    termios saved_{};
 };
 
 class TerminalKeyboard : public Keyboard {

@@ -1,0 +1,60 @@
+// Turns video memory into the bytes a terminal needs to show it, sending only the cells that
+// changed since the last frame and only the attribute changes they need. It keeps track of the
+// terminal's cursor and pen, so an idle screen whose clock ticks costs a cursor move and a digit.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/colour_map.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+// The terminal's control strings, from its terminfo entry.
+struct TerminalStrings {
+    std::function<std::string(int row, int column)> moveTo;  // 0-based
+    std::function<std::string(int colour)> foreground;
+    std::function<std::string(int colour)> background;
+    std::string normal = "\x1b[m";  // sgr0
+    std::string bold = "\x1b[1m";
+    std::string blink = "\x1b[5m";
+    std::string reverse = "\x1b[7m";
+    std::string hideCursor = "\x1b[?25l";
+    std::string showCursor = "\x1b[?25h";
+    std::string blockCursor;  // empty: the normal cursor stands in
+    std::string clear = "\x1b[H\x1b[2J";
+    // Writing the last column of the last row scrolls a terminal without the xenl glitch.
+    bool lastCellScrolls = false;
+};
+
+// xterm's strings, which most terminals understand; the backend replaces them with terminfo's.
+TerminalStrings xtermStrings();
+
+class FrameWriter {
+public:
+    FrameWriter(TerminalStrings strings, colour::Depth depth) : strings_(std::move(strings)), depth_(depth) {}
+
+    // The bytes that bring the terminal from the last frame to this one.
+    std::string frame(const Display& display);
+    // The next frame repaints every cell (after a resize, a notice or a foreign write).
+    void invalidate();
+
+private:
+    void moveTo(std::string& out, int row, int column);
+    void setStyle(std::string& out, const colour::TerminalStyle& style);
+
+    TerminalStrings strings_;
+    colour::Depth depth_;
+    std::array<std::uint8_t, kVisibleRows * kRowBytes> shown_{};
+    std::array<std::uint8_t, 16> shownPalette_{};
+    bool repaintAll_ = true;
+    // What the terminal has now; empty when it is not known.
+    std::optional<int> cursorRow_, cursorColumn_;  // 0-based
+    std::optional<colour::TerminalStyle> pen_;
+    std::optional<CursorShape> shape_;
+};
+
+}  // namespace platform
