@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editors/rule_fields.h"
 #include "rules/rules_file.h"
 #include "screen/screen_image.h"
 #include "screen/service.h"
@@ -24,23 +25,22 @@ public:
     const rules::RulesRecord& record() const { return record_; }
 
 private:
-    struct Visit;
-    void fillNames();
-    void step(int field, int delta);
+    RuleWords words() const;
+    void setWords(const RuleWords& words);
     bool save();
-    std::string rulesPath() const;
 
     screen::ScreenService& service_;
     const std::string& home_;
     rules::RulesRecord record_ = rules::RulesRecord::initial();
-    // Edit items, kept from one visit to the next.
-    std::array<std::uint8_t, 2> toHour_{}, toMinute_{}, fromHour_{}, fromMinute_{};
-    std::array<std::uint8_t, 6> toOrdinal_{}, fromOrdinal_{};
-    std::array<std::uint8_t, 9> toWeekday_{}, fromWeekday_{}, toMonth_{}, fromMonth_{};
+    RuleFields fields_;  // the edit items, kept from one visit to the next
     std::array<std::uint8_t, 80> help_{};
 };
 
 // The name of a file in a directory, joined with one backslash.
 std::string joinPath(std::string_view directory, std::string_view name);
+
+// The help text of both rule screens, and what they show when a save failed.
+constexpr std::string_view kRulesHelp =
+    "Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving  ";
 
 }  // namespace editors

@@ -5,23 +5,12 @@
 #include <string>
 
 #include "platform/dos_keys.h"
+#include "screen/letters.h"
 #include "screen/numeric.h"
 #include "screen/service.h"
 
 namespace screen {
 namespace {
-
-// "U" pictures turn these code page 437 letters into capitals too.
-constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 7> kAccentedCapitals = {{
-    {0x82, 0x90}, {0x87, 0x80}, {0x94, 0x99}, {0x81, 0x9A}, {0x84, 0x8E}, {0x86, 0x8F}, {0xA4, 0xA5},
-}};
-
-std::uint8_t upperCase(std::uint8_t c) {
-    if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 'a' + 'A');
-    for (const auto& [small, capital] : kAccentedCapitals)
-        if (c == small) return capital;
-    return c;
-}
 
 bool acceptedInNumber(std::uint8_t c) {
     static constexpr std::string_view kSigns = "$%+,-.";

@@ -1,0 +1,111 @@
+#include "editors/rule_fields.h"
+
+#include <algorithm>
+
+#include "editors/name_lists.h"
+
+namespace editors {
+namespace {
+
+enum class Kind { kHour, kMinute, kOrdinal, kWeekday, kMonth };
+
+struct Layout {
+    int row, column, length;
+    Kind kind;
+    int word;  // the rule word the field shows
+};
+constexpr std::array<Layout, RuleFields::kCount> kLayout = {{
+    {13, 32, 2, Kind::kHour, 3},    {13, 35, 2, Kind::kMinute, 4}, {14, 26, 6, Kind::kOrdinal, 1},
+    {14, 33, 9, Kind::kWeekday, 2}, {14, 46, 9, Kind::kMonth, 0},  {22, 32, 2, Kind::kHour, 8},
+    {22, 35, 2, Kind::kMinute, 9},  {23, 26, 6, Kind::kOrdinal, 6}, {23, 33, 9, Kind::kWeekday, 7},
+    {23, 46, 9, Kind::kMonth, 5},
+}};
+
+void setTwoDigits(std::span<std::uint8_t> item, int value) {
+    value = ((value % 100) + 100) % 100;
+    item[0] = static_cast<std::uint8_t>('0' + value / 10);
+    item[1] = static_cast<std::uint8_t>('0' + value % 10);
+}
+
+int twoDigitValue(std::span<const std::uint8_t> item) { return 10 * (item[0] & 0x0F) + (item[1] & 0x0F); }
+
+// A two-digit time item steps 00..highest: back from 00 gives the highest, forward past the
+// highest (or from an out-of-range value) gives 00.
+void stepTime(std::span<std::uint8_t> item, int delta, int highest) {
+    const int value = twoDigitValue(item);
+    const int next = delta < 0 ? (value == 0 ? highest : value - 1)
+                               : ((value + 1) % 100 > highest ? 0 : (value + 1) % 100);
+    setTwoDigits(item, next);
+}
+
+}  // namespace
+
+void setText(std::span<std::uint8_t> item, std::string_view text) {
+    std::fill(item.begin(), item.end(), ' ');
+    std::copy_n(text.begin(), std::min(text.size(), item.size()), item.begin());
+}
+
+void RuleFields::bind(screen::ScreenService& service, screen::ControlBlock& block, int first,
+                      const screen::PictureBlock& pictures, std::span<const std::uint8_t> help) {
+    const std::array<std::span<std::uint8_t>, kCount> items = {
+        toHour_, toMinute_, toOrdinal_, toWeekday_, toMonth_,
+        fromHour_, fromMinute_, fromOrdinal_, fromWeekday_, fromMonth_};
+    for (int i = 0; i < kCount; ++i) {
+        const Layout& layout = kLayout[static_cast<std::size_t>(i)];
+        const int number = first + i;
+        auto& field = block.field(number);
+        field.row = layout.row;
+        field.column = layout.column;
+        field.displayLength = layout.length;
+        field.itemLength = layout.length;
+        block.current = number;
+        const bool time = layout.kind == Kind::kHour || layout.kind == Kind::kMinute;
+        const auto item = items[static_cast<std::size_t>(i)];
+        service.BINDFLD(block, item, help,
+                        pictures.at(time ? screen::PictureBlock::kDigits : screen::PictureBlock::kSelection));
+        field.kind = screen::kInput;
+        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
+        if (time) {
+            std::fill(item.begin(), item.end(), '1');  // the probe value of a display item
+            service.WHAT_TYPE_NBR(block, item);
+        }
+    }
+}
+
+void RuleFields::loadTimes(const RuleWords& words) {
+    setTwoDigits(toHour_, words[3]);
+    setTwoDigits(toMinute_, words[4]);
+    setTwoDigits(fromHour_, words[8]);
+    setTwoDigits(fromMinute_, words[9]);
+}
+
+void RuleFields::fillNames(const RuleWords& words) {
+    setText(toOrdinal_, nameOf(kOrdinalNames, words[1]));
+    setText(toWeekday_, nameOf(kWeekdayNames, words[2]));
+    setText(toMonth_, nameOf(kMonthNames, words[0]));
+    setText(fromOrdinal_, nameOf(kOrdinalNames, words[6]));
+    setText(fromWeekday_, nameOf(kWeekdayNames, words[7]));
+    setText(fromMonth_, nameOf(kMonthNames, words[5]));
+}
+
+void RuleFields::step(int index, int delta, RuleWords& words) {
+    const Layout& layout = kLayout[static_cast<std::size_t>(index)];
+    const bool to = index < 5;
+    auto& word = words[static_cast<std::size_t>(layout.word)];
+    switch (layout.kind) {
+        case Kind::kHour: stepTime(to ? toHour_ : fromHour_, delta, 23); break;
+        case Kind::kMinute: stepTime(to ? toMinute_ : fromMinute_, delta, 59); break;
+        case Kind::kOrdinal: word = static_cast<std::int16_t>(stepInRange(word, delta, 5)); break;
+        case Kind::kWeekday: word = static_cast<std::int16_t>(stepInRange(word, delta, 7)); break;
+        case Kind::kMonth: word = static_cast<std::int16_t>(stepInRange(word, delta, 12)); break;
+    }
+}
+
+void RuleFields::storeTimes(RuleWords& words) const {
+    words[3] = static_cast<std::int16_t>(twoDigitValue(toHour_));
+    words[4] = static_cast<std::int16_t>(twoDigitValue(toMinute_));
+    words[8] = static_cast<std::int16_t>(twoDigitValue(fromHour_));
+    words[9] = static_cast<std::int16_t>(twoDigitValue(fromMinute_));
+}
+
+}  // namespace editors
