@@ -16,14 +16,35 @@ void panelRows(screen::ScreenImage& map) {
     map.fill(8, 17, 62, ' ', 0x7F);
 }
 
+void cityRows(screen::ScreenImage& map) {
+    for (int row = 6; row <= 8; ++row) map.fill(row, 1, 80, ' ', kBlank);
+    map.fill(6, 1, 80, ' ', 0x0F);
+    map.fill(7, 17, 17, ' ', 0x7F);
+    map.fill(7, 18, 19, ' ', 0x7E);
+    map.fill(7, 20, 39, 0, 0x29);
+    map.fill(7, 40, 40, ' ', 0x7E);
+    map.fill(7, 41, 48, 0, 0x29);
+    map.fill(7, 49, 49, ' ', 0x76);
+    map.fill(7, 50, 62, ' ', 0x7F);
+    map.text(7, 50, "observe", 0x7F);
+    map.text(8, 17, "   Daylight Savings Time.        GMT ", 0x7F);
+    map.fill(8, 54, 59, 0, 0x29);
+    map.fill(8, 60, 62, ' ', 0x7F);
+}
+
+// Rows 6-8 belong to whichever rule screen paints the map: the bytes from the attribute of
+// row 6, column 13 to the attribute of row 8, column 65.
+void putRows(screen::ScreenImage& map, void (*rows)(screen::ScreenImage&)) {
+    screen::ScreenImage part;
+    rows(part);
+    const std::size_t first = 5 * 160 + 12 * 2 + 1, last = 7 * 160 + 64 * 2 + 1;
+    std::copy(part.cells.begin() + first, part.cells.begin() + last + 1, map.cells.begin() + first);
+}
+
 }  // namespace
 
-void putRulesPanel(screen::ScreenImage& map) {
-    screen::ScreenImage panel;
-    panelRows(panel);
-    const std::size_t first = 5 * 160 + 12 * 2 + 1, last = 7 * 160 + 64 * 2 + 1;
-    std::copy(panel.cells.begin() + first, panel.cells.begin() + last + 1, map.cells.begin() + first);
-}
+void putRulesPanel(screen::ScreenImage& map) { putRows(map, panelRows); }
+void putCityLine(screen::ScreenImage& map) { putRows(map, cityRows); }
 
 screen::ScreenImage rulesMap() {
     using namespace screen::box;
@@ -39,7 +60,7 @@ screen::ScreenImage rulesMap() {
     map.fill(3, 59, 59, ' ', 0x37);
     map.fill(4, 19, 60, ' ', 0x3F);
     map.paint(4, 21, 49, 0x3E);
-    panelRows(map);
+    cityRows(map);
     // The change to daylight time.
     map.doubleFrame(10, 16, 15, 63, 0x04);
     for (int row = 11; row <= 14; ++row) map.fill(row, 17, 62, ' ', 0x47);

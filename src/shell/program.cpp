@@ -41,7 +41,8 @@ Program::Program(platform::Platform& platform)
       service_(platform),
       menu_(menuMap()),
       rulesMap_(editors::rulesMap()),
-      rules_(service_, home_) {
+      rules_(service_, home_),
+      cities_(service_) {
     menuHelp_.fill(' ');
 }
 
@@ -109,9 +110,12 @@ void Program::carryOut(Choice choice) {
             service_.VIDEOCLR();
             rules_.TZRULES(rulesMap_);
             break;
+        case Choice::kCities:
+            service_.VIDEOCLR();
+            cities_.TLVECITY(rulesMap_, paths_);
+            break;
         case Choice::kInstall:
         case Choice::kCalibrate:
-        case Choice::kCities:
         case Choice::kWorld:
             // These screens are not part of this build yet.
             service_.beep();

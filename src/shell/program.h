@@ -7,11 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "editors/tlv_ecity.h"
 #include "editors/tz_rules.h"
 #include "screen/control_block.h"
 #include "screen/screen_image.h"
 #include "screen/service.h"
-#include "shell/install_paths.h"
+#include "rules/install_paths.h"
 
 namespace shell {
 
@@ -32,7 +33,7 @@ public:
     int TLV(std::string_view argument);
 
     const std::string& homeDirectory() const { return home_; }
-    const InstallPaths& installPaths() const { return paths_; }
+    const rules::InstallPaths& installPaths() const { return paths_; }
 
 private:
     enum class Choice { kNone, kInstall, kRules, kCalibrate, kCities, kWorld };
@@ -50,7 +51,7 @@ private:
     platform::Platform& platform_;
     screen::ScreenService service_;
     std::string home_;
-    InstallPaths paths_;
+    rules::InstallPaths paths_;
     screen::ScreenImage menu_;
     screen::ScreenImage rulesMap_;
     screen::ControlBlock menuBlock_{1};
@@ -58,6 +59,7 @@ private:
     std::array<std::uint8_t, 1> choice_{0xFF};
     std::array<std::uint8_t, 80> menuHelp_{};
     editors::TzRules rules_;
+    editors::TlvECity cities_;
 };
 
 }  // namespace shell

@@ -1,8 +1,8 @@
-#include "shell/install_paths.h"
+#include "rules/install_paths.h"
 
 #include <algorithm>
 
-namespace shell {
+namespace rules {
 
 std::string InstallPaths::path(int k) const {
     const auto* begin = bytes.data() + kFirstSlotAt + kSlotLength * static_cast<std::size_t>(k - 1);
@@ -17,4 +17,4 @@ void InstallPaths::setPath(int k, std::string_view text) {
     std::copy_n(text.begin(), std::min(text.size(), kSlotLength - 1), s.begin());
 }
 
-}  // namespace shell
+}  // namespace rules

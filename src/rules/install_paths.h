@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace rules {
 
 struct InstallPaths {
     static constexpr std::size_t kSize = 494, kSlotLength = 80, kFirstSlotAt = 14;
@@ -26,4 +26,4 @@ struct InstallPaths {
 };
 static_assert(sizeof(InstallPaths) == 494);
 
-}  // namespace shell
+}  // namespace rules

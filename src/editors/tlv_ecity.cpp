@@ -1,0 +1,174 @@
+#include "editors/tlv_ecity.h"
+
+#include <algorithm>
+
+#include "editors/rules_map.h"
+#include "editors/tz_rules.h"
+#include "editors/uconly.h"
+#include "platform/dos_keys.h"
+#include "screen/numeric.h"
+
+namespace editors {
+namespace {
+
+constexpr int kName = 1, kObserve = 2, kOffset = 3, kFirstRuleField = 4;
+constexpr std::uint8_t kControlE = 5;
+constexpr std::int16_t kHighestOffset = 1300;  // +13.00
+
+constexpr std::string_view kIncomplete =
+    "The city file was missing or incomplete: the cities it lacks are empty                  ";
+constexpr std::string_view kSaveFailed =
+    "The cities could not be saved (disk full or read-only?) - [F7] to retry, [Esc] to leave";
+
+int stepDelta(int key, std::uint8_t selection) {
+    if (key == dos::kPageUp || selection == '-') return -1;
+    if (key == dos::kPageDown || selection == '+') return +1;
+    return 0;
+}
+
+}  // namespace
+
+void TlvECity::load(int city) {
+    const calendar::CityRecord record = table_.city(city);
+    for (int i = 0; i < 10; ++i) words_[static_cast<std::size_t>(i)] = record.rule(i);
+    screen::numeric::write(offset_, 3, screen::kPacked, record.offset());
+    observe_ = record.observe() == 'Y' ? 1 : 2;
+    std::copy_n(record.bytes.begin() + calendar::CityRecord::kNameAt, name_.size(), name_.begin());
+    fields_.loadTimes(words_);
+}
+
+void TlvECity::store(int city) {
+    calendar::CityRecord record = table_.city(city);
+    fields_.storeTimes(words_);
+    for (int i = 0; i < 10; ++i) record.setRule(i, words_[static_cast<std::size_t>(i)]);
+    record.setOffset(static_cast<std::int16_t>(screen::numeric::read(offset_, 3, screen::kPacked)));
+    record.setObserve(observe_ == 1 ? 'Y' : 'N');
+    std::copy(name_.begin(), name_.end(), record.bytes.begin() + calendar::CityRecord::kNameAt);
+    table_.setCity(city, record);  // byte 43, the spare, is carried through
+}
+
+void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
+    block.current = kName;
+    service_.BINDFLD(block, name_, help_,
+                     pictures_.at(editing ? screen::PictureBlock::kAny : screen::PictureBlock::kSelection));
+    auto& field = block.field(kName);
+    field.kind = screen::kInput;
+    const bool colour = block.displayKind == 'C';
+    field.editAttribute = editing ? (colour ? 0x3A : 0x09) : (colour ? 0x0E : 0x70);
+}
+
+// The first city from the current one on (from the one after it when the current city's name
+// already begins with the letter), cyclically, whose name begins with the letter; 0 for none.
+int TlvECity::findByLetter(std::uint8_t letter) const {
+    auto initial = [this](int city) { return table_.city(city).bytes[calendar::CityRecord::kNameAt]; };
+    int start = current_;
+    if (current_ < 1 || current_ > rules::kCities) start = 1;
+    else if (initial(current_) == letter) start = current_ + 1;
+    for (int city = start; city <= rules::kCities; ++city)
+        if (initial(city) == letter) return city;
+    for (int city = 1; city <= rules::kCities; ++city)
+        if (initial(city) == letter) return city;
+    return 0;
+}
+
+void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t selection) {
+    store(current_);
+    if (selection == kControlE) {
+        bindName(block, true);
+        block.next = kName;
+        return;
+    }
+    bindName(block, false);
+    current_ += stepDelta(key, selection);
+    if (selection != 0) {
+        std::array<std::uint8_t, 1> letter{selection};
+        UCONLY(letter, 1);
+        if (const int found = findByLetter(letter[0]); found != 0) current_ = found;
+    }
+    if (current_ > rules::kCities) current_ = 1;
+    if (current_ < 1) current_ = rules::kCities;
+    load(current_);
+}
+
+void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths) {
+    screen::ControlBlock block(13);
+    block.normalAttribute = 0x0C;
+    block.clockFormat = 5;
+    const bool colour = [&] {
+        bindName(block, false);
+        return block.displayKind == 'C';
+    }();
+    auto bindField = [&](int number, std::span<std::uint8_t> item, int row, int column, int cells,
+                         std::size_t picture) {
+        auto& field = block.field(number);
+        field.row = row;
+        field.column = column;
+        field.displayLength = cells;
+        field.itemLength = static_cast<int>(item.size());
+        block.current = number;
+        service_.BINDFLD(block, item, help_, pictures_.at(picture));
+        field.kind = screen::kInput;
+        field.editAttribute = colour ? 0x0E : 0x70;
+    };
+    block.field(kName).row = 7;
+    block.field(kName).column = 20;
+    block.field(kName).displayLength = 20;
+    block.field(kName).itemLength = 20;
+    bindField(kObserve, observeText_, 7, 41, 8, screen::PictureBlock::kSelection);
+    auto& offsetField = block.field(kOffset);
+    offsetField.decimals = 2;
+    offsetField.editStyle = '+';
+    bindField(kOffset, offset_, 8, 54, 6, screen::PictureBlock::kNumeric);
+    offset_ = {0x11, 0x11, 0x1C};  // the probe value of a packed item
+    service_.WHAT_TYPE_NBR(block, offset_);
+    fields_.bind(service_, block, kFirstRuleField, pictures_, help_);
+
+    const std::string path = paths.path(6);
+    const bool complete = rules::readCityFile(service_.platform().files, path, table_).complete;
+    setText(help_, complete ? kRulesHelp : kIncomplete);
+    putCityLine(map);
+    map.border = 1;
+    current_ = 1;
+    load(current_);
+    service_.VIDEOPUT(map);
+
+    block.next = kName;
+    for (;;) {
+        const int c = block.next;
+        block.current = c;
+        fields_.fillNames(words_);
+        setText(observeText_, observe_ == 1 ? "  DOES  " : "Does NOT");
+        service_.VIDEOIO(block);
+        setText(help_, kRulesHelp);  // a message shows for one step only
+        const auto& field = block.field(c);
+        const int key = field.endingKey;
+        const std::uint8_t selection = field.selection;
+        const int delta = stepDelta(key, selection);
+        if (c == kName) {
+            chooseCity(block, key, selection);
+        } else if (c == kObserve) {
+            if (delta != 0 || selection == ' ') observe_ = observe_ == 1 ? 2 : 1;  // two values
+        } else if (c == kOffset) {
+            if (screen::numeric::read(offset_, 3, screen::kPacked) > kHighestOffset)
+                screen::numeric::write(offset_, 3, screen::kPacked, 0);
+            if (key == dos::kPageUp || key == dos::kPageDown) chooseCity(block, key, 0);
+        } else if (delta != 0) {
+            fields_.step(c - kFirstRuleField, delta, words_);
+        }
+        // Every step ends with the work rule back in the table; a step keeps the cursor where
+        // the step worked (field 1 after a city was stepped from the offset field).
+        store(current_);
+        if (delta != 0) block.next = block.current;
+        if (key == dos::kF7) {
+            if (rules::writeCityFile(service_.platform().files, path, table_) == 0) break;
+            setText(help_, kSaveFailed);
+            service_.beep();
+            block.next = c;
+            continue;
+        }
+        if (key == dos::kEscape) break;
+    }
+    service_.VIDEOCLR();
+}
+
+}  // namespace editors

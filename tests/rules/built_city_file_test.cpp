@@ -1,0 +1,136 @@
+// The city file the build made from the system's tz database: its layout, and every city's rule
+// and offset against the tz database itself (localtime_r under the zone's own name).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "calendar/daylight_saving.h"
+#include "rules/city_file.h"
+
+namespace rules {
+namespace {
+
+using calendar::DayNumber;
+
+struct BuiltCity {
+    int number;
+    std::string zone;
+};
+
+class BuiltCityFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ifstream in(TLV_BUILT_CITY_FILE, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        size = bytes.size();
+        std::copy_n(bytes.begin(), std::min(bytes.size(), table.bytes.size()), table.bytes.begin());
+        std::ifstream report(TLV_BUILT_CITY_REPORT);
+        std::string line;
+        std::getline(report, line);  // the heading
+        while (std::getline(report, line) && !line.starts_with("slots:")) {
+            std::istringstream words(line);
+            BuiltCity city{};
+            words >> city.number;
+            std::string word;
+            while (words >> word) city.zone = word;
+            cities.push_back(city);
+        }
+        const char* tz = std::getenv("TZ");
+        if (tz) saved = tz;
+    }
+    void TearDown() override {
+        if (saved.empty()) unsetenv("TZ");
+        else setenv("TZ", saved.c_str(), 1);
+        tzset();
+    }
+    static time_t toTime(DayNumber utc) {
+        return static_cast<time_t>((utc - calendar::dayNumberOf(1970, 1, 1)) * 86400 / calendar::kOneDay);
+    }
+    static DayNumber dayNumberOfUtc(time_t t) {
+        tm u{};
+        gmtime_r(&t, &u);
+        return calendar::dayNumberOf(u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec);
+    }
+    static DayNumber localDayNumber(time_t t, tm& local) {
+        localtime_r(&t, &local);
+        return calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                     local.tm_min, local.tm_sec);
+    }
+
+    std::size_t size = 0;
+    CityTable table;
+    std::vector<BuiltCity> cities;
+    std::string saved;
+};
+
+TEST_F(BuiltCityFile, Layout) {
+    ASSERT_EQ(size, kCityFileSize);
+    ASSERT_GE(cities.size(), 100u);
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        EXPECT_GE(table.slot(slot), 1);
+        EXPECT_LE(table.slot(slot), static_cast<int>(cities.size()));
+    }
+    std::string previous;
+    for (const auto& city : cities) {
+        const auto record = table.city(city.number);
+        const std::string name = record.name();
+        EXPECT_GT(name, previous) << "sorted by name";
+        previous = name;
+        EXPECT_NE(name[0], ' ');
+        EXPECT_TRUE(record.observe() == 'Y' || record.observe() == 'N') << name;
+        EXPECT_LE(record.offset(), 1300) << name;
+        for (int w : {0, 5}) EXPECT_TRUE(record.rule(w) >= 1 && record.rule(w) <= 12) << name;
+        for (int w : {1, 6}) EXPECT_TRUE(record.rule(w) >= 1 && record.rule(w) <= 5) << name;
+        for (int w : {2, 7}) EXPECT_TRUE(record.rule(w) >= 1 && record.rule(w) <= 7) << name;
+    }
+    EXPECT_NE(std::find_if(cities.begin(), cities.end(), [](const BuiltCity& c) { return c.zone == "Etc/UTC"; }),
+              cities.end());
+}
+
+TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
+    int changesChecked = 0;
+    for (const auto& city : cities) {
+        const calendar::CityRecord record = table.city(city.number);
+        setenv("TZ", (":" + city.zone).c_str(), 1);
+        tzset();
+        // The standard offset: the zone's offset at a moment the record calls standard time.
+        for (int month : {1, 7}) {
+            const DayNumber utc = calendar::dayNumberOf(2026, month, 15, 12, 0);
+            DayNumber local = 0;
+            if (calendar::TZENDDST(record, utc, local) != 0) continue;
+            tm t{};
+            localDayNumber(toTime(utc), t);
+            EXPECT_EQ(t.tm_gmtoff, record.offset() * 36) << city.zone;
+        }
+        if (!record.observes()) continue;
+        const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
+        for (int year = 2026; year <= 2040; ++year) {
+            const auto changes = calendar::changeMoments(record, year);
+            const time_t begin = toTime(changes.begin - offset);
+            const time_t end = toTime(changes.end - offset - calendar::kOneHour);
+            struct Probe {
+                time_t at;
+                int code;
+            };
+            for (const Probe& p : {Probe{begin - 120, 0}, Probe{begin + 120, 4}, Probe{end - 120, 4},
+                                   Probe{end + 3600 + 120, 0}}) {
+                tm t{};
+                const DayNumber theirs = localDayNumber(p.at, t);
+                DayNumber ours = 0;
+                EXPECT_EQ(calendar::TZENDDST(record, dayNumberOfUtc(p.at), ours), p.code) << city.zone << " " << year;
+                EXPECT_LE(std::llabs(ours - theirs), 3) << city.zone << " " << year;
+                DayNumber utc = 0;
+                EXPECT_EQ(calendar::TZ_GET_ZULU(record, utc, theirs), p.code) << city.zone << " " << year;
+                EXPECT_LE(std::llabs(utc - dayNumberOfUtc(p.at)), 3) << city.zone << " " << year;
+                ++changesChecked;
+            }
+        }
+    }
+    EXPECT_GT(changesChecked, 1000);
+}
+
+}  // namespace
+}  // namespace rules

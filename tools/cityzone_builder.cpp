@@ -1,0 +1,410 @@
+// Builds the city file cityzone.db from the system's tz database (Debian's tzdata): up to 250
+// real cities spread over every offset in use, each with its zone's current rule as the zone's
+// POSIX TZ footer gives it, named in capitals after the zone's city, sorted by name, plus UTC.
+// Every city is checked against the tz database itself (localtime_r under the zone's name) for
+// the years 2026-2040; zones the file's format cannot keep are left out and reported.
+//
+//   cityzone_builder <zoneinfo folder> <output file> <report file>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "calendar/daylight_saving.h"
+#include "rules/city_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using calendar::CityRecord;
+using calendar::DayNumber;
+
+struct Zone {
+    std::string name;   // Europe/Dublin
+    int countries = 0;  // how many countries zone1970.tab lists for it
+    int order = 0;      // its line in zone1970.tab
+};
+
+struct ChangeRule {
+    int month, week, weekday, hour, minute;  // weekday 1 Sunday ... 7 Saturday
+};
+
+struct PosixZone {
+    int standardMinutes = 0;  // east of Greenwich
+    std::optional<int> daylightMinutes;
+    std::optional<ChangeRule> toDaylight, toStandard;
+};
+
+struct City {
+    std::string name;
+    std::string zone;
+    CityRecord record;
+    int countries = 0;
+    int order = 0;
+};
+
+// Cities the world clock's slots and the choice between zones of one offset prefer.
+const std::vector<std::string> kWellKnown = {
+    "LONDON", "NEW YORK", "LOS ANGELES", "CHICAGO", "DENVER", "ANCHORAGE", "HONOLULU", "SAO PAULO",
+    "PARIS", "BERLIN", "CAIRO", "JOHANNESBURG", "MOSCOW", "DUBAI", "KARACHI", "KOLKATA", "DHAKA",
+    "BANGKOK", "SHANGHAI", "TOKYO", "SYDNEY", "AUCKLAND", "LAGOS", "MEXICO CITY", "TORONTO",
+    "BUENOS AIRES", "ISTANBUL", "TEHRAN", "KABUL", "KATHMANDU", "YANGON", "SINGAPORE", "SEOUL",
+    "ADELAIDE", "NOUMEA", "CHATHAM", "ST JOHNS", "CARACAS", "LIMA", "BOGOTA", "HALIFAX", "AZORES",
+    "NAIROBI", "RIYADH", "TASHKENT", "JAKARTA", "HONG KONG", "DARWIN", "BRISBANE", "FIJI", "APIA"};
+
+std::string readFooter(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() < 2 || bytes.back() != '\n') return "";
+    const auto start = bytes.rfind('\n', bytes.size() - 2);
+    return start == std::string::npos ? "" : bytes.substr(start + 1, bytes.size() - start - 2);
+}
+
+// [+-]hh[:mm[:ss]]
+bool parseTime(const std::string& s, std::size_t& at, int& minutes) {
+    int sign = 1;
+    if (at < s.size() && (s[at] == '+' || s[at] == '-')) sign = s[at++] == '-' ? -1 : 1;
+    if (at >= s.size() || !std::isdigit(static_cast<unsigned char>(s[at]))) return false;
+    int parts[3] = {0, 0, 0};
+    for (int p = 0; p < 3; ++p) {
+        int value = 0;
+        bool any = false;
+        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) value = value * 10 + (s[at++] - '0'), any = true;
+        if (!any) return false;
+        parts[p] = value;
+        if (at < s.size() && s[at] == ':' && p < 2) ++at;
+        else break;
+    }
+    if (parts[2] != 0) return false;  // seconds cannot be kept
+    minutes = sign * (parts[0] * 60 + parts[1]);
+    return true;
+}
+
+bool skipName(const std::string& s, std::size_t& at) {
+    if (at < s.size() && s[at] == '<') {
+        at = s.find('>', at);
+        if (at == std::string::npos) return false;
+        ++at;
+        return true;
+    }
+    const std::size_t start = at;
+    while (at < s.size() && std::isalpha(static_cast<unsigned char>(s[at]))) ++at;
+    return at - start >= 3;
+}
+
+std::optional<ChangeRule> parseRule(const std::string& s, std::size_t& at, std::string& why) {
+    if (at >= s.size() || s[at] != 'M') {
+        why = "a change rule by day of the year";
+        return std::nullopt;
+    }
+    ChangeRule rule{};
+    if (std::sscanf(s.c_str() + at, "M%d.%d.%d", &rule.month, &rule.week, &rule.weekday) != 3) return std::nullopt;
+    rule.weekday += 1;
+    while (at < s.size() && s[at] != '/' && s[at] != ',') ++at;
+    int minutes = 120;
+    if (at < s.size() && s[at] == '/') {
+        ++at;
+        if (!parseTime(s, at, minutes)) {
+            why = "a change time in seconds";
+            return std::nullopt;
+        }
+    }
+    // Hours beyond 0-23 stay as the footer gives them: the day-number arithmetic carries them.
+    rule.hour = minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60);
+    rule.minute = minutes - rule.hour * 60;
+    return rule;
+}
+
+std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why) {
+    PosixZone zone;
+    std::size_t at = 0;
+    int minutes = 0;
+    if (!skipName(tz, at) || !parseTime(tz, at, minutes)) {
+        why = "an offset in seconds or an unreadable footer \"" + tz + "\"";
+        return std::nullopt;
+    }
+    zone.standardMinutes = -minutes;  // POSIX counts west as positive
+    if (at == tz.size()) return zone;
+    if (!skipName(tz, at)) {
+        why = "an unreadable footer \"" + tz + "\"";
+        return std::nullopt;
+    }
+    zone.daylightMinutes = zone.standardMinutes + 60;
+    if (at < tz.size() && tz[at] != ',') {
+        if (!parseTime(tz, at, minutes)) {
+            why = "an unreadable footer \"" + tz + "\"";
+            return std::nullopt;
+        }
+        zone.daylightMinutes = -minutes;
+    }
+    if (at >= tz.size() || tz[at] != ',') {
+        why = "daylight time without a rule";
+        return std::nullopt;
+    }
+    ++at;
+    zone.toDaylight = parseRule(tz, at, why);
+    if (!zone.toDaylight || at >= tz.size() || tz[at] != ',') return std::nullopt;
+    ++at;
+    zone.toStandard = parseRule(tz, at, why);
+    if (!zone.toStandard) return std::nullopt;
+    return zone;
+}
+
+std::string cityName(const std::string& zone) {
+    std::string name = zone.substr(zone.rfind('/') + 1);
+    for (char& c : name) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.substr(0, 20);
+}
+
+void setRule(CityRecord& record, const ChangeRule& begin, const ChangeRule& end) {
+    const int words[10] = {begin.month, begin.week, begin.weekday, begin.hour, begin.minute,
+                           end.month,   end.week,   end.weekday,   end.hour,   end.minute};
+    for (int i = 0; i < 10; ++i) record.setRule(i, static_cast<std::int16_t>(words[i]));
+}
+
+// Whether the zone keeps negative daylight time (its winter is "daylight" time in tz terms).
+bool negativeDaylight(const PosixZone& posix) {
+    return posix.daylightMinutes && *posix.daylightMinutes == posix.standardMinutes - 60;
+}
+
+// The record of a zone, or the reason it cannot be kept.
+std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
+    CityRecord record;
+    int standard = posix.standardMinutes;
+    std::optional<ChangeRule> begin = posix.toDaylight, end = posix.toStandard;
+    if (negativeDaylight(posix)) {
+        // Negative daylight time (Europe/Dublin): written the usual way, standard time one hour
+        // behind and daylight time in summer; the changes swap places with their clock times.
+        standard -= 60;
+        std::swap(begin, end);
+    } else if (posix.daylightMinutes && *posix.daylightMinutes != standard + 60) {
+        why = "daylight time of " + std::to_string(*posix.daylightMinutes - standard) + " minutes";
+        return std::nullopt;
+    }
+    if (standard % 3 != 0) {
+        why = "an offset that is not a whole hundredth of an hour";
+        return std::nullopt;
+    }
+    const int hundredths = standard * 100 / 60;
+    if (hundredths > 1300) {
+        why = "an offset above +13.00, which the city screen cannot keep";
+        return std::nullopt;
+    }
+    record.setOffset(static_cast<std::int16_t>(hundredths));
+    if (begin && end) {
+        setRule(record, *begin, *end);
+        record.setObserve('Y');
+    } else {
+        setRule(record, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});  // harmless: shows real names
+        record.setObserve('N');
+    }
+    return record;
+}
+
+DayNumber dayNumberOfUtc(time_t t) {
+    tm utc{};
+    gmtime_r(&t, &utc);
+    return calendar::dayNumberOf(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
+                                 utc.tm_sec);
+}
+
+// Whether the record gives the zone's own local time and daylight flag over 2026-2040: at every
+// change moment the rule gives (a minute before and after) and every two days at noon UTC. A
+// zone with negative daylight time calls its winter daylight time; the record calls its summer so.
+bool agreesWithTzDatabase(const std::string& zone, const CityRecord& record, bool inverted,
+                          std::string& why) {
+    setenv("TZ", (":" + zone).c_str(), 1);
+    tzset();
+    std::vector<time_t> instants;
+    for (int year = 2026; year <= 2040; ++year) {
+        tm jan{};
+        jan.tm_year = year - 1900;
+        jan.tm_mday = 1;
+        const time_t start = timegm(&jan);
+        for (int day = 1; day < 365; day += 2) instants.push_back(start + day * 86400 + 43200);
+        if (record.observes()) {
+            const auto changes = calendar::changeMoments(record, year);
+            const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
+            for (DayNumber utc : {changes.begin - offset, changes.end - offset - calendar::kOneHour}) {
+                const DayNumber fromEpoch = utc - calendar::dayNumberOf(1970, 1, 1);
+                const time_t at = static_cast<time_t>(fromEpoch * 86400 / calendar::kOneDay);
+                instants.push_back(at - 60);
+                instants.push_back(at + 60);
+            }
+        }
+    }
+    for (time_t at : instants) {
+        tm local{};
+        localtime_r(&at, &local);
+        DayNumber ours = 0;
+        const int code = calendar::TZENDDST(record, dayNumberOfUtc(at), ours);
+        const DayNumber theirs = calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                       local.tm_hour, local.tm_min, local.tm_sec);
+        const bool daylight = (code == calendar::kDaylightTime) != inverted;
+        if (daylight != (local.tm_isdst > 0) || std::llabs(ours - theirs) > 700) {
+            char when[32];
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &local);
+            why = std::string("changes its clock where its rule says nothing (") + when +
+                  "), as a lunar calendar or a decree does";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<Zone> readZoneTable(const fs::path& zoneinfo) {
+    std::ifstream in(zoneinfo / "zone1970.tab");
+    std::vector<Zone> zones;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string codes, coordinates, name;
+        std::getline(fields, codes, '\t');
+        std::getline(fields, coordinates, '\t');
+        std::getline(fields, name, '\t');
+        zones.push_back({name, static_cast<int>(std::count(codes.begin(), codes.end(), ',')) + 1,
+                         static_cast<int>(zones.size())});
+    }
+    return zones;
+}
+
+int wellKnownRank(const std::string& name) {
+    const auto it = std::find(kWellKnown.begin(), kWellKnown.end(), name);
+    return it == kWellKnown.end() ? 1000 : static_cast<int>(it - kWellKnown.begin());
+}
+
+// Up to `count` cities spread over the offsets: round after round, one more city of every
+// offset, the well-known and widely used zones of an offset first.
+std::vector<City> spread(std::vector<City> cities, std::size_t count) {
+    std::map<int, std::vector<City>> byOffset;
+    std::sort(cities.begin(), cities.end(), [](const City& a, const City& b) {
+        const int ra = wellKnownRank(a.name), rb = wellKnownRank(b.name);
+        if (ra != rb) return ra < rb;
+        if (a.countries != b.countries) return a.countries > b.countries;
+        return a.order < b.order;
+    });
+    for (auto& city : cities) byOffset[city.record.offset()].push_back(city);
+    std::vector<City> chosen;
+    for (std::size_t round = 0; chosen.size() < count; ++round) {
+        bool any = false;
+        for (auto& [offset, group] : byOffset) {
+            if (round < group.size() && chosen.size() < count) chosen.push_back(group[round]), any = true;
+        }
+        if (!any) break;
+    }
+    return chosen;
+}
+
+std::string localZone() {
+    if (const char* tz = std::getenv("TZ"); tz && *tz) return tz[0] == ':' ? tz + 1 : tz;
+    std::error_code error;
+    const fs::path target = fs::read_symlink("/etc/localtime", error);
+    if (!error) {
+        const std::string s = target.string();
+        const auto at = s.find("zoneinfo/");
+        if (at != std::string::npos) return s.substr(at + 9);
+    }
+    std::ifstream in("/etc/timezone");
+    std::string zone;
+    std::getline(in, zone);
+    return zone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: cityzone_builder <zoneinfo folder> <output file> <report file>\n");
+        return 2;
+    }
+    const fs::path zoneinfo = argv[1];
+    const std::string home = localZone();  // before TZ is changed for the checks
+    std::ostringstream report, leftOut;
+    std::vector<City> candidates;
+    std::set<std::string> names;
+    for (const Zone& zone : readZoneTable(zoneinfo)) {
+        std::string why;
+        const std::string footer = readFooter(zoneinfo / zone.name);
+        const auto posix = parsePosix(footer, why);
+        std::optional<CityRecord> record;
+        if (posix) record = recordOf(*posix, why);
+        if (record && !agreesWithTzDatabase(zone.name, *record, negativeDaylight(*posix), why)) record.reset();
+        const std::string name = cityName(zone.name);
+        if (record && !names.insert(name).second) why = "a city name another zone has", record.reset();
+        if (!record) {
+            leftOut << "  " << zone.name << ": " << why << "\n";
+            continue;
+        }
+        record->setName(name);
+        candidates.push_back({name, zone.name, *record, zone.countries, zone.order});
+    }
+    if (candidates.empty()) {
+        std::fprintf(stderr, "cityzone_builder: no zones in %s\n", zoneinfo.c_str());
+        return 1;
+    }
+    std::vector<City> cities = spread(candidates, rules::kCities - 1);
+    for (const auto& candidate : candidates)
+        if (std::none_of(cities.begin(), cities.end(), [&](const City& c) { return c.zone == candidate.zone; }))
+            leftOut << "  " << candidate.zone << ": not taken, the file holds 250 cities\n";
+    City utc{"UTC", "Etc/UTC", {}, 0, -1};
+    utc.record.setName("UTC");
+    setRule(utc.record, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
+    utc.record.setObserve('N');
+    cities.push_back(utc);
+    std::sort(cities.begin(), cities.end(), [](const City& a, const City& b) { return a.name < b.name; });
+
+    rules::CityTable table;
+    for (int n = 1; n <= rules::kCities; ++n) {
+        CityRecord empty;
+        empty.setName("");
+        setRule(empty, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
+        empty.setObserve('N');
+        table.setCity(n, n <= static_cast<int>(cities.size()) ? cities[static_cast<std::size_t>(n - 1)].record : empty);
+    }
+    auto numberOf = [&](const std::string& name) {
+        for (std::size_t i = 0; i < cities.size(); ++i)
+            if (cities[i].name == name) return static_cast<int>(i + 1);
+        return 0;
+    };
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < cities.size(); ++i)
+        if (cities[i].zone == home) slots.push_back(static_cast<int>(i + 1));
+    if (slots.empty()) slots.push_back(numberOf("NEW YORK") ? numberOf("NEW YORK") : 1);
+    for (const auto& name : kWellKnown) {
+        const int n = numberOf(name);
+        if (n != 0 && std::find(slots.begin(), slots.end(), n) == slots.end() && slots.size() < rules::kSlots)
+            slots.push_back(n);
+    }
+    for (int n = 1; slots.size() < rules::kSlots && n <= static_cast<int>(cities.size()); ++n)
+        if (std::find(slots.begin(), slots.end(), n) == slots.end()) slots.push_back(n);
+    for (int i = 1; i <= rules::kSlots; ++i) table.setSlot(i, static_cast<std::int16_t>(slots[static_cast<std::size_t>(i - 1)]));
+
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(table.bytes.data()), rules::kCityFileSize);
+    if (!out) {
+        std::fprintf(stderr, "cityzone_builder: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    report << "cityzone.db: " << cities.size() << " cities from " << zoneinfo.string() << "\n";
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        const auto& c = cities[i];
+        char line[96];
+        std::snprintf(line, sizeof line, "%3zu %-20s %+6.2f %s %s\n", i + 1, c.name.c_str(),
+                      c.record.offset() / 100.0, c.record.observes() ? "DST" : "   ", c.zone.c_str());
+        report << line;
+    }
+    report << "slots:";
+    for (int s : slots) report << " " << s;
+    report << "\nleft out:\n" << leftOut.str();
+    std::ofstream(argv[3]) << report.str();
+    return 0;
+}
