@@ -28,6 +28,8 @@ struct ScreenImage {
     void paint(int row, int first, int last, std::uint8_t attr);
     // A double-line frame from (top, left) to (bottom, right) in one attribute.
     void doubleFrame(int top, int left, int bottom, int right, std::uint8_t attr);
+    // The same with single lines.
+    void singleFrame(int top, int left, int bottom, int right, std::uint8_t attr);
 
 private:
     static int offset(int row, int column) { return (row - 1) * 160 + (column - 1) * 2; }
@@ -38,6 +40,9 @@ static_assert(sizeof(ScreenImage) == 4657);
 namespace box {
 constexpr std::uint8_t kTopLeft = 0xC9, kHorizontal = 0xCD, kTopRight = 0xBB, kVertical = 0xBA,
                        kBottomLeft = 0xC8, kBottomRight = 0xBC, kSingleHorizontal = 0xC4;
+constexpr std::uint8_t kSingleTopLeft = 0xDA, kSingleTopRight = 0xBF, kSingleVertical = 0xB3,
+                       kSingleBottomLeft = 0xC0, kSingleBottomRight = 0xD9, kSingleCross = 0xC5,
+                       kSingleUp = 0xC1, kDoubleDown = 0xD1;
 }
 
 }  // namespace screen

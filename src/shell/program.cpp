@@ -42,7 +42,9 @@ Program::Program(platform::Platform& platform)
       menu_(menuMap()),
       rulesMap_(editors::rulesMap()),
       rules_(service_, home_),
-      cities_(service_) {
+      cities_(service_),
+      calibration_(service_),
+      world_(service_) {
     menuHelp_.fill(' ');
 }
 
@@ -114,9 +116,15 @@ void Program::carryOut(Choice choice) {
             service_.VIDEOCLR();
             cities_.TLVECITY(rulesMap_, paths_);
             break;
-        case Choice::kInstall:
         case Choice::kCalibrate:
+            service_.VIDEOCLR();
+            calibration_.TLVSETIM();
+            break;
         case Choice::kWorld:
+            service_.VIDEOCLR();
+            world_.TLVWORLD(paths_);
+            break;
+        case Choice::kInstall:
             // These screens are not part of this build yet.
             service_.beep();
             return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "clocks/tlv_setim.h"
+#include "clocks/tlv_world.h"
 #include "editors/tlv_ecity.h"
 #include "editors/tz_rules.h"
 #include "screen/control_block.h"
@@ -60,6 +62,8 @@ private:
     std::array<std::uint8_t, 80> menuHelp_{};
     editors::TzRules rules_;
     editors::TlvECity cities_;
+    clocks::TlvSetim calibration_;
+    clocks::TlvWorld world_;
 };
 
 }  // namespace shell

@@ -19,6 +19,8 @@ start() {
     RUNS=$((RUNS + 1))
     SOCKET="tlv-e2e-$$-$RUNS"
     rm -f "$WORK/status" "$WORK/stty"
+    # The program never gets the right to set the system clock in a test.
+    if command -v setpriv >/dev/null 2>&1; then set -- setpriv --bounding-set=-sys_time -- "$@"; fi
     printf '%q ' "$@" >"$WORK/command"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
         "cd $(printf %q "$dir") && TERM=\${E2E_TERM:-tmux-256color} bash $WORK/command; \

@@ -1,0 +1,339 @@
+#include "clocks/tlv_world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "calendar/daylight_saving.h"
+#include "editors/rule_fields.h"
+#include "editors/uconly.h"
+#include "platform/dos_keys.h"
+
+namespace clocks {
+namespace {
+
+using calendar::DayNumber;
+
+constexpr int kFields = 45;
+constexpr int kHomeHour = 4, kHomeMinute = 5, kHomeHalf = 6, kHomeDate = 7;
+constexpr int kNone = 99;
+
+// Which slot's name each field is (99: none), and each slot's name and time-line fields.
+constexpr std::array<int, kFields + 1> kFieldToSlot = [] {
+    std::array<int, kFields + 1> table{};
+    table.fill(kNone);
+    table[1] = 1, table[2] = 2, table[3] = 3;
+    for (int g = 1; g <= 6; ++g)
+        for (int i = 0; i < 3; ++i) table[static_cast<std::size_t>(6 * g + 4 + i)] = 3 * g + 1 + i;
+    return table;
+}();
+constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToName = {
+    0, 1, 2, 3, 10, 11, 12, 16, 17, 18, 22, 23, 24, 28, 29, 30, 34, 35, 36, 40, 41, 42};
+constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToLine = {
+    0, kNone, 8, 9, 13, 14, 15, 19, 20, 21, 25, 26, 27, 31, 32, 33, 37, 38, 39, 43, 44, 45};
+
+// Steps as day fractions.
+constexpr DayNumber kMinute = 694, kQuarter = 10'417, kHour = 41'667, kHalfDay = 500'000,
+                    kDay = calendar::kOneDay;
+
+constexpr std::array<std::string_view, 7> kDays = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+constexpr std::uint8_t kSun = 0x0F;
+constexpr std::uint8_t kLine = 0x1B, kText = 0x1F, kTitle = 0x1E, kGmt = 0x13;
+
+constexpr std::string_view kFirstHelp =
+    " Use \x18\x19\x1A\x1B to select field; +-/[PageUp][PageDown] to change value of field";
+constexpr std::string_view kHelp =
+    " Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving ";
+constexpr std::string_view kSaveFailed =
+    " The cities could not be saved (disk full or read-only?) - [F7] retry, [Esc] leave";
+
+int slotRow(int slot) { return 3 * ((slot - 1) / 3) + 3; }
+int slotColumn(int slot) { return 2 + 27 * ((slot - 1) % 3); }
+
+void twoDigits(std::uint8_t* at, int value) {
+    value = ((value % 100) + 100) % 100;
+    at[0] = static_cast<std::uint8_t>('0' + value / 10);
+    at[1] = static_cast<std::uint8_t>('0' + value % 10);
+}
+
+void put(std::uint8_t* at, std::string_view text) { std::copy(text.begin(), text.end(), at); }
+
+// Positions 20-23: the offset in whole hours, right-aligned with its sign, and the fraction mark.
+void putOffset(std::uint8_t* at, std::int16_t offset) {
+    const int whole = offset / 100, part = std::abs(offset % 100);
+    char text[8];
+    std::snprintf(text, sizeof text, "%c%d", offset < 0 ? '-' : '+', std::abs(whole));
+    const std::string_view s(text);
+    std::fill(at, at + 3, ' ');
+    std::copy(s.begin(), s.end(), at + 3 - std::min<std::size_t>(s.size(), 3));
+    at[3] = part == 0 ? ' ' : part == 50 ? 0xAB : part == 25 ? 0xAC : 0x04;
+}
+
+}  // namespace
+
+screen::ScreenImage worldMap() {
+    using namespace screen::box;
+    screen::ScreenImage map;
+    for (int row = 1; row <= screen::kMapRows; ++row) map.fill(row, 1, 80, ' ', row <= 24 ? kText : 0x07);
+    map.text(1, 2, "Around the World in 24 Hours", kTitle);
+    map.fill(2, 1, 80, kHorizontal, kLine);
+    map.fill(2, 27, 27, kDoubleDown, kLine);
+    map.fill(2, 54, 54, kDoubleDown, kLine);
+    for (int row : {5, 8, 11, 14, 17, 20, 23}) {
+        map.fill(row, 1, 80, kSingleHorizontal, kLine);
+        map.fill(row, 27, 27, row == 23 ? kSingleUp : kSingleCross, kLine);
+        map.fill(row, 54, 54, row == 23 ? kSingleUp : kSingleCross, kLine);
+    }
+    for (int g = 0; g < 7; ++g) {
+        const int nameRow = 3 * g + 3;
+        for (int row : {nameRow, nameRow + 1}) {
+            map.fill(row, 27, 27, kSingleVertical, kLine);
+            map.fill(row, 54, 54, kSingleVertical, kLine);
+        }
+        for (int column : {23, 50, 77}) map.text(nameRow, column, "GMT", kGmt);
+    }
+    map.text(4, 4, ":", kText);  // the home time line's hour and minute are fields of their own
+    map.text(24, 2, "Press [F1] to Refresh With the Local Time", kText);
+    map.border = 1;
+    map.palette = platform::Display::kDefaultPalette;
+    return map;
+}
+
+calendar::CityRecord TlvWorld::cityOfSlot(int slot) const {
+    const int city = table_.slot(slot);
+    if (city < 1 || city > rules::kCities) {
+        // A damaged slot entry names no city: the slot shows an empty one until one is picked.
+        calendar::CityRecord empty;
+        empty.setName("");
+        empty.setObserve('N');
+        return empty;
+    }
+    return table_.city(city);
+}
+
+void TlvWorld::showName(int slot) {
+    const calendar::CityRecord city = cityOfSlot(slot);
+    auto& name = names_[static_cast<std::size_t>(slot)];
+    std::copy_n(city.bytes.begin() + calendar::CityRecord::kNameAt, 20, name.begin());
+    name[20] = daylight_[static_cast<std::size_t>(slot)] ? kSun : ' ';
+}
+
+void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
+    const platform::DateTime now = service_.platform().clock.now();
+    times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30, now.hundredths);
+    recompute(block);
+}
+
+void TlvWorld::recompute(screen::ControlBlock& block) {
+    home_ = calendar::dateOf(times_[1]);
+    calendar::LOTUSDTE(home_.date, home_.time, times_[1]);
+    const int code = calendar::TZ_GET_ZULU(cityOfSlot(1), times_[0], times_[1]);
+    daylight_[1] = code == calendar::kDaylightTime;
+    showName(1);
+    block.field(1).kind = screen::kInput;
+    for (auto& field : block.fields)
+        if (field.kind == screen::kOutputDone) field.kind = screen::kOutputOnce;
+    for (int slot = 1; slot <= kSlots; ++slot) computeSlot(block, slot);
+}
+
+void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
+    const auto k = static_cast<std::size_t>(slot);
+    const calendar::CityRecord city = cityOfSlot(slot);
+    calendar::DateTime local = home_;
+    if (slot > 1) {
+        const bool was = daylight_[k];
+        daylight_[k] = calendar::TZENDDST(city, times_[0], times_[k]) == calendar::kDaylightTime;
+        if (daylight_[k] != was) {
+            showName(slot);
+            block.field(kSlotToName[k]).kind = screen::kInput;
+        }
+        local = calendar::dateOf(times_[k]);
+    }
+    auto& line = lines_[k];
+    const int hour = local.time.hours;
+    const int dial = hour % 12 == 0 ? 12 : hour % 12;
+    twoDigits(&line[0], dial);
+    twoDigits(&line[3], local.time.minutes);
+    put(&line[6], hour > 11 ? "PM" : "AM");
+    put(&line[9], kDays[static_cast<std::size_t>(calendar::weekdayOf(times_[k]))]);
+    put(&line[13], kMonths[static_cast<std::size_t>(std::clamp<int>(local.date.month, 1, 12) - 1)]);
+    twoDigits(&line[17], local.date.day);
+    putOffset(&line[20], city.offset());
+}
+
+void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection) {
+    const int before = table_.slot(slot);
+    int city = before;
+    if (key == dos::kPageUp || selection == '-') {
+        city = city - 1 < 1 ? rules::kCities : city - 1;
+    } else if (key == dos::kPageDown || selection == '+' || selection == ' ') {
+        city = city + 1 > rules::kCities ? 1 : city + 1;
+    } else if (selection != 0) {
+        std::array<std::uint8_t, 1> letter{selection};
+        editors::UCONLY(letter, 1);
+        auto initial = [this](int n) { return table_.city(n).bytes[calendar::CityRecord::kNameAt]; };
+        int start = city >= 1 && city <= rules::kCities ? city : 1;
+        if (city >= 1 && city <= rules::kCities && initial(city) == letter[0]) ++start;
+        int found = 0;
+        for (int n = start; n <= rules::kCities && !found; ++n)
+            if (initial(n) == letter[0]) found = n;
+        for (int n = 1; n <= rules::kCities && !found; ++n)
+            if (initial(n) == letter[0]) found = n;
+        if (found) city = found;
+    }
+    table_.setSlot(slot, static_cast<std::int16_t>(city));
+    showName(slot);
+    if (city == before) return;
+    block.field(kSlotToName[static_cast<std::size_t>(slot)]).kind = screen::kInput;
+    if (slot == 1) {
+        recompute(block);  // the home time stays; every other slot follows the new UTC instant
+        return;
+    }
+    block.field(kSlotToLine[static_cast<std::size_t>(slot)]).kind = screen::kOutputOnce;
+    computeSlot(block, slot);
+}
+
+// The home slot's hour, minute, AM/PM and date fields; true when the home time changed.
+bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t selection, bool changed) {
+    DayNumber& home = times_[1];
+    const bool pm = lines_[1][6] == 'P';
+    auto typedValue = [this](int at) { return 10 * (lines_[1][at] & 0x0F) + (lines_[1][at + 1] & 0x0F); };
+    auto rebuild = [&](int hours, int minutes) {
+        calendar::DateTime parts = calendar::dateOf(home);
+        parts.time.hours = static_cast<std::int16_t>(hours);
+        parts.time.minutes = static_cast<std::int16_t>(minutes);
+        calendar::LOTUSDTE(parts.date, parts.time, home);
+    };
+    switch (field) {
+        case kHomeHour:
+            if (key == dos::kPageDown) return home -= kHour, true;
+            if (key == dos::kPageUp) return home += kHour, true;
+            if (!changed) return false;
+            rebuild(typedValue(0) == 12 ? 0 : typedValue(0), home_.time.minutes);
+            if (pm) home += kHalfDay;
+            return true;
+        case kHomeMinute:
+            if (key == dos::kCtrlPageDown) return home -= kQuarter, true;
+            if (key == dos::kCtrlPageUp) return home += kQuarter, true;
+            if (key == dos::kPageDown) return home -= kMinute, true;
+            if (key == dos::kPageUp) return home += kMinute, true;
+            if (!changed) return false;
+            rebuild(home_.time.hours, typedValue(3));
+            return true;
+        case kHomeHalf:
+            if (((selection == 'A' || selection == 'a') && pm)) return home -= kHalfDay, true;
+            if (((selection == 'P' || selection == 'p') && !pm)) return home += kHalfDay, true;
+            if (key == dos::kPageDown || key == dos::kPageUp || selection == '-' || selection == '+' ||
+                selection == ' ')
+                return home += pm ? -kHalfDay : kHalfDay, true;
+            return false;
+        case kHomeDate:
+            if (key == dos::kCtrlPageDown) return home -= 28 * kDay, true;
+            if (key == dos::kCtrlPageUp) return home += 28 * kDay, true;
+            if (key == dos::kPageDown) return home -= 7 * kDay, true;
+            if (key == dos::kPageUp) return home += 7 * kDay, true;
+            if (selection == '-') return home -= kDay, true;
+            if (selection == '+') return home += kDay, true;
+            return false;
+        default: return false;
+    }
+}
+
+void TlvWorld::bindFields(screen::ControlBlock& block) {
+    const bool colour = [&] {
+        block.current = 1;
+        block.field(1).itemLength = 21;
+        service_.BINDFLD(block, names_[1], help_, pictures_.at(screen::PictureBlock::kSelection));
+        return block.displayKind == 'C';
+    }();
+    auto bind = [&](int number, std::span<std::uint8_t> item, int itemLength, int row, int column, int cells,
+                    std::size_t picture, char kind) {
+        auto& field = block.field(number);
+        field.row = row;
+        field.column = column;
+        field.displayLength = cells;
+        field.itemLength = itemLength;
+        block.current = number;
+        service_.BINDFLD(block, item, help_, pictures_.at(picture));
+        field.kind = kind;
+        field.editAttribute = colour ? 0x0E : 0x70;
+    };
+    const auto sel = screen::PictureBlock::kSelection;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        bind(kSlotToName[k], names_[k], 21, slotRow(slot), slotColumn(slot), 21, sel, screen::kInput);
+        if (slot > 1)
+            bind(kSlotToLine[k], lines_[k], 24, slotRow(slot) + 1, slotColumn(slot), 24,
+                 screen::PictureBlock::kAny, screen::kOutputOnce);
+    }
+    auto& home = lines_[1];
+    bind(kHomeHour, std::span(home).subspan(0, 2), 2, 4, 2, 2, screen::PictureBlock::kDigits, screen::kInput);
+    home[0] = home[1] = '1';
+    service_.WHAT_TYPE_NBR(block, std::span(home).subspan(0, 2));
+    bind(kHomeMinute, std::span(home).subspan(3, 2), 2, 4, 5, 2, screen::PictureBlock::kDigits, screen::kInput);
+    home[3] = home[4] = '1';
+    service_.WHAT_TYPE_NBR(block, std::span(home).subspan(3, 2));
+    bind(kHomeHalf, std::span(home).subspan(6, 2), 2, 4, 8, 2, sel, screen::kInput);
+    bind(kHomeDate, std::span(home).subspan(9, 15), 3, 4, 11, 15, sel, screen::kInput);
+}
+
+void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
+    screen::ControlBlock block(kFields);
+    block.normalAttribute = kTitle;
+    block.clockFormat = 14;
+    editors::setText(help_, "");
+    bindFields(block);
+    const std::string path = paths.path(6);
+    const bool complete = rules::readCityFile(service_.platform().files, path, table_).complete;
+    for (auto& line : lines_) {
+        line.fill(' ');
+        line[2] = ':';
+    }
+    daylight_.fill(false);
+    for (int slot = 1; slot <= kSlots; ++slot) showName(slot);
+    refreshFromClock(block);
+    const screen::ScreenImage map = worldMap();
+    service_.VIDEOPUT(map);
+    editors::setText(help_, complete ? kFirstHelp
+                                     : " The city file was missing or incomplete: the cities it lacks are empty");
+
+    block.next = 1;
+    for (;;) {
+        const int c = block.next;
+        block.current = c;
+        const bool changed = service_.VIDEOIO(block) == 0;
+        for (int slot = 1; slot <= kSlots; ++slot)
+            block.field(kSlotToName[static_cast<std::size_t>(slot)]).kind = screen::kInputUnpainted;
+        const auto& field = block.field(c);
+        const int key = field.endingKey;
+        const std::uint8_t selection = field.selection;
+        if (key == dos::kF1) {
+            refreshFromClock(block);
+            block.next = c;
+            continue;
+        }
+        if (kFieldToSlot[static_cast<std::size_t>(c)] != kNone) {
+            chooseCity(block, kFieldToSlot[static_cast<std::size_t>(c)], key, selection);
+        } else if (stepHome(block, c, key, selection, changed)) {
+            recompute(block);
+        }
+        if (key == dos::kPageDown || key == dos::kPageUp || key == dos::kCtrlPageUp ||
+            key == dos::kCtrlPageDown || selection == '-' || selection == '+')
+            block.next = c;
+        editors::setText(help_, kHelp);
+        if (key == dos::kF7) {
+            if (rules::writeCityFile(service_.platform().files, path, table_) == 0) break;
+            editors::setText(help_, kSaveFailed);
+            service_.beep();
+            block.next = c;
+            continue;
+        }
+        if (key == dos::kEscape) break;
+    }
+    service_.VIDEOCLR();
+}
+
+}  // namespace clocks
