@@ -29,6 +29,7 @@ int WAIT_SS_H_KEY_PRESSED(platform::Platform& platform, const std::int16_t& tent
         // Block in the keyboard until the wait should be over, instead of spinning on the clock;
         // a millionth of a day is 86.4 ms.
         const std::int64_t ms = std::max<std::int64_t>((wait - elapsed + 1) * 864 / 10 + 1, 1);
+        platform.display.present();  // what the caller wrote to the console is seen while it waits
         const bool key = platform.keyboard.wait(std::chrono::milliseconds(ms));
         elapsed = (now(platform.clock) - start) % (10 * kOneDay);  // the last seven digits
         if (key) {

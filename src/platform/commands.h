@@ -9,11 +9,13 @@ namespace platform {
 
 class InProcessCommands : public Commands {
 public:
-    explicit InProcessCommands(Display& display) : display_(display) {}
+    InProcessCommands(Display& display, Files& files) : display_(display), files_(files) {}
+    // "MODE CO80", "CLS" and "COPY <from> <to> [> NUL]"; any other command line is refused (1).
     int run(std::string_view commandLine) override;
 
 private:
     Display& display_;
+    Files& files_;
 };
 
 }  // namespace platform

@@ -26,6 +26,14 @@ constexpr int kReadFault = 30;
 // The operations a test can make fail.
 enum class FileOperation { kOpen, kRead, kCreate, kWrite, kFlush, kRename, kMakeDirectory };
 
+// DOS file attributes.
+constexpr std::uint16_t kAttributeReadOnly = 0x01, kAttributeDirectory = 0x10, kAttributeArchive = 0x20;
+
+struct FileInfo {
+    int error = dos_error::kNone;
+    std::uint32_t size = 0;
+};
+
 struct ReadResult {
     int error = dos_error::kNone;
     std::vector<std::uint8_t> bytes;  // what was read, up to the size asked for
@@ -47,6 +55,21 @@ public:
     // Replaces the file whole and atomically: a temporary file in the same folder, flushed,
     // renamed over the old one. On failure the old file is as it was. 0 or a DOS error.
     virtual int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) = 0;
+
+    // Finds a normal file (not a directory): its size, or the DOS error (2, 3 or 18).
+    virtual FileInfo findFile(std::string_view dosPath) = 0;
+    // The DOS attribute word of a file or directory (0x10: a directory and nothing else).
+    virtual int attributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
+    // Renames a file; refused (5) when the new name exists.
+    virtual int rename(std::string_view from, std::string_view to) = 0;
+    virtual int makeDirectory(std::string_view dosPath) = 0;
+    // Changes the current directory of the path's drive.
+    virtual int changeDirectory(std::string_view dosPath) = 0;
+    virtual int selectDrive(char drive) = 0;
+    // 0xF8 for a fixed disk, 0xF0 for a removable one; an unmapped drive is an error.
+    virtual int mediaDescriptor(char drive, std::uint8_t& descriptor) = 0;
+    // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
+    virtual int copy(std::string_view from, std::string_view to) = 0;
 };
 
 }  // namespace platform

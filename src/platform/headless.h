@@ -121,8 +121,8 @@ public:
     HeadlessKeyboard keyboard{clock};
     HeadlessConsole console{display};
     HeadlessEnvironment environment;
-    InProcessCommands commands{display};
     PosixFiles files;
+    InProcessCommands commands{display, files};
     Platform platform{display, keyboard, clock, console, environment, commands, files};
 };
 

@@ -1,10 +1,15 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
 #include <system_error>
 
 namespace platform {
@@ -73,13 +78,17 @@ char PosixFiles::currentDrive() {
 
 std::string PosixFiles::currentDirectory(char drive) {
     const auto location = here();
-    if (!location || location->drive != drive) return "";
-    return location->directory;
+    if (location && location->drive == drive) return location->directory;
+    const auto other = otherDirectories_.find(drive);
+    return other == otherDirectories_.end() ? "" : other->second;
 }
 
 std::optional<fs::path> PosixFiles::hostPath(std::string_view dosPath) {
-    const char drive = currentDrive();
-    return drives_.resolve(dosPath, drive, currentDirectory(drive));
+    // A relative path starts at the current directory of its own drive.
+    char drive = currentDrive();
+    if (dosPath.size() >= 2 && dosPath[1] == ':')
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    return drives_.resolve(dosPath, currentDrive(), currentDirectory(drive));
 }
 
 int PosixFiles::probe(std::string_view dosPath) {
@@ -120,6 +129,11 @@ ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
 int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
     const auto path = hostPath(dosPath);
     if (!path) return dos_error::kInvalidDrive;
+    return replaceHost(*path, bytes);
+}
+
+int PosixFiles::replaceHost(const fs::path& hostFile, std::span<const std::uint8_t> bytes) {
+    const auto* path = &hostFile;
     if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
     std::string temporary = (path->parent_path() / ("." + path->filename().string() + ".XXXXXX"));
     Descriptor file{::mkstemp(temporary.data())};
@@ -142,6 +156,136 @@ int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> 
     const int error = errno;
     ::unlink(temporary.c_str());
     return injected != 0 ? injected : dosErrorOf(error, *path);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+FileInfo PosixFiles::findFile(std::string_view dosPath) {
+    const auto path = hostPath(dosPath);
+    if (!path) return {dos_error::kInvalidDrive, 0};
+    if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), 0};
+    struct stat info {};
+    if (::stat(path->c_str(), &info) != 0) {
+        const int error = dosErrorOf(errno, *path);
+        return {error == dos_error::kFileNotFound ? 18 : error, 0};  // 18: no more files
+    }
+    if (!S_ISREG(info.st_mode)) return {18, 0};
+    return {dos_error::kNone, static_cast<std::uint32_t>(std::min<off_t>(info.st_size, 0xFFFFFFFF))};
+}
+
+int PosixFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
+    const auto path = hostPath(dosPath);
+    if (!path) return dos_error::kInvalidDrive;
+    struct stat info {};
+    if (::stat(path->c_str(), &info) != 0) return dosErrorOf(errno, *path);
+    if (S_ISDIR(info.st_mode)) {
+        attributes = kAttributeDirectory;
+    } else {
+        attributes = kAttributeArchive;
+        if (::access(path->c_str(), W_OK) != 0) attributes |= kAttributeReadOnly;
+    }
+    return dos_error::kNone;
+}
+
+int PosixFiles::rename(std::string_view from, std::string_view to) {
+    const auto source = hostPath(from), target = hostPath(to);
+    if (!source || !target) return dos_error::kInvalidDrive;
+    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
+    // DOS refuses to rename onto an existing name; so does RENAME_NOREPLACE, without a race.
+    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0)
+        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *source);
+    return dos_error::kNone;
+}
+
+int PosixFiles::makeDirectory(std::string_view dosPath) {
+    const auto path = hostPath(dosPath);
+    if (!path) return dos_error::kInvalidDrive;
+    if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
+    if (::mkdir(path->c_str(), 0777) != 0) return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *path);
+    return dos_error::kNone;
+}
+
+int PosixFiles::enter(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return dos_error::kPathNotFound;
+    if (workingDirectory_) {
+        workingDirectory_ = folder;
+        return dos_error::kNone;
+    }
+    return ::chdir(folder.c_str()) == 0 ? dos_error::kNone : dos_error::kPathNotFound;
+}
+
+int PosixFiles::changeDirectory(std::string_view dosPath) {
+    char drive = currentDrive();
+    if (dosPath.size() >= 2 && dosPath[1] == ':')
+        drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
+    const auto path = hostPath(dosPath);
+    if (!path) return dos_error::kInvalidDrive;
+    if (drive == currentDrive()) return enter(*path);
+    struct stat info {};
+    if (::stat(path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return dos_error::kPathNotFound;
+    const auto location = drives_.locate(*path);
+    otherDirectories_[drive] = location ? location->directory : "";
+    return dos_error::kNone;
+}
+
+int PosixFiles::selectDrive(char drive) {
+    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
+    const auto root = drives_.root(drive);
+    if (!root) return dos_error::kInvalidDrive;
+    const char current = currentDrive();
+    if (drive == current) return dos_error::kNone;
+    const std::string directory = currentDirectory(drive);
+    otherDirectories_[current] = currentDirectory(current);
+    std::string host = directory;
+    for (char& c : host) c = c == '\\' ? '/' : c;
+    const int error = enter(*root / host);
+    if (error == dos_error::kNone) otherDirectories_.erase(drive);
+    return error;
+}
+
+int PosixFiles::mediaDescriptor(char drive, std::uint8_t& descriptor) {
+    const auto root = drives_.root(drive);
+    if (!root) return dos_error::kInvalidDrive;
+    struct stat info {};
+    if (::stat(root->c_str(), &info) != 0) return dos_error::kInvalidDrive;
+    // The block device the drive's folder lies on says whether it can be taken out.
+    const std::string device = "/sys/dev/block/" + std::to_string(major(info.st_dev)) + ":" +
+                               std::to_string(minor(info.st_dev));
+    bool removable = false;
+    for (const char* file : {"/removable", "/../removable"}) {
+        std::FILE* in = std::fopen((device + file).c_str(), "r");
+        if (in == nullptr) continue;
+        removable = std::fgetc(in) == '1';
+        std::fclose(in);
+        break;
+    }
+    descriptor = removable ? 0xF0 : 0xF8;
+    return dos_error::kNone;
+}
+
+int PosixFiles::copy(std::string_view from, std::string_view to) {
+    const auto source = hostPath(from);
+    auto target = hostPath(to);
+    if (!source || !target) return dos_error::kInvalidDrive;
+    std::error_code error;
+    if (fs::is_directory(*target, error)) *target /= source->filename();
+    // Copying a file onto itself (installing into the directory the program runs from) is
+    // nothing to do: reading and rewriting it could only lose it.
+    if (fs::equivalent(*source, *target, error)) return dos_error::kNone;
+    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
+    std::FILE* in = std::fopen(source->c_str(), "rb");
+    if (in == nullptr) return dosErrorOf(errno, *source);
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return dos_error::kReadFault;
+    return replaceHost(*target, bytes);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,14 @@ public:
     int probe(std::string_view dosPath) override;
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
     int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+    FileInfo findFile(std::string_view dosPath) override;
+    int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
+    int rename(std::string_view from, std::string_view to) override;
+    int makeDirectory(std::string_view dosPath) override;
+    int changeDirectory(std::string_view dosPath) override;
+    int selectDrive(char drive) override;
+    int mediaDescriptor(char drive, std::uint8_t& descriptor) override;
+    int copy(std::string_view from, std::string_view to) override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
     // broken medium would (for tests; root can write anywhere, so permissions will not do).
@@ -41,10 +50,15 @@ private:
     std::optional<DriveMap::Location> here() const;
 
     std::filesystem::path workingDirectory() const;
+    // Makes a host folder the working directory (the process's own, or the stand-in's).
+    int enter(const std::filesystem::path& folder);
+    int replaceHost(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;
     std::array<int, 7> faults_{};
+    // The current directory of each drive that is not the current one (DOS keeps one per drive).
+    std::map<char, std::string> otherDirectories_;
 
     int fault(FileOperation operation) const { return faults_[static_cast<std::size_t>(operation)]; }
 };

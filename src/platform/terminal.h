@@ -96,8 +96,8 @@ public:
     TerminalDisplay display{environment};
     TerminalKeyboard keyboard{display, environment};
     TerminalConsole console{display};
-    InProcessCommands commands{display};
     PosixFiles files;
+    InProcessCommands commands{display, files};
     Platform platform{display, keyboard, clock, console, environment, commands, files};
 };
 

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
         return status;
     } catch (const screen::FatalStop& stop) {
         terminal.display.restore();
-        terminal.console.write(stop.text + "\r\n");
+        const bool ended = stop.text.ends_with("\n");
+        terminal.console.write(ended ? stop.text : stop.text + "\r\n");
         return stop.exitStatus;
     } catch (const platform::NotATerminal& e) {
         terminal.display.restore();

@@ -5,6 +5,7 @@
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
+#include "screen/fatal.h"
 #include "shell/menu_map.h"
 
 namespace shell {
@@ -44,7 +45,9 @@ Program::Program(platform::Platform& platform)
       rules_(service_, home_),
       cities_(service_),
       calibration_(service_),
-      world_(service_) {
+      world_(service_),
+      selectDirectory_(service_),
+      batchScreen_(service_) {
     menuHelp_.fill(' ');
 }
 
@@ -56,19 +59,18 @@ void Program::buildHomeDirectory() {
     home_ = std::string(1, drive) + ":\\" + directory;
 }
 
-int Program::checkCompanionFiles() {
+int Program::checkCompanionFiles(std::string& message) {
     paths_.setPath(5, "");
     for (int k : {1, 2, 3, 4, 6}) {
         paths_.setPath(k, editors::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
         const int error = platform_.files.probe(paths_.path(k));
         if (error != 0) {
             const auto slot = paths_.slot(k);
-            std::string message = "Cannot Find: ";
+            message = "Cannot Find: ";
             message.append(slot.begin(), slot.end());
             message += "\r\n";
             message += kMustRunFromHome;
             message += "\a\r\n";
-            platform_.console.write(message);
             return error;
         }
     }
@@ -124,13 +126,25 @@ void Program::carryOut(Choice choice) {
             service_.VIDEOCLR();
             world_.TLVWORLD(paths_);
             break;
-        case Choice::kInstall:
-            // These screens are not part of this build yet.
-            service_.beep();
-            return;
+        case Choice::kInstall: installChoice(); break;
         case Choice::kNone: return;
     }
     service_.VIDEOPUT(menu_);
+}
+
+void Program::installChoice() {
+    service_.VIDEOCLR();
+    if (selectDirectory_.TZSELDIR(paths_, startDrive_) == install::kInstalled) {
+        service_.VIDEOCLR();
+        // The product now lives in the new directory: the home moves there and its companion
+        // files must all be found again.
+        const auto slot = paths_.slot(1);
+        home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + 64, 0));
+        std::string message;
+        if (const int error = checkCompanionFiles(message); error != 0)
+            throw screen::FatalStop(message, error);
+    }
+    batchScreen_.TZINSTL2(paths_);
 }
 
 void Program::runMenu() {
@@ -154,7 +168,12 @@ void Program::runMenu() {
 int Program::TLV(std::string_view argument) {
     while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
     buildHomeDirectory();
-    if (const int error = checkCompanionFiles(); error != 0) return error;
+    startDrive_ = platform_.files.currentDrive();
+    std::string message;
+    if (const int error = checkCompanionFiles(message); error != 0) {
+        platform_.console.write(message);  // before the terminal is touched
+        return error;
+    }
     platform_.display.setTextMode();
     bindChoiceField();
     menu_.border = 1;

@@ -11,6 +11,8 @@
 #include "clocks/tlv_world.h"
 #include "editors/tlv_ecity.h"
 #include "editors/tz_rules.h"
+#include "install/tz_instl2.h"
+#include "install/tz_seldir.h"
 #include "screen/control_block.h"
 #include "screen/screen_image.h"
 #include "screen/service.h"
@@ -42,8 +44,9 @@ private:
 
     void buildHomeDirectory();
     // Builds the path slots and opens each companion file; the DOS error of the first that
-    // cannot be opened, else 0.
-    int checkCompanionFiles();
+    // cannot be opened, else 0, and the message that names it.
+    int checkCompanionFiles(std::string& message);
+    void installChoice();
     void bindChoiceField();
     bool validChoice(std::uint8_t c) const;
     Choice choiceFor(std::uint8_t c, int key) const;
@@ -64,6 +67,9 @@ private:
     editors::TlvECity cities_;
     clocks::TlvSetim calibration_;
     clocks::TlvWorld world_;
+    install::TzSelDir selectDirectory_;
+    install::TzInstl2 batchScreen_;
+    char startDrive_ = 'C';
 };
 
 }  // namespace shell

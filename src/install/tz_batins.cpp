@@ -1,0 +1,116 @@
+#include "install/tz_batins.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace install {
+namespace {
+
+std::string fieldText(const BatchRecord& record, std::size_t at, std::size_t length) {
+    return record.text(at, length);
+}
+
+// The batch file's name up to its first "." (all of it when it has none), then an extension.
+std::string withExtension(const BatchRecord& record, std::string_view extension) {
+    std::string name(record.bytes.begin(), record.bytes.begin() + BatchRecord::kNameLength);
+    const auto dot = name.find('.');
+    if (dot != std::string::npos) name.resize(dot);
+    return (name + std::string(extension)).substr(0, 79);
+}
+
+std::vector<std::uint8_t> insertedLines(const BatchRecord& record) {
+    const std::string lines[] = {
+        "set tz=Standard",
+        fieldText(record, BatchRecord::kStatementAt, BatchRecord::kStatementLength),
+        "if errorlevel 1 set tz=Daylight",
+        "REM " + fieldText(record, BatchRecord::kPromptAt, BatchRecord::kPromptLength),
+        "rem If you like the PROMPT in the DEMO, then remove the \"REM \" in the above line.",
+    };
+    std::vector<std::uint8_t> out;
+    for (const auto& line : lines) {
+        out.insert(out.end(), line.begin(), line.end());
+        out.push_back('\r');
+        out.push_back('\n');
+    }
+    return out;
+}
+
+// Where the first line ends: its length and the length of its line end. The first CR LF wherever
+// it lies; in a file with no CR LF the first LF; in a file with no line end, the whole file.
+std::pair<std::size_t, std::size_t> firstLine(const std::vector<std::uint8_t>& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n') return {i, 2};
+    const auto lf = std::find(text.begin(), text.end(), '\n');
+    if (lf != text.end()) return {static_cast<std::size_t>(lf - text.begin()), 1};
+    return {text.size(), 0};
+}
+
+}  // namespace
+
+std::string BatchRecord::text(std::size_t at, std::size_t length) const {
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto end = std::find(begin, begin + static_cast<std::ptrdiff_t>(length), 0xFF);
+    return std::string(begin, end);
+}
+
+void BatchRecord::setMessage(std::string_view text) {
+    auto m = message();
+    std::fill(m.begin(), m.end(), ' ');
+    std::copy_n(text.begin(), std::min(text.size(), m.size()), m.begin());
+}
+
+void BACKSCAN(std::int16_t& position, std::span<const std::uint8_t> text) {
+    for (std::int16_t at = position; at >= 1 && static_cast<std::size_t>(at) <= text.size(); --at) {
+        const std::uint8_t b = text[static_cast<std::size_t>(at - 1)];
+        if (b != ' ' && b != 0) return;
+        position = at;
+        if (at == 1) return;
+    }
+}
+
+int TZBATINS(platform::Files& files, BatchRecord& record) {
+    record.setMessage("");
+    const std::string batch = withExtension(record, ".BAT");
+    const platform::FileInfo found = files.findFile(batch);
+    if (found.error != 0) {
+        record.setMessage(batch + " Cannot be Found, Please Verify File Name.");
+        return found.error;
+    }
+    if (found.size > kLargestBatchFile) {
+        record.setMessage(batch + " is too large to edit, please add manually.");
+        return kTooLarge;
+    }
+    const std::string backup = withExtension(record, ".DAY");
+    // The backup is the guard against editing a file twice: once it exists, the rename fails.
+    if (files.rename(batch, backup) != 0) {
+        record.setMessage(backup + " Already Exists, You've Probably Done This File Previously.");
+        return kBackupExists;
+    }
+    const std::string done = "(" + batch + " Has Been Backed-Up to " + backup + ")";
+    const platform::ReadResult old = files.read(backup, kLargestBatchFile);
+    if (old.error != 0) {
+        // Nothing is lost: the batch file gets its name back.
+        const int restored = files.rename(backup, batch);
+        record.setMessage(restored == 0 ? "Internal Error: cannot read " + backup + "; " + batch + " is unchanged."
+                                        : "Internal Error: cannot read " + backup + "; your file is now " + backup);
+        return old.error;
+    }
+    // The old first line, CR LF, the inserted lines, then the rest of the old file byte for byte.
+    const auto [length, ending] = firstLine(old.bytes);
+    std::vector<std::uint8_t> text(old.bytes.begin(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    text.push_back('\r');
+    text.push_back('\n');
+    const auto lines = insertedLines(record);
+    text.insert(text.end(), lines.begin(), lines.end());
+    text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending), old.bytes.end());
+    if (const int error = files.replace(batch, text); error != 0) {
+        files.rename(backup, batch);
+        record.setMessage(batch + " could not be written; it is unchanged.");
+        return error;
+    }
+    record.setMessage(done);
+    return 0;
+}
+
+}  // namespace install

@@ -1,0 +1,23 @@
+// TZINSTL2: the start-up batch screen. After the advice text it shows the statement that runs
+// the clock-resetting utility and the batch file to add it to; F1 has TZBATINS add it.
+#pragma once
+
+#include "install/batch_record.h"
+#include "rules/install_paths.h"
+#include "screen/service.h"
+
+namespace install {
+
+class TzInstl2 {
+public:
+    explicit TzInstl2(screen::ScreenService& service) : service_(service) {}
+    void TZINSTL2(const rules::InstallPaths& paths);
+
+    // The statement and prompt line built from slot 1 (for the tests).
+    static void buildLines(const std::string& slotOne, BatchRecord& record);
+
+private:
+    screen::ScreenService& service_;
+};
+
+}  // namespace install

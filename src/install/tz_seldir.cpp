@@ -1,0 +1,132 @@
+#include "install/tz_seldir.h"
+
+#include <algorithm>
+
+#include "editors/rule_fields.h"
+#include "install/install_maps.h"
+#include "platform/files.h"
+#include "platform/dos_keys.h"
+
+namespace install {
+namespace {
+
+constexpr std::uint8_t kFixedDisk = 0xF8;
+constexpr std::array<int, 5> kCopiedSlots = {1, 2, 3, 4, 6};
+
+}  // namespace
+
+std::string TzSelDir::targetPath() const {
+    std::string name(directory_.begin(), directory_.end());
+    name = name.substr(0, std::min(name.find(' '), std::size_t{61}));
+    return std::string(1, static_cast<char>(drive_[0])) + ":\\" + name;
+}
+
+void TzSelDir::checkField(int field) {
+    auto& files = service_.platform().files;
+    if (field == 1) {
+        std::uint8_t descriptor = 0;
+        if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor) != 0 || descriptor != kFixedDisk) {
+            editors::setText(message_, "Warning -- " + std::string(1, static_cast<char>(drive_[0])) +
+                                           ": is NOT a Hard Drive. A Floppy should ONLY be used on a Network!");
+            service_.beep();
+        }
+        return;
+    }
+    std::uint16_t attributes = 0;
+    if (files.attributes(targetPath(), attributes) == 0 && attributes == platform::kAttributeDirectory)
+        editors::setText(message_, "Note: -- " + targetPath() + " Already Exists, Press [F3] if you wish to continue.");
+}
+
+std::string TzSelDir::install(rules::InstallPaths& paths) {
+    auto& files = service_.platform().files;
+    const char drive = static_cast<char>(drive_[0]);
+    const char previousDrive = files.currentDrive();
+    const std::string previousDirectory = std::string(1, previousDrive) + ":\\" + files.currentDirectory(previousDrive);
+    std::string target = targetPath();
+    // Going back where the program was: a failed installation moves nothing.
+    auto undo = [&] {
+        files.selectDrive(previousDrive);
+        files.changeDirectory(previousDirectory);
+    };
+    const int made = files.makeDirectory(target);
+    std::uint16_t attributes = 0;
+    if (made != 0 && (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
+        return "Cannot make the directory " + target;
+    if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0) {
+        undo();
+        return "Cannot enter the directory " + target;
+    }
+    target = (std::string(1, drive) + ":\\" + files.currentDirectory(drive)).substr(0, 63);
+    // The slots change only once every file is there, so that a failure leaves the paths whole.
+    rules::InstallPaths updated = paths;
+    for (int k : kCopiedSlots) {
+        const std::string command = "COPY " + paths.path(k) + " " + target + " > NUL";
+        if (service_.platform().commands.run(command) != 0) {
+            undo();
+            return "Cannot copy " + paths.path(k) + " to " + target;
+        }
+        auto slot = updated.slot(k);
+        std::fill(slot.begin(), slot.begin() + 64, 0);
+        std::copy(target.begin(), target.end(), slot.begin());
+        std::fill(slot.begin() + 64, slot.end(), ' ');
+    }
+    const std::string menu = "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
+    const std::string menuPath = (target + "\\TLVMENU.BAT").substr(0, 79);
+    if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
+        undo();
+        return "Cannot write " + menuPath;
+    }
+    auto mark = updated.slot(5);
+    std::fill(mark.begin(), mark.end(), 0xFF);
+    paths = updated;
+    return "";
+}
+
+int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
+    screen::ControlBlock block(2);
+    screen::PictureBlock pictures;
+    block.normalAttribute = 0x2F;
+    block.clockFormat = 5;
+    drive_[0] = static_cast<std::uint8_t>(drive);
+    editors::setText(directory_, "TARNWELL");
+    editors::setText(message_, "");
+    auto bind = [&](int number, std::span<std::uint8_t> item, int row, int column) {
+        auto& field = block.field(number);
+        field.row = row;
+        field.column = column;
+        field.displayLength = static_cast<int>(item.size());
+        field.itemLength = static_cast<int>(item.size());
+        block.current = number;
+        service_.BINDFLD(block, item, message_, pictures.at(screen::PictureBlock::kUpper));
+        field.kind = screen::kInput;
+        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
+    };
+    bind(1, drive_, 17, 35);
+    bind(2, directory_, 20, 10);
+    service_.VIDEOPUT(directoryMap());
+
+    block.next = 1;
+    for (;;) {
+        const int c = block.next;
+        block.current = c;
+        service_.VIDEOIO(block);
+        editors::setText(message_, "");
+        checkField(c);
+        const int key = block.field(c).endingKey;
+        if (key == dos::kF3) {
+            const std::string failed = install(paths);
+            if (failed.empty()) break;
+            // The installation is not done: the screen says what failed and stays.
+            editors::setText(message_, failed);
+            service_.beep();
+            block.next = c;
+            continue;
+        }
+        if (key == dos::kEscape) break;
+    }
+    service_.VIDEOCLR();
+    const auto mark = paths.slot(5);
+    return std::all_of(mark.begin(), mark.end(), [](std::uint8_t b) { return b == 0xFF; }) ? kInstalled : 0;
+}
+
+}  // namespace install

@@ -1,0 +1,37 @@
+// TZSELDIR: the installation screen. It asks for a drive and a directory, warns about a drive
+// that is no hard disk and a directory that exists, and on F3 makes the directory, copies the
+// companion files there and writes the menu batch file TLVMENU.BAT.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "rules/install_paths.h"
+#include "screen/service.h"
+
+namespace install {
+
+constexpr int kInstalled = 20;
+
+class TzSelDir {
+public:
+    explicit TzSelDir(screen::ScreenService& service) : service_(service) {}
+
+    // 20 when the product now lives in the directory that slot 1 names; anything else when the
+    // user left or (the screen said so) the installation could not be done.
+    int TZSELDIR(rules::InstallPaths& paths, char drive);
+
+private:
+    std::string targetPath() const;
+    void checkField(int field);
+    // Runs the installation; an empty string when it ran to its end, else what failed.
+    std::string install(rules::InstallPaths& paths);
+
+    screen::ScreenService& service_;
+    std::array<std::uint8_t, 1> drive_{};
+    std::array<std::uint8_t, 62> directory_{};
+    std::array<std::uint8_t, 80> message_{};
+};
+
+}  // namespace install
