@@ -82,6 +82,8 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
         return kTooLarge;
     }
     const std::string backup = withExtension(record, ".DAY");
+    // The new file takes the old one's name as the disk spells it (autoexec.bat stays lower case).
+    const std::string original = files.existingName(batch);
     // The backup is the guard against editing a file twice: once it exists, the rename fails.
     if (files.rename(batch, backup) != 0) {
         record.setMessage(backup + " Already Exists, You've Probably Done This File Previously.");
@@ -91,7 +93,7 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     const platform::ReadResult old = files.read(backup, kLargestBatchFile);
     if (old.error != 0) {
         // Nothing is lost: the batch file gets its name back.
-        const int restored = files.rename(backup, batch);
+        const int restored = files.rename(backup, original);
         record.setMessage(restored == 0 ? "Internal Error: cannot read " + backup + "; " + batch + " is unchanged."
                                         : "Internal Error: cannot read " + backup + "; your file is now " + backup);
         return old.error;
@@ -104,8 +106,8 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     const auto lines = insertedLines(record);
     text.insert(text.end(), lines.begin(), lines.end());
     text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending), old.bytes.end());
-    if (const int error = files.replace(batch, text); error != 0) {
-        files.rename(backup, batch);
+    if (const int error = files.replace(original, text); error != 0) {
+        files.rename(backup, original);
         record.setMessage(batch + " could not be written; it is unchanged.");
         return error;
     }

@@ -68,6 +68,9 @@ public:
     virtual int selectDrive(char drive) = 0;
     // 0xF8 for a fixed disk, 0xF0 for a removable one; an unmapped drive is an error.
     virtual int mediaDescriptor(char drive, std::uint8_t& descriptor) = 0;
+    // The path with every component spelled as the existing entry is (the case of the host's
+    // names kept), so that a file written again keeps its name.
+    virtual std::string existingName(std::string_view dosPath) = 0;
     // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
     virtual int copy(std::string_view from, std::string_view to) = 0;
 };

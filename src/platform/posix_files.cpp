@@ -266,6 +266,14 @@ int PosixFiles::mediaDescriptor(char drive, std::uint8_t& descriptor) {
     return dos_error::kNone;
 }
 
+std::string PosixFiles::existingName(std::string_view dosPath) {
+    const auto path = hostPath(dosPath);
+    if (!path) return std::string(dosPath);
+    const auto location = drives_.locate(*path);
+    if (!location) return std::string(dosPath);
+    return std::string(1, location->drive) + ":\\" + location->directory;
+}
+
 int PosixFiles::copy(std::string_view from, std::string_view to) {
     const auto source = hostPath(from);
     auto target = hostPath(to);

@@ -35,6 +35,7 @@ public:
     int selectDrive(char drive) override;
     int mediaDescriptor(char drive, std::uint8_t& descriptor) override;
     int copy(std::string_view from, std::string_view to) override;
+    std::string existingName(std::string_view dosPath) override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
     // broken medium would (for tests; root can write anywhere, so permissions will not do).
