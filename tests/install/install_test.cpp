@@ -1,0 +1,200 @@
+// The installation screens on the headless platform, in a temporary folder mapped as C:.
+#include <gtest/gtest.h>
+
+#include "install/tz_instl2.h"
+#include "install/tz_seldir.h"
+#include "install/tz_when.h"
+#include "platform/dos_keys.h"
+#include "shell/program.h"
+#include "support/temp_home.h"
+
+namespace install {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct InstallBench {
+    InstallBench() {
+        drive.companions("HOME");
+        for (int k : {1, 2, 3, 4, 6})
+            paths.setPath(k, std::string("C:\\HOME\\") + std::string(shell::kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+        paths.setPath(5, "");
+    }
+    int run() { return screen.TZSELDIR(paths, 'C'); }
+    platform::HeadlessKeyboard& keys() { return host->keyboard; }
+
+    testing_support::TempDrive drive;
+    std::unique_ptr<platform::Headless> host =
+        std::make_unique<platform::Headless>(drive.drives(), drive.path("HOME"));
+    screen::ScreenService service{host->platform};
+    TzSelDir screen{service};
+    rules::InstallPaths paths;
+};
+
+TEST(Installation, IntoTarnwell) {
+    InstallBench b;
+    b.keys().key(dos::kF3);
+    EXPECT_EQ(b.run(), kInstalled);
+    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "cityzone.db"})
+        EXPECT_EQ(b.drive.read(std::string("TARNWELL/") + name), b.drive.read(std::string("HOME/") + name)) << name;
+    EXPECT_EQ(b.drive.read("TARNWELL/TLVMENU.BAT"),
+              (std::vector<std::uint8_t>{'@', 'e', 'c', 'h', 'o', ' ', 'o', 'f', 'f', '\r', '\n', 'C', ':', '\r',
+                                         '\n', 'C', 'D', ' ', 'C', ':', '\\', 'T', 'A', 'R', 'N', 'W', 'E', 'L',
+                                         'L', '\r', '\n', 't', 'l', 'v', 0x1A}));
+    for (int k : {1, 2, 3, 4, 6}) {
+        EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << k;
+        EXPECT_EQ(b.paths.slot(k)[64], ' ') << k;
+        EXPECT_EQ(b.paths.slot(k)[79], ' ') << k;
+    }
+    EXPECT_EQ(b.paths.slot(5)[0], 0xFF);
+    EXPECT_EQ(b.host->files.currentDirectory('C'), "TARNWELL");
+}
+
+TEST(Installation, IntoAnExistingDirectoryWithANote) {
+    InstallBench b;
+    std::filesystem::create_directories(b.drive.path("TARNWELL"));
+    b.keys().byte(dos::kEnter).byte(dos::kEnter);  // through the drive field to the directory
+    EXPECT_THROW(b.run(), platform::TerminalGone);
+    EXPECT_EQ(b.host->display.text(25),
+              "Note: -- C:\\TARNWELL Already Exists, Press [F3] if you wish to continue.        ");
+    InstallBench again;
+    std::filesystem::create_directories(again.drive.path("TARNWELL"));
+    again.keys().byte(dos::kEnter).byte(dos::kEnter).key(dos::kF3);
+    EXPECT_EQ(again.run(), kInstalled);
+    EXPECT_TRUE(again.drive.exists("TARNWELL/tlv.exe"));
+}
+
+TEST(Installation, ADirectoryThatCannotBeMadeSaysSoAndMovesNothing) {
+    InstallBench b;
+    b.host->files.injectFault(platform::FileOperation::kMakeDirectory);
+    b.keys().key(dos::kF3);
+    EXPECT_THROW(b.run(), platform::TerminalGone);
+    EXPECT_NE(b.host->display.text(25).find("Cannot make the directory C:\\TARNWELL"), std::string::npos);
+    EXPECT_EQ(b.host->console.beeps(), 1);
+    EXPECT_EQ(b.paths.path(1), "C:\\HOME\\zone-fix.com");
+    b.keys().byte(dos::kEscape);
+    EXPECT_NE(b.run(), kInstalled);
+    EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
+}
+
+TEST(Installation, AFailedCopyLeavesThePathsAndTheHome) {
+    InstallBench b;
+    b.host->files.injectFault(platform::FileOperation::kRename);  // every copy's last step
+    b.keys().key(dos::kF3).byte(dos::kEscape);
+    EXPECT_NE(b.run(), kInstalled);
+    EXPECT_EQ(b.paths.path(6), "C:\\HOME\\cityzone.db");
+    EXPECT_EQ(b.paths.slot(5)[0], 0);
+    EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
+}
+
+TEST(Installation, ANameWithShellCharactersIsOnlyAName) {
+    for (const std::string name : {"A&B", "X;RM", "$(X)", "`ID`"}) {
+        InstallBench b;
+        b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type(name).key(dos::kF3);
+        EXPECT_EQ(b.run(), kInstalled) << name;
+        EXPECT_TRUE(b.drive.exists(name + "/tlv.exe")) << name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(b.drive.root()), {}), 2) << name;
+    }
+}
+
+TEST(Installation, EscapeCreatesNothing) {
+    InstallBench b;
+    b.keys().byte(dos::kEscape);
+    EXPECT_NE(b.run(), kInstalled);
+    EXPECT_FALSE(b.drive.exists("TARNWELL"));
+}
+
+TEST(Installation, IntoTheHomeItselfLeavesTheFilesWhole) {
+    InstallBench b;
+    b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type("home").key(dos::kF3);
+    const auto before = b.drive.read("HOME/cityzone.db");
+    EXPECT_EQ(b.run(), kInstalled);
+    EXPECT_EQ(b.drive.read("HOME/cityzone.db"), before);
+    EXPECT_EQ(b.paths.path(1), "C:\\HOME");  // the name as the disk spells it
+}
+
+TEST(Installation, DriveWarnings) {
+    struct Case {
+        char letter;
+        bool warned;
+    };
+    for (const Case c : {Case{'C', false}, Case{'Q', true}}) {
+        InstallBench b;
+        b.keys().byte(static_cast<std::uint8_t>(c.letter));  // fills the field: the check follows
+        EXPECT_THROW(b.run(), platform::TerminalGone);
+        EXPECT_EQ(b.host->display.text(25).starts_with(std::string("Warning -- ") + c.letter +
+                                                          ": is NOT a Hard Drive."),
+                  c.warned)
+            << c.letter;
+        EXPECT_EQ(b.host->console.beeps(), c.warned ? 1 : 0);
+    }
+}
+
+TEST(Installation, TheMenuMovesItsHomeAndFindsTheCompanionsThere) {
+    testing_support::TempDrive drive;
+    drive.companions("HOME");
+    platform::Headless host(drive.drives(), drive.path("HOME"));
+    shell::Program program(host.platform);
+    // Install, skip the advice text with a key, leave the batch screen, then leave the menu.
+    host.keyboard.type("1").key(dos::kF3).byte(' ').byte(dos::kEscape).byte(dos::kEscape);
+    EXPECT_EQ(program.TLV(""), 0);
+    EXPECT_EQ(program.homeDirectory(), "C:\\TARNWELL");
+    EXPECT_EQ(program.installPaths().path(6), "C:\\TARNWELL\\cityzone.db");
+}
+
+TEST(AdviceText, ItsLayout) {
+    const std::string text = adviceText();
+    EXPECT_EQ(text.size(), 1696u);
+    EXPECT_EQ(text.find('~'), std::string::npos);
+    platform::Headless host;
+    host.keyboard.byte('k');
+    TZWHEN(host.platform);
+    EXPECT_EQ(host.display.text(2), std::string(24, ' ') + std::string(31, '\xC4') + std::string(25, ' '));
+    EXPECT_EQ(host.display.text(3).substr(0, 20), "Before you go to the");
+    EXPECT_EQ(host.display.text(6).substr(65, 11), "all that's ");
+    EXPECT_EQ(host.display.text(9)[0], '\xFF');
+    EXPECT_EQ(host.display.text(22).substr(0, 28), "   Press any key to continue");
+    EXPECT_EQ(host.display.attributeAt(10, 40), 0x5F);
+    EXPECT_TRUE(host.keyboard.empty());  // the key was used up
+}
+
+TEST(AdviceText, WithoutAKeyTheWaitIsAMinute) {
+    platform::Headless host;
+    host.keyboard.pause(120s);
+    TZWHEN(host.platform);
+    EXPECT_NEAR(std::chrono::duration<double>(host.keyboard.waited()).count(), 60.0, 0.2);
+}
+
+TEST(BatchScreen, F1EditsTheNamedFileAndShowsTheMessage) {
+    testing_support::TempDrive drive;
+    drive.write("autoexec.bat", "@ECHO OFF\r\n");
+    platform::Headless host(drive.drives(), drive.root());
+    screen::ScreenService service(host.platform);
+    TzInstl2 screen(service);
+    rules::InstallPaths paths;
+    paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
+    host.keyboard.byte(' ').key(dos::kF1).key(dos::kF1);
+    EXPECT_THROW(screen.TZINSTL2(paths), platform::TerminalGone);
+    EXPECT_EQ(host.display.text(20, 9, 40), "C:\\TARNWELL\\zone-fix C:\\TARNWELL");
+    EXPECT_EQ(host.display.text(19, 51, 65), "c:\\autoexec.bat");
+    // The second F1 is refused: its message is on the help line, with a beep.
+    EXPECT_NE(host.display.text(25).find("Already Exists"), std::string::npos);
+    EXPECT_EQ(host.console.beeps(), 1);
+    EXPECT_TRUE(drive.exists("autoexec.DAY"));
+}
+
+TEST(BatchScreen, EscapeTouchesNoFile) {
+    testing_support::TempDrive drive;
+    drive.write("autoexec.bat", "@ECHO OFF\r\n");
+    platform::Headless host(drive.drives(), drive.root());
+    screen::ScreenService service(host.platform);
+    TzInstl2 screen(service);
+    rules::InstallPaths paths;
+    paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
+    host.keyboard.byte(' ').byte(dos::kEscape);
+    screen.TZINSTL2(paths);
+    EXPECT_FALSE(drive.exists("autoexec.DAY"));
+}
+
+}  // namespace
+}  // namespace install
