@@ -10,8 +10,12 @@ wait_for "TOLVANE! - Main Menu"
 # The world clock: 21 names on their rows, the clock line moving.
 keys 6
 wait_for "Around the World in 24 Hours"
-names=$(for r in 3 6 9 12 15 18 21; do row "$r"; done | grep -oE '[A-Z][A-Z .]+ +GMT' | wc -l)
-[[ $names == 21 ]] || fail "expected 21 city names, saw $names"
+count_names() { for r in 3 6 9 12 15 18 21; do row "$r"; done | { grep -oE '[A-Z][A-Z .]+ +GMT' || true; } | wc -l; }
+deadline=$((SECONDS + 5))
+until [[ $(count_names) == 21 ]]; do
+    ((SECONDS < deadline)) || fail "expected 21 city names, saw $(count_names)"
+    sleep 0.05
+done
 clock1=$(row 1)
 sleep 1.2
 [[ "$(row 1)" != "$clock1" ]] || fail "the clock line does not move"

@@ -6,6 +6,7 @@ for E2E_TERM in tmux-256color xterm-256color screen-256color xterm linux; do
 export E2E_TERM
 start "$WORK" "$BUILD/tlv-keys"
 wait_for "Key test: press keys, F10 ends"
+wait_for "☺☻♥♦♣♠"
 row 12 | grep -qF "☺☻♥♦♣♠ ░▒▓█ ─┼│" || fail "code page 437 glyphs"
 row 3 | grep -qF "╔═══" || fail "double frame"
 clock1=$(row 1)

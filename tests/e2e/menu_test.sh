@@ -6,6 +6,7 @@ HOME_DIR="$WORK/home"
 cp -r "$BUILD/home" "$HOME_DIR"
 start "$HOME_DIR" "$BUILD/tlv"
 wait_for "TOLVANE! - Main Menu    Ver. 1.03b"
+wait_for "X - Exit to DOS"  # the whole first frame has arrived
 
 [[ "$(row 4)" == "                 ║  TOLVANE! - Main Menu    Ver. 1.03b        ║" ]] || fail "title row"
 [[ "$(row 3)" == "                 ╔════════════════════════════════════════════╗" ]] || fail "title frame"
