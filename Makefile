@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX     ?= /usr/local
 
-.PHONY: all build test test-asan run clean format
+.PHONY: all build test run install clean format
 
 all: build
 
@@ -26,6 +26,9 @@ test: build $(ASAN_BUILD)/CMakeCache.txt
 
 run: build
 	cd $(BUILD)/home && ../tlv
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

@@ -45,9 +45,12 @@ void ensureUtf8Locale() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
 }
 
+// NO_COLOR asks for no colour at all; so does VGA=BW, whose screens are bright white on black
+// throughout: the terminal's own colours show them best, bright as bold.
 bool noColourWanted(const Environment& environment) {
-    const auto value = environment.get("NO_COLOR");
-    return value && !value->empty();
+    const auto noColour = environment.get("NO_COLOR");
+    const auto vga = environment.get("VGA");
+    return (noColour && !noColour->empty()) || (vga && (vga->starts_with("BW") || vga->starts_with("bw")));
 }
 
 constexpr const char* kTooSmall = "Tolvane needs a terminal of at least 80 x 25.";

@@ -1,0 +1,23 @@
+# make install's layout: the program, the man page and a home directory set up from share/ as
+# the README says; the program starts there. tlv --help names what the man page names.
+source "$(dirname "$0")/lib.sh" "$1"
+
+cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
+[[ -x "$WORK/prefix/bin/tlv" && -f "$WORK/prefix/share/man/man1/tlv.1" ]] || fail "installed files"
+mkdir "$WORK/home"
+cp "$WORK/prefix/share/tolvane/"* "$WORK/home/"
+ln -s "$WORK/prefix/bin/tlv" "$WORK/home/tlv.exe"
+
+help=$("$WORK/prefix/bin/tlv" --help)
+for word in VGA NO_COLOR ESCDELAY TLV_DRIVE_ localdst.db cityzone.db "Exit status" F7 Escape; do
+    grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
+    grep -qF -- "$word" "$WORK/prefix/share/man/man1/tlv.1" || grep -qiF -- "$word" "$WORK/prefix/share/man/man1/tlv.1" \
+        || fail "the man page does not mention $word"
+done
+"$WORK/prefix/bin/tlv" --version | grep -q "1.03b" || fail "--version"
+
+start "$WORK/home" "$WORK/prefix/bin/tlv"
+wait_for "TOLVANE! - Main Menu"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status"
+echo "native install: ok"

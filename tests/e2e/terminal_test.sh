@@ -1,0 +1,54 @@
+# The program as a terminal program: signals during a screen, the terminal closed under it, a
+# terminal too small and then large enough again, and drawing without colour.
+source "$(dirname "$0")/lib.sh" "$1"
+
+HOME_DIR="$WORK/home"
+cp -r "$BUILD/home" "$HOME_DIR"
+tlv_pid() { pgrep -f "^$BUILD/tlv\$" | head -1; }
+
+# SIGTERM, SIGHUP and SIGINT on the rules screen with a change not saved: the terminal comes
+# back, no file is half written, the status is 128 + the signal.
+for signal in TERM:143 HUP:129 INT:130; do
+    start "$HOME_DIR" "$BUILD/tlv"
+    wait_for "TOLVANE! - Main Menu"
+    keys 5
+    wait_for "Daylight Savings Time - Define Rules"
+    keys Enter Enter Enter Enter NPage
+    wait_for "of May"
+    kill -"${signal%%:*}" "$(tlv_pid)"
+    [[ $(wait_exit) == "${signal##*:}" ]] || fail "exit status after SIG${signal%%:*}"
+    expect_restored
+    [[ ! -e "$HOME_DIR/localdst.db" ]] || fail "a rules file was written"
+    [[ -z "$(find "$HOME_DIR" -name '.*.??????')" ]] || fail "a temporary file was left"
+done
+
+# The terminal closed under the program: it ends instead of spinning.
+start "$HOME_DIR" "$BUILD/tlv"
+wait_for "TOLVANE! - Main Menu"
+pid=$(tlv_pid)
+stop
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+! kill -0 "$pid" 2>/dev/null || { kill -9 "$pid"; fail "the program outlived its terminal"; }
+
+# Too small, then large enough again: the notice, then the whole screen.
+start "$HOME_DIR" "$BUILD/tlv"
+wait_for "X - Exit to DOS"
+tmux -L "$SOCKET" resize-window -t t -x 60 -y 20
+wait_for "needs a terminal of at least 80 x 25"
+tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+wait_for "X - Exit to DOS"
+wait_for "TOLVANE! - Main Menu"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status after the resize"
+
+# NO_COLOR and VGA=BW: no colour in what the terminal shows (and colour without them).
+has_colour() { tmux -L "$SOCKET" capture-pane -e -p -t t | grep -qE $'\e\\[[0-9;]*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; }
+for setting in VGA=colour NO_COLOR=1 VGA=BW VGA=bw; do
+    start "$HOME_DIR" env "$setting" "$BUILD/tlv"
+    wait_for "X - Exit to DOS"
+    if [[ $setting == VGA=colour ]]; then has_colour || fail "no colour without NO_COLOR"
+    elif has_colour; then fail "colour with $setting"; fi
+    keys x
+    [[ $(wait_exit) == 0 ]] || fail "exit status with $setting"
+done
+echo "terminal: ok"
