@@ -75,6 +75,12 @@ bool HeadlessKeyboard::wait(chr::milliseconds timeout) {
     ++waits_;
     while (!script_.empty()) {
         if (std::holds_alternative<std::uint8_t>(script_.front())) return true;
+        if (auto* action = std::get_if<std::function<void()>>(&script_.front())) {
+            const auto run = std::move(*action);
+            script_.pop_front();
+            run();
+            continue;
+        }
         auto& pause = std::get<Pause>(script_.front());
         const auto step = std::min(pause.left, timeout);
         clock_.advance(step);
@@ -107,6 +113,11 @@ HeadlessKeyboard& HeadlessKeyboard::key(std::uint8_t scanCode) {
 
 HeadlessKeyboard& HeadlessKeyboard::byte(std::uint8_t b) {
     script_.emplace_back(b);
+    return *this;
+}
+
+HeadlessKeyboard& HeadlessKeyboard::then(std::function<void()> action) {
+    script_.emplace_back(std::move(action));
     return *this;
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ public:
     HeadlessKeyboard& key(std::uint8_t scanCode);  // an extended key: 0 then the scan code
     HeadlessKeyboard& byte(std::uint8_t b);
     HeadlessKeyboard& pause(std::chrono::milliseconds length);
+    // Runs an action when the script reaches it (a test's way to change the world mid-run).
+    HeadlessKeyboard& then(std::function<void()> action);
     bool empty() const { return script_.empty(); }
     // Total time the keyboard has waited for keys.
     std::chrono::milliseconds waited() const { return waited_; }
@@ -82,7 +85,7 @@ private:
         std::chrono::milliseconds left;
     };
     HeadlessClock& clock_;
-    std::deque<std::variant<std::uint8_t, Pause>> script_;
+    std::deque<std::variant<std::uint8_t, Pause, std::function<void()>>> script_;
     std::chrono::milliseconds waited_{0};
     int waits_ = 0;
 };
