@@ -53,6 +53,17 @@ void FrameWriter::setStyle(std::string& out, const colour::TerminalStyle& style)
     pen_ = style;
 }
 
+const colour::TerminalStyle& FrameWriter::styleOf(std::uint8_t attribute,
+                                                 const std::array<std::uint8_t, 16>& palette) {
+    if (palette != stylesPalette_) {
+        styles_.fill(std::nullopt);
+        stylesPalette_ = palette;
+    }
+    auto& style = styles_[attribute];
+    if (!style) style = colour::styleFor(attribute, palette, depth_);
+    return *style;
+}
+
 std::string FrameWriter::frame(const Display& display) {
     std::string out;
     if (display.palette() != shownPalette_) repaintAll_ = true;
@@ -71,7 +82,7 @@ std::string FrameWriter::frame(const Display& display) {
             if (!repaintAll_ && shown_[at] == ch && shown_[at + 1] == attribute) continue;
             const bool last = row == kVisibleRows - 1 && column == kColumns - 1;
             if (last && strings_.lastCellScrolls) continue;
-            const auto style = colour::styleFor(attribute, display.palette(), depth_);
+            const auto& style = styleOf(attribute, display.palette());
             // A cleared screen already shows blanks on the terminal's own background only;
             // every cell is written so that its colours are the program's.
             moveTo(out, row, column);

@@ -44,6 +44,9 @@ public:
 
 private:
     void moveTo(std::string& out, int row, int column);
+    // The style of an attribute under the shown palette; the nearest colours are worked out once
+    // per attribute and palette, not once per cell.
+    const colour::TerminalStyle& styleOf(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette);
     void setStyle(std::string& out, const colour::TerminalStyle& style);
 
     TerminalStrings strings_;
@@ -55,6 +58,8 @@ private:
     std::optional<int> cursorRow_, cursorColumn_;  // 0-based
     std::optional<colour::TerminalStyle> pen_;
     std::optional<CursorShape> shape_;
+    std::array<std::optional<colour::TerminalStyle>, 256> styles_;
+    std::array<std::uint8_t, 16> stylesPalette_{};
 };
 
 }  // namespace platform

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The performance table of the README: tlv measured from the outside in an 80 x 25
+# pseudo-terminal, and tty-clock (a Debian package) measured the same way in the same run.
+#   bench/perf_table.sh [build directory] [seconds of idle, 30]
+set -euo pipefail
+BUILD=$(cd "${1:-build}" && pwd)
+SECONDS_IDLE=${2:-30}
+PROBE="$BUILD/bench/pty_probe"
+HOME_DIR=$(mktemp -d)
+trap 'rm -rf "$HOME_DIR"' EXIT
+cp -r "$BUILD/home/." "$HOME_DIR/"
+
+if ! command -v tty-clock >/dev/null 2>&1 && [[ $(id -u) == 0 ]]; then
+    (apt-get install -y --no-install-recommends tty-clock >/dev/null 2>&1 ||
+     { apt-get update >/dev/null 2>&1 && apt-get install -y --no-install-recommends tty-clock >/dev/null 2>&1; }) || true
+fi
+
+value() { grep -E "^$1=" | cut -d= -f2; }
+probe() { "$PROBE" --dir "$HOME_DIR" "$@"; }
+
+# The first frame: the median of nine starts.
+ready=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "$BUILD/tlv" | value ready_ms; done | sort -n | sed -n 5p)
+menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
+world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
+# The world clock from the start-up argument, Enter three times to the home hour, then the keys.
+keys=$(probe --ready "Around the World" --send-first '\r\r\r' --send '\e[5~' --repeat 1000 -- "$BUILD/tlv" 6 |
+       value keys_ms)
+if command -v tty-clock >/dev/null 2>&1; then
+    clock=$(probe --ready "" --seconds "$SECONDS_IDLE" -- tty-clock -s)
+    clock_cpu=$(value idle_cpu_percent <<<"$clock")%
+    clock_bytes=$(value idle_bytes_per_second <<<"$clock")
+    clock_peak="$(value peak_kib <<<"$clock") KiB"
+else
+    clock_cpu="not installed" clock_bytes="-" clock_peak="-"
+fi
+
+cat <<TABLE
+| measure | tlv | tty-clock -s | target |
+|---|---|---|---|
+| first complete menu frame (median of 9) | ${ready} ms | | 10 ms |
+| idle on the menu, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$menu")% | ${clock_cpu} | 0.03% |
+| idle on the menu: bytes to the terminal per second | $(value idle_bytes_per_second <<<"$menu") | ${clock_bytes} | 25 |
+| idle on the world clock, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$world")% | | 0.03% |
+| idle on the world clock: bytes per second | $(value idle_bytes_per_second <<<"$world") | | 25 |
+| 1,000 Page Up keys on the world clock, to the final screen | ${keys} ms | | 100 ms |
+| peak memory (resident) | $(value peak_kib <<<"$world") KiB | ${clock_peak} | 6 MB |
+TABLE
