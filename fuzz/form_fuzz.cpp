@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::array<std::uint8_t, 80> help;
     help.fill(' ');
 
-    struct Spec {
+    struct FieldLayout {
         int row, column, display, length;
         std::size_t picture;
         char kind, storageClass, style;
         int decimals;
     };
-    const Spec specs[] = {
+    const FieldLayout layouts[] = {
         {3, 1, 10, 10, screen::PictureBlock::kAny, 'I', 0, 0, 0},
         {3, 20, 8, 8, screen::PictureBlock::kUpper, 'i', 0, 0, 0},
         {5, 5, 6, 6, screen::PictureBlock::kNumeric, 'I', '9', 0, 0},
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {13, 10, 5, 5, screen::PictureBlock::kAny, 'K', 0, 0, 0},
         {1, 75, 6, 6, screen::PictureBlock::kAny, 'I', 0, 0, 0},  // the marker at row 2
     };
-    constexpr int n = static_cast<int>(std::size(specs));
+    constexpr int n = static_cast<int>(std::size(layouts));
     std::array<GuardedItem, n> items = {GuardedItem(10), GuardedItem(8), GuardedItem(6), GuardedItem(4),
                                         GuardedItem(9),  GuardedItem(2), GuardedItem(4), GuardedItem(8),
                                         GuardedItem(5),  GuardedItem(20), GuardedItem(5), GuardedItem(5),
                                         GuardedItem(6)};
     screen::ControlBlock block(n);
     for (int i = 1; i <= n; ++i) {
-        const Spec& s = specs[i - 1];
+        const FieldLayout& s = layouts[i - 1];
         auto& f = block.field(i);
         f.row = s.row;
         f.column = s.column;

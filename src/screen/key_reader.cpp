@@ -41,6 +41,9 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
             const long long idle = moment(now) - start;
             refreshClock(block, idle, timeout);
             if (idle > timeout && !blanked_) blank();
+            // Keys typed ahead are taken before the screen is sent: a burst of keys costs one
+            // frame at its end, not one per key.
+            if (keyboard.wait(std::chrono::milliseconds(0))) break;
             platform_.display.present();
             // Sleep until the shown second changes or the screen is due to blank, whichever
             // comes first: the clock line keeps up and an idle screen costs nothing.

@@ -139,10 +139,12 @@ TEST_F(Video, ZeroTimeoutNeverBlanks) {
 TEST_F(Video, AnIdleWaitWakesAboutOnceASecond) {
     std::array<std::uint8_t, 4> item = testing_support::textItem<4>("    ");
     auto block = boundBlock(item);
+    const int before = host.display.presents();
     keys().pause(60s).byte(dos::kEnter);
     step(block);
-    EXPECT_GE(keys().waits(), 55);
-    EXPECT_LE(keys().waits(), 65);
+    // One frame each time the second changes, and no more.
+    EXPECT_GE(host.display.presents() - before, 55);
+    EXPECT_LE(host.display.presents() - before, 65);
 }
 
 }  // namespace
