@@ -20,6 +20,9 @@ probe() { "$PROBE" --dir "$HOME_DIR" "$@"; }
 
 # The first frame: the median of nine starts.
 ready=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "$BUILD/tlv" | value ready_ms; done | sort -n | sed -n 5p)
+# The floor of that measure on this machine: a shell that prints the same text at once.
+floor=$(for _ in $(seq 9); do probe --ready "it to DOS" -- sh -c 'printf "it to DOS"; sleep 2' | value ready_ms; done |
+        sort -n | sed -n 5p)
 menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
 world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
 # The world clock from the start-up argument, Enter three times to the home hour, then the keys.
@@ -38,6 +41,7 @@ cat <<TABLE
 | measure | tlv | tty-clock -s | target |
 |---|---|---|---|
 | first complete menu frame (median of 9) | ${ready} ms | | 10 ms |
+| the same for \`sh -c printf\` (the floor of the measure here) | ${floor} ms | | |
 | idle on the menu, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$menu")% | ${clock_cpu} | 0.03% |
 | idle on the menu: bytes to the terminal per second | $(value idle_bytes_per_second <<<"$menu") | ${clock_bytes} | 25 |
 | idle on the world clock, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$world")% | | 0.03% |

@@ -6,6 +6,7 @@
 
 #include "editors/rule_fields.h"
 #include "platform/dos_keys.h"
+#include "screen/bind_field.h"
 
 namespace clocks {
 namespace {
@@ -101,17 +102,10 @@ void TlvSetim::TLVSETIM() {
     editors::setText(help_, kHelp);
     std::array<std::array<std::uint8_t, 2>*, 3> items = {&hours_, &minutes_, &seconds_};
     for (int i = 1; i <= 3; ++i) {
-        auto& field = block.field(i);
-        field.row = 11;
-        field.column = 24 + 3 * (i - 1);
-        field.displayLength = 2;
-        field.itemLength = 2;
-        block.current = i;
         auto& item = *items[static_cast<std::size_t>(i - 1)];
-        service_.BINDFLD(block, item, help_, pictures.at(screen::PictureBlock::kDigits));
-        field.kind = screen::kInput;
-        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
-        item = {'1', '1'};
+        screen::bindField(service_, block, i, {11, 24 + 3 * (i - 1), 2}, item, help_,
+                          pictures.at(screen::PictureBlock::kDigits));
+        item = {'1', '1'};  // the probe value of a display item
         service_.WHAT_TYPE_NBR(block, item);
     }
     const screen::ScreenImage map = calibrationMap();

@@ -8,6 +8,7 @@
 #include "editors/rule_fields.h"
 #include "editors/uconly.h"
 #include "platform/dos_keys.h"
+#include "screen/bind_field.h"
 
 namespace clocks {
 namespace {
@@ -243,23 +244,10 @@ bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t 
 }
 
 void TlvWorld::bindFields(screen::ControlBlock& block) {
-    const bool colour = [&] {
-        block.current = 1;
-        block.field(1).itemLength = 21;
-        service_.BINDFLD(block, names_[1], help_, pictures_.at(screen::PictureBlock::kSelection));
-        return block.displayKind == 'C';
-    }();
     auto bind = [&](int number, std::span<std::uint8_t> item, int itemLength, int row, int column, int cells,
                     std::size_t picture, char kind) {
-        auto& field = block.field(number);
-        field.row = row;
-        field.column = column;
-        field.displayLength = cells;
-        field.itemLength = itemLength;
-        block.current = number;
-        service_.BINDFLD(block, item, help_, pictures_.at(picture));
-        field.kind = kind;
-        field.editAttribute = colour ? 0x0E : 0x70;
+        screen::bindField(service_, block, number, {row, column, cells, itemLength}, item, help_,
+                          pictures_.at(picture), kind);
     };
     const auto sel = screen::PictureBlock::kSelection;
     for (int slot = 1; slot <= kSlots; ++slot) {

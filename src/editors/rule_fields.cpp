@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/name_lists.h"
+#include "screen/bind_field.h"
 
 namespace editors {
 namespace {
@@ -52,19 +53,10 @@ void RuleFields::bind(screen::ScreenService& service, screen::ControlBlock& bloc
         fromHour_, fromMinute_, fromOrdinal_, fromWeekday_, fromMonth_};
     for (int i = 0; i < kCount; ++i) {
         const Layout& layout = kLayout[static_cast<std::size_t>(i)];
-        const int number = first + i;
-        auto& field = block.field(number);
-        field.row = layout.row;
-        field.column = layout.column;
-        field.displayLength = layout.length;
-        field.itemLength = layout.length;
-        block.current = number;
         const bool time = layout.kind == Kind::kHour || layout.kind == Kind::kMinute;
         const auto item = items[static_cast<std::size_t>(i)];
-        service.BINDFLD(block, item, help,
-                        pictures.at(time ? screen::PictureBlock::kDigits : screen::PictureBlock::kSelection));
-        field.kind = screen::kInput;
-        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
+        screen::bindField(service, block, first + i, {layout.row, layout.column, layout.length}, item, help,
+                          pictures.at(time ? screen::PictureBlock::kDigits : screen::PictureBlock::kSelection));
         if (time) {
             std::fill(item.begin(), item.end(), '1');  // the probe value of a display item
             service.WHAT_TYPE_NBR(block, item);

@@ -6,6 +6,7 @@
 #include "editors/tz_rules.h"
 #include "editors/uconly.h"
 #include "platform/dos_keys.h"
+#include "screen/bind_field.h"
 #include "screen/numeric.h"
 
 namespace editors {
@@ -48,13 +49,9 @@ void TlvECity::store(int city) {
 }
 
 void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
-    block.current = kName;
-    service_.BINDFLD(block, name_, help_,
-                     pictures_.at(editing ? screen::PictureBlock::kAny : screen::PictureBlock::kSelection));
-    auto& field = block.field(kName);
-    field.kind = screen::kInput;
-    const bool colour = block.displayKind == 'C';
-    field.editAttribute = editing ? (colour ? 0x3A : 0x09) : (colour ? 0x0E : 0x70);
+    screen::bindField(service_, block, kName, {7, 20, 20}, name_, help_,
+                      pictures_.at(editing ? screen::PictureBlock::kAny : screen::PictureBlock::kSelection),
+                      screen::kInput, editing ? screen::EditAttributes{0x3A, 0x09} : screen::EditAttributes{});
 }
 
 // The first city from the current one on (from the one after it when the current city's name
@@ -94,31 +91,14 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
     screen::ControlBlock block(13);
     block.normalAttribute = 0x0C;
     block.clockFormat = 5;
-    const bool colour = [&] {
-        bindName(block, false);
-        return block.displayKind == 'C';
-    }();
-    auto bindField = [&](int number, std::span<std::uint8_t> item, int row, int column, int cells,
-                         std::size_t picture) {
-        auto& field = block.field(number);
-        field.row = row;
-        field.column = column;
-        field.displayLength = cells;
-        field.itemLength = static_cast<int>(item.size());
-        block.current = number;
-        service_.BINDFLD(block, item, help_, pictures_.at(picture));
-        field.kind = screen::kInput;
-        field.editAttribute = colour ? 0x0E : 0x70;
-    };
-    block.field(kName).row = 7;
-    block.field(kName).column = 20;
-    block.field(kName).displayLength = 20;
-    block.field(kName).itemLength = 20;
-    bindField(kObserve, observeText_, 7, 41, 8, screen::PictureBlock::kSelection);
+    bindName(block, false);
+    screen::bindField(service_, block, kObserve, {7, 41, 8}, observeText_, help_,
+                      pictures_.at(screen::PictureBlock::kSelection));
     auto& offsetField = block.field(kOffset);
     offsetField.decimals = 2;
     offsetField.editStyle = '+';
-    bindField(kOffset, offset_, 8, 54, 6, screen::PictureBlock::kNumeric);
+    screen::bindField(service_, block, kOffset, {8, 54, 6}, offset_, help_,
+                      pictures_.at(screen::PictureBlock::kNumeric));
     offset_ = {0x11, 0x11, 0x1C};  // the probe value of a packed item
     service_.WHAT_TYPE_NBR(block, offset_);
     fields_.bind(service_, block, kFirstRuleField, pictures_, help_);

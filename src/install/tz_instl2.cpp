@@ -6,6 +6,7 @@
 #include "install/tz_batins.h"
 #include "install/tz_when.h"
 #include "platform/dos_keys.h"
+#include "screen/bind_field.h"
 
 namespace install {
 namespace {
@@ -39,19 +40,9 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
     screen::PictureBlock pictures;
     block.normalAttribute = 0x2F;
     block.clockFormat = 5;
-    auto bind = [&](int number, std::span<std::uint8_t> item, int row, int column, char kind) {
-        auto& field = block.field(number);
-        field.row = row;
-        field.column = column;
-        field.displayLength = static_cast<int>(item.size());
-        field.itemLength = static_cast<int>(item.size());
-        block.current = number;
-        service_.BINDFLD(block, item, record.message(), pictures.at(screen::PictureBlock::kAny));
-        field.kind = kind;
-        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
-    };
-    bind(1, record.name(), 19, 51, screen::kInput);
-    bind(2, record.statement(), 20, 9, screen::kOutput);
+    const auto any = pictures.at(screen::PictureBlock::kAny);
+    screen::bindField(service_, block, 1, {19, 51, 21}, record.name(), record.message(), any);
+    screen::bindField(service_, block, 2, {20, 9, 63}, record.statement(), record.message(), any, screen::kOutput);
     buildLines(paths.path(1), record);
     record.setMessage("");
     TZWHEN(service_.platform());

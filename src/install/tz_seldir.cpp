@@ -5,6 +5,7 @@
 #include "editors/rule_fields.h"
 #include "install/install_maps.h"
 #include "platform/files.h"
+#include "screen/bind_field.h"
 #include "platform/dos_keys.h"
 
 namespace install {
@@ -90,19 +91,9 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     drive_[0] = static_cast<std::uint8_t>(drive);
     editors::setText(directory_, "TARNWELL");
     editors::setText(message_, "");
-    auto bind = [&](int number, std::span<std::uint8_t> item, int row, int column) {
-        auto& field = block.field(number);
-        field.row = row;
-        field.column = column;
-        field.displayLength = static_cast<int>(item.size());
-        field.itemLength = static_cast<int>(item.size());
-        block.current = number;
-        service_.BINDFLD(block, item, message_, pictures.at(screen::PictureBlock::kUpper));
-        field.kind = screen::kInput;
-        field.editAttribute = block.displayKind == 'C' ? 0x0E : 0x70;
-    };
-    bind(1, drive_, 17, 35);
-    bind(2, directory_, 20, 10);
+    const auto upper = pictures.at(screen::PictureBlock::kUpper);
+    screen::bindField(service_, block, 1, {17, 35, 1}, drive_, message_, upper);
+    screen::bindField(service_, block, 2, {20, 10, 62}, directory_, message_, upper);
     service_.VIDEOPUT(directoryMap());
 
     block.next = 1;

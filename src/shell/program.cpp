@@ -5,6 +5,7 @@
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
+#include "screen/bind_field.h"
 #include "screen/fatal.h"
 #include "shell/menu_map.h"
 
@@ -85,15 +86,8 @@ void Program::bindChoiceField() {
     menuBlock_.clockRow = 1;
     menuBlock_.clockColumn = 63;
     menuBlock_.clockFormat = 5;
-    auto& field = menuBlock_.field(1);
-    field.row = kChoiceRow;
-    field.column = kChoiceColumn;
-    field.displayLength = 1;
-    field.itemLength = 1;
-    menuBlock_.current = 1;
-    service_.BINDFLD(menuBlock_, choice_, menuHelp_, pictures_.at(screen::PictureBlock::kUpper));
-    field.kind = screen::kInput;
-    field.editAttribute = menuBlock_.displayKind == 'C' ? 0x0E : 0x70;
+    screen::bindField(service_, menuBlock_, 1, {kChoiceRow, kChoiceColumn, 1}, choice_, menuHelp_,
+                      pictures_.at(screen::PictureBlock::kUpper));
 }
 
 bool Program::validChoice(std::uint8_t c) const {

@@ -70,7 +70,7 @@ done
 # SIGTERM while the program waits: the terminal is restored and the status is 128 + 15.
 start "$WORK" "$BUILD/tlv-keys"
 wait_for "Key test"
-pkill -TERM -f "^$BUILD/tlv-keys" || fail "no program to signal"
+kill -TERM "$(program_pid)" || fail "no program to signal"
 [[ $(wait_exit) == 143 ]] || fail "exit status after SIGTERM"
 expect_restored
 echo "keys: ok"

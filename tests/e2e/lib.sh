@@ -18,10 +18,11 @@ start() {
     stop
     RUNS=$((RUNS + 1))
     SOCKET="tlv-e2e-$$-$RUNS"
-    rm -f "$WORK/status" "$WORK/stty"
+    rm -f "$WORK/status" "$WORK/stty" "$WORK/pid"
     # The program never gets the right to set the system clock in a test.
     if command -v setpriv >/dev/null 2>&1; then set -- setpriv --bounding-set=-sys_time -- "$@"; fi
-    printf '%q ' "$@" >"$WORK/command"
+    # The program takes over the command's process, so its process id is the one written here.
+    { printf 'echo $$ >%q; exec ' "$WORK/pid"; printf '%q ' "$@"; } >"$WORK/command"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
         "cd $(printf %q "$dir") && TERM=\${E2E_TERM:-tmux-256color} bash $WORK/command; \
          echo \$? >$WORK/status; stty -a >$WORK/stty; sleep 600"
@@ -67,9 +68,12 @@ expect_restored() {
     grep -qE '(^| )icanon( |$)' "$WORK/stty" || fail "canonical mode was not restored"
 }
 
-# The process id of the program running in the pane (the child of the pane's shell).
+# The process id of the program running in the pane.
 program_pid() {
-    local shell_pid
-    shell_pid=$(pane_pid)
-    pgrep -P "$(pgrep -P "$shell_pid" | head -1)" | head -1 || pgrep -P "$shell_pid" | head -1
+    local deadline=$((SECONDS + 5))
+    until [[ -s $WORK/pid ]]; do
+        ((SECONDS < deadline)) || fail "the program did not start"
+        sleep 0.05
+    done
+    cat "$WORK/pid"
 }

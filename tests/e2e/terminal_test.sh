@@ -4,7 +4,6 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 HOME_DIR="$WORK/home"
 cp -r "$BUILD/home" "$HOME_DIR"
-tlv_pid() { pgrep -f "^$BUILD/tlv\$" | head -1; }
 
 # SIGTERM, SIGHUP and SIGINT on the rules screen with a change not saved: the terminal comes
 # back, no file is half written, the status is 128 + the signal.
@@ -15,7 +14,7 @@ for signal in TERM:143 HUP:129 INT:130; do
     wait_for "Daylight Savings Time - Define Rules"
     keys Enter Enter Enter Enter NPage
     wait_for "of May"
-    kill -"${signal%%:*}" "$(tlv_pid)"
+    kill -"${signal%%:*}" "$(program_pid)"
     [[ $(wait_exit) == "${signal##*:}" ]] || fail "exit status after SIG${signal%%:*}"
     expect_restored
     [[ ! -e "$HOME_DIR/localdst.db" ]] || fail "a rules file was written"
@@ -25,7 +24,7 @@ done
 # The terminal closed under the program: it ends instead of spinning.
 start "$HOME_DIR" "$BUILD/tlv"
 wait_for "TOLVANE! - Main Menu"
-pid=$(tlv_pid)
+pid=$(program_pid)
 stop
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 ! kill -0 "$pid" 2>/dev/null || { kill -9 "$pid"; fail "the program outlived its terminal"; }
