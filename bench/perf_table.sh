@@ -26,8 +26,12 @@ floor=$(for _ in $(seq 9); do probe --ready "it to DOS" -- sh -c 'printf "it to 
 menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
 world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
 # The world clock from the start-up argument, Enter three times to the home hour, then the keys.
-keys=$(probe --ready "Around the World" --send-first '\r\r\r' --send '\e[5~' --repeat 1000 -- "$BUILD/tlv" 6 |
-       value keys_ms)
+keys=$(for _ in $(seq 5); do
+           probe --ready "Around the World" --send-first '\r\r\r' --send '\e[5~' --repeat 1000 -- "$BUILD/tlv" 6 |
+               value keys_ms
+       done | sort -n | sed -n 3p)
+# A lone Escape on the rules screen (from the start-up argument): until the menu is painted.
+escape=$(probe --ready "Define Rules" --send '\e' -- "$BUILD/tlv" 5 | value keys_ms)
 if command -v tty-clock >/dev/null 2>&1; then
     clock=$(probe --ready "" --seconds "$SECONDS_IDLE" -- tty-clock -s)
     clock_cpu=$(value idle_cpu_percent <<<"$clock")%
@@ -46,6 +50,9 @@ cat <<TABLE
 | idle on the menu: bytes to the terminal per second | $(value idle_bytes_per_second <<<"$menu") | ${clock_bytes} | 25 |
 | idle on the world clock, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$world")% | | 0.03% |
 | idle on the world clock: bytes per second | $(value idle_bytes_per_second <<<"$world") | | 25 |
-| 1,000 Page Up keys on the world clock, to the final screen | ${keys} ms | | 100 ms |
+| 1,000 Page Up keys on the world clock, to the final screen (median of 5) | ${keys} ms | | 100 ms |
+| a lone Escape, to the menu painted (the escape delay is 25 ms) | ${escape} ms | | 50 ms |
 | peak memory (resident) | $(value peak_kib <<<"$world") KiB | ${clock_peak} | 6 MB |
+
+CPU is what /proc charged each process, in clock ticks of 10 ms: 0.0000% is not one tick in ${SECONDS_IDLE} s.
 TABLE

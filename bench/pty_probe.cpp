@@ -4,7 +4,7 @@
 //   --send KEYS      bytes to type then, --repeat N times, timed until the output is quiet
 //   --seconds N      how long to watch it idle afterwards: CPU time and bytes per second
 // It prints key=value lines: ready_ms, keys_ms (from sending until the output went quiet for
-// 200 ms), idle_cpu_percent, idle_bytes_per_second, peak_kib.
+// 50 ms), idle_cpu_percent, idle_bytes_per_second, peak_kib.
 //
 //   pty_probe [options] -- program [arguments...]
 #include <poll.h>
@@ -131,13 +131,19 @@ int main(int argc, char** argv) {
         std::string all;
         for (int i = 0; i < repeat; ++i) all += send;
         const auto sent = Clock::now();
+        // Typing and reading interleaved, so that neither side waits on a full pty buffer.
         for (std::size_t done = 0; done < all.size();) {
-            const ssize_t n = write(master, all.data() + done, all.size() - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-            readFor(0, nullptr);
+            pollfd fds[2] = {{master, POLLOUT, 0}, {master, POLLIN, 0}};
+            if (poll(fds, 2, 20) <= 0) continue;
+            if (fds[1].revents & POLLIN) readFor(0, nullptr);
+            if (fds[0].revents & POLLOUT) {
+                const ssize_t n = write(master, all.data() + done, std::min<std::size_t>(all.size() - done, 1024));
+                if (n > 0) done += static_cast<std::size_t>(n);
+            }
         }
-        // The last output before 200 ms of quiet: the screen is final.
-        while (readFor(200, nullptr)) {
+        // The last output before 50 ms of quiet: the screen is final. (The clock line ticks once
+        // a second; a longer window would often count its next tick.)
+        while (readFor(50, nullptr)) {
         }
         std::printf("keys_ms=%.1f\n", std::chrono::duration<double, std::milli>(lastOutput - sent).count());
         readFor(1000, nullptr);

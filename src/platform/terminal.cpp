@@ -224,7 +224,7 @@ void TerminalKeyboard::start() {
 }
 
 void TerminalKeyboard::readTerminal() {
-    char buffer[256];
+    char buffer[4096];  // a paste or a burst of keys comes in at once
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw TerminalGone();
     if (n > 0) decoder_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
