@@ -1,6 +1,8 @@
 # Helpers for the terminal tests: a private tmux server at 80 x 25, keys in, screens out.
 # Usage: source lib.sh <build directory>
 set -euo pipefail
+# tmux shows the program's UTF-8 only under a UTF-8 locale; CI machines may have none set.
+export LC_ALL=C.UTF-8
 BUILD=$(cd "$1" && pwd)
 WORK=$(mktemp -d)
 RUNS=0
