@@ -54,5 +54,5 @@ cat <<TABLE
 | a lone Escape, to the menu painted (the escape delay is 25 ms) | ${escape} ms | | 50 ms |
 | peak memory (resident) | $(value peak_kib <<<"$world") KiB | ${clock_peak} | 6 MB |
 
-CPU is what /proc charged each process, in clock ticks of 10 ms: 0.0000% is not one tick in ${SECONDS_IDLE} s.
+CPU is the scheduler's count of each process's time on a core (/proc/<pid>/schedstat).
 TABLE

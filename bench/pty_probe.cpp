@@ -25,7 +25,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of a running process: the scheduler's own count in nanoseconds where the kernel
+// keeps it, else the clock ticks of /proc/<pid>/stat.
 double cpuSeconds(pid_t pid) {
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    if (schedstat >> ns && ns >= 0) return static_cast<double>(ns) / 1e9;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(stat, line);
