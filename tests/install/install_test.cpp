@@ -165,35 +165,36 @@ TEST(AdviceText, WithoutAKeyTheWaitIsAMinute) {
     EXPECT_NEAR(std::chrono::duration<double>(host.keyboard.waited()).count(), 60.0, 0.2);
 }
 
-TEST(BatchScreen, F1EditsTheNamedFileAndShowsTheMessage) {
+// The start-up batch screen over a folder mapped as C: that holds an AUTOEXEC.BAT.
+struct BatchScreenBench {
+    BatchScreenBench() {
+        drive.write("autoexec.bat", "@ECHO OFF\r\n");
+        paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
+    }
     testing_support::TempDrive drive;
-    drive.write("autoexec.bat", "@ECHO OFF\r\n");
-    platform::Headless host(drive.drives(), drive.root());
-    screen::ScreenService service(host.platform);
-    TzInstl2 screen(service);
+    platform::Headless host{drive.drives(), drive.root()};
+    screen::ScreenService service{host.platform};
+    TzInstl2 screen{service};
     rules::InstallPaths paths;
-    paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
-    host.keyboard.byte(' ').key(dos::kF1).key(dos::kF1);
-    EXPECT_THROW(screen.TZINSTL2(paths), platform::TerminalGone);
-    EXPECT_EQ(host.display.text(20, 9, 40), "C:\\TARNWELL\\zone-fix C:\\TARNWELL");
-    EXPECT_EQ(host.display.text(19, 51, 65), "c:\\autoexec.bat");
+};
+
+TEST(BatchScreen, F1EditsTheNamedFileAndShowsTheMessage) {
+    BatchScreenBench b;
+    b.host.keyboard.byte(' ').key(dos::kF1).key(dos::kF1);
+    EXPECT_THROW(b.screen.TZINSTL2(b.paths), platform::TerminalGone);
+    EXPECT_EQ(b.host.display.text(20, 9, 40), "C:\\TARNWELL\\zone-fix C:\\TARNWELL");
+    EXPECT_EQ(b.host.display.text(19, 51, 65), "c:\\autoexec.bat");
     // The second F1 is refused: its message is on the help line, with a beep.
-    EXPECT_NE(host.display.text(25).find("Already Exists"), std::string::npos);
-    EXPECT_EQ(host.console.beeps(), 1);
-    EXPECT_TRUE(drive.exists("autoexec.DAY"));
+    EXPECT_NE(b.host.display.text(25).find("Already Exists"), std::string::npos);
+    EXPECT_EQ(b.host.console.beeps(), 1);
+    EXPECT_TRUE(b.drive.exists("autoexec.DAY"));
 }
 
 TEST(BatchScreen, EscapeTouchesNoFile) {
-    testing_support::TempDrive drive;
-    drive.write("autoexec.bat", "@ECHO OFF\r\n");
-    platform::Headless host(drive.drives(), drive.root());
-    screen::ScreenService service(host.platform);
-    TzInstl2 screen(service);
-    rules::InstallPaths paths;
-    paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
-    host.keyboard.byte(' ').byte(dos::kEscape);
-    screen.TZINSTL2(paths);
-    EXPECT_FALSE(drive.exists("autoexec.DAY"));
+    BatchScreenBench b;
+    b.host.keyboard.byte(' ').byte(dos::kEscape);
+    b.screen.TZINSTL2(b.paths);
+    EXPECT_FALSE(b.drive.exists("autoexec.DAY"));
 }
 
 }  // namespace
