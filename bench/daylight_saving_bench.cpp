@@ -4,9 +4,9 @@
 
 #include <array>
 #include <cstdio>
-#include <map>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -87,7 +87,7 @@ BENCHMARK(GlibcLocaltime);
 
 // The console report, then the ratio of the two times.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
@@ -98,7 +98,7 @@ public:
         if (ours > 0) std::printf("glibc / program time ratio: %.2f\n", theirs / ours);
     }
 
-private:
+  private:
     std::map<std::string, double> times_;
 };
 

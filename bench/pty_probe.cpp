@@ -76,18 +76,30 @@ int main(int argc, char** argv) {
     int repeat = 1, first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
-        if (arg == "--") { ++first; break; }
+        if (arg == "--") {
+            ++first;
+            break;
+        }
         if (first + 1 >= argc) break;
-        if (arg == "--seconds") seconds = std::atof(argv[++first]);
-        else if (arg == "--dir") dir = argv[++first];
-        else if (arg == "--ready") ready = argv[++first];
-        else if (arg == "--send") send = unescape(argv[++first]);
-        else if (arg == "--send-first") sendFirst = unescape(argv[++first]);
-        else if (arg == "--repeat") repeat = std::atoi(argv[++first]);
-        else break;
+        if (arg == "--seconds")
+            seconds = std::atof(argv[++first]);
+        else if (arg == "--dir")
+            dir = argv[++first];
+        else if (arg == "--ready")
+            ready = argv[++first];
+        else if (arg == "--send")
+            send = unescape(argv[++first]);
+        else if (arg == "--send-first")
+            sendFirst = unescape(argv[++first]);
+        else if (arg == "--repeat")
+            repeat = std::atoi(argv[++first]);
+        else
+            break;
     }
     if (first >= argc) {
-        std::fprintf(stderr, "usage: pty_probe [--ready TEXT] [--send KEYS [--repeat N]] [--seconds N] [--dir D] -- program\n");
+        std::fprintf(stderr,
+                     "usage: pty_probe [--ready TEXT] [--send KEYS [--repeat N]] [--seconds N] "
+                     "[--dir D] -- program\n");
         return 2;
     }
     winsize size{};
@@ -112,19 +124,23 @@ int main(int argc, char** argv) {
         bool any = false;
         do {
             pollfd fd{master, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             if (poll(&fd, 1, static_cast<int>(std::clamp<long long>(left, 0, 20))) <= 0) continue;
             const ssize_t n = read(master, buffer, sizeof buffer);
             if (n <= 0) return any;
             any = true;
             lastOutput = Clock::now();
-            if (counted) *counted += n;
-            else output.append(buffer, static_cast<std::size_t>(n));
+            if (counted)
+                *counted += n;
+            else
+                output.append(buffer, static_cast<std::size_t>(n));
         } while (Clock::now() < until);
         return any;
     };
     if (!ready.empty()) {
-        while (output.find(ready) == std::string::npos && msSince(start) < 10000) readFor(1, nullptr);
+        while (output.find(ready) == std::string::npos && msSince(start) < 10000)
+            readFor(1, nullptr);
         std::printf("ready_ms=%.1f\nready_cpu_ms=%.0f\n", msSince(start), 1000 * cpuSeconds(child));
     }
     readFor(1000, nullptr);  // let it settle
@@ -142,7 +158,8 @@ int main(int argc, char** argv) {
             if (poll(fds, 2, 20) <= 0) continue;
             if (fds[1].revents & POLLIN) readFor(0, nullptr);
             if (fds[0].revents & POLLOUT) {
-                const ssize_t n = write(master, all.data() + done, std::min<std::size_t>(all.size() - done, 1024));
+                const ssize_t n = write(master, all.data() + done,
+                                        std::min<std::size_t>(all.size() - done, 1024));
                 if (n > 0) done += static_cast<std::size_t>(n);
             }
         }
@@ -150,7 +167,8 @@ int main(int argc, char** argv) {
         // a second; a longer window would often count its next tick.)
         while (readFor(50, nullptr)) {
         }
-        std::printf("keys_ms=%.1f\n", std::chrono::duration<double, std::milli>(lastOutput - sent).count());
+        std::printf("keys_ms=%.1f\n",
+                    std::chrono::duration<double, std::milli>(lastOutput - sent).count());
         readFor(1000, nullptr);
     }
     if (seconds > 0) {

@@ -68,12 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 length = i, ending = 1;
                 break;
             }
-    if (now.size() < length + 2 || !std::equal(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(length), now.begin()))
+    if (now.size() < length + 2 ||
+        !std::equal(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(length), now.begin()))
         std::abort();
     const std::size_t rest = old.size() - length - ending;
-    if (!std::equal(old.end() - static_cast<std::ptrdiff_t>(rest), old.end(), now.end() - static_cast<std::ptrdiff_t>(rest)))
+    if (!std::equal(old.end() - static_cast<std::ptrdiff_t>(rest), old.end(),
+                    now.end() - static_cast<std::ptrdiff_t>(rest)))
         std::abort();
     const std::string inserted = "\r\nset tz=Standard\r\n";
-    if (!std::equal(inserted.begin(), inserted.end(), now.begin() + static_cast<std::ptrdiff_t>(length))) std::abort();
+    if (!std::equal(inserted.begin(), inserted.end(),
+                    now.begin() + static_cast<std::ptrdiff_t>(length)))
+        std::abort();
     return 0;
 }

@@ -15,7 +15,8 @@ namespace {
 
 const std::filesystem::path& home() {
     static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tlv-fuzz-files-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tlv-fuzz-files-XXXXXX").string();
         const std::filesystem::path folder = ::mkdtemp(pattern.data());
         for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat"})
             std::ofstream(folder / name) << "stand-in";
@@ -41,11 +42,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::Headless host(drives, home());
     host.clock.set(2026, 12, 20, 10, 15, 0);
     auto& k = host.keyboard;
-    k.type("7").key(dos::kPageUp).type("a+-").byte(dos::kEnter).byte(' ').byte(dos::kEnter).type("9");
+    k.type("7")
+        .key(dos::kPageUp)
+        .type("a+-")
+        .byte(dos::kEnter)
+        .byte(' ')
+        .byte(dos::kEnter)
+        .type("9");
     k.byte(dos::kEnter).key(dos::kPageDown).byte(dos::kEscape);
     k.type("6").key(dos::kPageDown).type("m").byte(dos::kEnter).key(dos::kPageUp).byte(dos::kEnter);
     k.byte(dos::kEnter).key(dos::kPageDown).byte(dos::kEnter).type("p").byte(dos::kEscape);
-    k.type("5").key(dos::kPageUp).byte(dos::kEnter).key(dos::kPageDown).type("+-").byte(dos::kEscape);
+    k.type("5")
+        .key(dos::kPageUp)
+        .byte(dos::kEnter)
+        .key(dos::kPageDown)
+        .type("+-")
+        .byte(dos::kEscape);
     k.type("x");
     shell::Program program(host.platform);
     if (program.TLV("") != 0 || !k.empty()) std::abort();

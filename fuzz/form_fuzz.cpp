@@ -38,8 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.clock.set(1992, 1, 25, 10, 15, 0);
     // 0xFE stands for ten minutes without a key, to reach the idle blanking; the rest are keys.
     for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == 0xFE) host.keyboard.pause(std::chrono::minutes(10));
-        else host.keyboard.byte(data[i]);
+        if (data[i] == 0xFE)
+            host.keyboard.pause(std::chrono::minutes(10));
+        else
+            host.keyboard.byte(data[i]);
     }
     screen::ScreenService service(host.platform);
     screen::PictureBlock pictures;
@@ -68,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {1, 75, 6, 6, screen::PictureBlock::kAny, 'I', 0, 0, 0},  // the marker at row 2
     };
     constexpr int n = static_cast<int>(std::size(layouts));
-    std::array<GuardedItem, n> items = {GuardedItem(10), GuardedItem(8), GuardedItem(6), GuardedItem(4),
-                                        GuardedItem(9),  GuardedItem(2), GuardedItem(4), GuardedItem(8),
-                                        GuardedItem(5),  GuardedItem(20), GuardedItem(5), GuardedItem(5),
-                                        GuardedItem(6)};
+    std::array<GuardedItem, n> items = {
+        GuardedItem(10), GuardedItem(8), GuardedItem(6), GuardedItem(4), GuardedItem(9),
+        GuardedItem(2),  GuardedItem(4), GuardedItem(8), GuardedItem(5), GuardedItem(20),
+        GuardedItem(5),  GuardedItem(5), GuardedItem(6)};
     screen::ControlBlock block(n);
     for (int i = 1; i <= n; ++i) {
         const FieldLayout& s = layouts[i - 1];
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f.decimals = s.decimals;
         f.editStyle = s.style;
         block.current = i;
-        service.BINDFLD(block, items[static_cast<std::size_t>(i - 1)].item(), help, pictures.at(s.picture));
+        service.BINDFLD(block, items[static_cast<std::size_t>(i - 1)].item(), help,
+                        pictures.at(s.picture));
         f.kind = s.kind;
         f.storageClass = s.storageClass;
         f.editAttribute = 0x70;

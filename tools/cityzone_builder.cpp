@@ -53,12 +53,14 @@ struct City {
 
 // Cities the world clock's slots and the choice between zones of one offset prefer.
 const std::vector<std::string> kWellKnown = {
-    "LONDON", "NEW YORK", "LOS ANGELES", "CHICAGO", "DENVER", "ANCHORAGE", "HONOLULU", "SAO PAULO",
-    "PARIS", "BERLIN", "CAIRO", "JOHANNESBURG", "MOSCOW", "DUBAI", "KARACHI", "KOLKATA", "DHAKA",
-    "BANGKOK", "SHANGHAI", "TOKYO", "SYDNEY", "AUCKLAND", "LAGOS", "MEXICO CITY", "TORONTO",
-    "BUENOS AIRES", "ISTANBUL", "TEHRAN", "KABUL", "KATHMANDU", "YANGON", "SINGAPORE", "SEOUL",
-    "ADELAIDE", "NOUMEA", "CHATHAM", "ST JOHNS", "CARACAS", "LIMA", "BOGOTA", "HALIFAX", "AZORES",
-    "NAIROBI", "RIYADH", "TASHKENT", "JAKARTA", "HONG KONG", "DARWIN", "BRISBANE", "FIJI", "APIA"};
+    "LONDON",    "NEW YORK",  "LOS ANGELES", "CHICAGO",   "DENVER",       "ANCHORAGE", "HONOLULU",
+    "SAO PAULO", "PARIS",     "BERLIN",      "CAIRO",     "JOHANNESBURG", "MOSCOW",    "DUBAI",
+    "KARACHI",   "KOLKATA",   "DHAKA",       "BANGKOK",   "SHANGHAI",     "TOKYO",     "SYDNEY",
+    "AUCKLAND",  "LAGOS",     "MEXICO CITY", "TORONTO",   "BUENOS AIRES", "ISTANBUL",  "TEHRAN",
+    "KABUL",     "KATHMANDU", "YANGON",      "SINGAPORE", "SEOUL",        "ADELAIDE",  "NOUMEA",
+    "CHATHAM",   "ST JOHNS",  "CARACAS",     "LIMA",      "BOGOTA",       "HALIFAX",   "AZORES",
+    "NAIROBI",   "RIYADH",    "TASHKENT",    "JAKARTA",   "HONG KONG",    "DARWIN",    "BRISBANE",
+    "FIJI",      "APIA"};
 
 std::string readFooter(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -77,11 +79,14 @@ bool parseTime(const std::string& s, std::size_t& at, int& minutes) {
     for (int p = 0; p < 3; ++p) {
         int value = 0;
         bool any = false;
-        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) value = value * 10 + (s[at++] - '0'), any = true;
+        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])))
+            value = value * 10 + (s[at++] - '0'), any = true;
         if (!any) return false;
         parts[p] = value;
-        if (at < s.size() && s[at] == ':' && p < 2) ++at;
-        else break;
+        if (at < s.size() && s[at] == ':' && p < 2)
+            ++at;
+        else
+            break;
     }
     if (parts[2] != 0) return false;  // seconds cannot be kept
     minutes = sign * (parts[0] * 60 + parts[1]);
@@ -106,7 +111,8 @@ std::optional<ChangeRule> parseRule(const std::string& s, std::size_t& at, std::
         return std::nullopt;
     }
     ChangeRule rule{};
-    if (std::sscanf(s.c_str() + at, "M%d.%d.%d", &rule.month, &rule.week, &rule.weekday) != 3) return std::nullopt;
+    if (std::sscanf(s.c_str() + at, "M%d.%d.%d", &rule.month, &rule.week, &rule.weekday) != 3)
+        return std::nullopt;
     rule.weekday += 1;
     while (at < s.size() && s[at] != '/' && s[at] != ',') ++at;
     int minutes = 120;
@@ -160,7 +166,8 @@ std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why) {
 
 std::string cityName(const std::string& zone) {
     std::string name = zone.substr(zone.rfind('/') + 1);
-    for (char& c : name) c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : name)
+        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return name.substr(0, 20);
 }
 
@@ -212,8 +219,8 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
 DayNumber dayNumberOfUtc(time_t t) {
     tm utc{};
     gmtime_r(&t, &utc);
-    return calendar::dayNumberOf(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-                                 utc.tm_sec);
+    return calendar::dayNumberOf(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                                 utc.tm_min, utc.tm_sec);
 }
 
 // Whether the record gives the zone's own local time and daylight flag over 2026-2040: at every
@@ -233,7 +240,8 @@ bool agreesWithTzDatabase(const std::string& zone, const CityRecord& record, boo
         if (record.observes()) {
             const auto changes = calendar::changeMoments(record, year);
             const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
-            for (DayNumber utc : {changes.begin - offset, changes.end - offset - calendar::kOneHour}) {
+            for (DayNumber utc :
+                 {changes.begin - offset, changes.end - offset - calendar::kOneHour}) {
                 const DayNumber fromEpoch = utc - calendar::dayNumberOf(1970, 1, 1);
                 const time_t at = static_cast<time_t>(fromEpoch * 86400 / calendar::kOneDay);
                 instants.push_back(at - 60);
@@ -246,8 +254,9 @@ bool agreesWithTzDatabase(const std::string& zone, const CityRecord& record, boo
         localtime_r(&at, &local);
         DayNumber ours = 0;
         const int code = calendar::TZENDDST(record, dayNumberOfUtc(at), ours);
-        const DayNumber theirs = calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                       local.tm_hour, local.tm_min, local.tm_sec);
+        const DayNumber theirs =
+            calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                  local.tm_hour, local.tm_min, local.tm_sec);
         const bool daylight = (code == calendar::kDaylightTime) != inverted;
         if (daylight != (local.tm_isdst > 0) || std::llabs(ours - theirs) > 700) {
             char when[32];
@@ -297,7 +306,8 @@ std::vector<City> spread(std::vector<City> cities, std::size_t count) {
     for (std::size_t round = 0; chosen.size() < count; ++round) {
         bool any = false;
         for (auto& [offset, group] : byOffset) {
-            if (round < group.size() && chosen.size() < count) chosen.push_back(group[round]), any = true;
+            if (round < group.size() && chosen.size() < count)
+                chosen.push_back(group[round]), any = true;
         }
         if (!any) break;
     }
@@ -323,7 +333,8 @@ std::string localZone() {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: cityzone_builder <zoneinfo folder> <output file> <report file>\n");
+        std::fprintf(stderr,
+                     "usage: cityzone_builder <zoneinfo folder> <output file> <report file>\n");
         return 2;
     }
     const fs::path zoneinfo = argv[1];
@@ -337,9 +348,11 @@ int main(int argc, char** argv) {
         const auto posix = parsePosix(footer, why);
         std::optional<CityRecord> record;
         if (posix) record = recordOf(*posix, why);
-        if (record && !agreesWithTzDatabase(zone.name, *record, negativeDaylight(*posix), why)) record.reset();
+        if (record && !agreesWithTzDatabase(zone.name, *record, negativeDaylight(*posix), why))
+            record.reset();
         const std::string name = cityName(zone.name);
-        if (record && !names.insert(name).second) why = "a city name another zone has", record.reset();
+        if (record && !names.insert(name).second)
+            why = "a city name another zone has", record.reset();
         if (!record) {
             leftOut << "  " << zone.name << ": " << why << "\n";
             continue;
@@ -353,14 +366,16 @@ int main(int argc, char** argv) {
     }
     std::vector<City> cities = spread(candidates, rules::kCities - 1);
     for (const auto& candidate : candidates)
-        if (std::none_of(cities.begin(), cities.end(), [&](const City& c) { return c.zone == candidate.zone; }))
+        if (std::none_of(cities.begin(), cities.end(),
+                         [&](const City& c) { return c.zone == candidate.zone; }))
             leftOut << "  " << candidate.zone << ": not taken, the file holds 250 cities\n";
     City utc{"UTC", "Etc/UTC", {}, 0, -1};
     utc.record.setName("UTC");
     setRule(utc.record, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
     utc.record.setObserve('N');
     cities.push_back(utc);
-    std::sort(cities.begin(), cities.end(), [](const City& a, const City& b) { return a.name < b.name; });
+    std::sort(cities.begin(), cities.end(),
+              [](const City& a, const City& b) { return a.name < b.name; });
 
     rules::CityTable table;
     for (int n = 1; n <= rules::kCities; ++n) {
@@ -368,7 +383,9 @@ int main(int argc, char** argv) {
         empty.setName("");
         setRule(empty, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
         empty.setObserve('N');
-        table.setCity(n, n <= static_cast<int>(cities.size()) ? cities[static_cast<std::size_t>(n - 1)].record : empty);
+        table.setCity(n, n <= static_cast<int>(cities.size())
+                             ? cities[static_cast<std::size_t>(n - 1)].record
+                             : empty);
     }
     auto numberOf = [&](const std::string& name) {
         for (std::size_t i = 0; i < cities.size(); ++i)
@@ -381,12 +398,14 @@ int main(int argc, char** argv) {
     if (slots.empty()) slots.push_back(numberOf("NEW YORK") ? numberOf("NEW YORK") : 1);
     for (const auto& name : kWellKnown) {
         const int n = numberOf(name);
-        if (n != 0 && std::find(slots.begin(), slots.end(), n) == slots.end() && slots.size() < rules::kSlots)
+        if (n != 0 && std::find(slots.begin(), slots.end(), n) == slots.end() &&
+            slots.size() < rules::kSlots)
             slots.push_back(n);
     }
     for (int n = 1; slots.size() < rules::kSlots && n <= static_cast<int>(cities.size()); ++n)
         if (std::find(slots.begin(), slots.end(), n) == slots.end()) slots.push_back(n);
-    for (int i = 1; i <= rules::kSlots; ++i) table.setSlot(i, static_cast<std::int16_t>(slots[static_cast<std::size_t>(i - 1)]));
+    for (int i = 1; i <= rules::kSlots; ++i)
+        table.setSlot(i, static_cast<std::int16_t>(slots[static_cast<std::size_t>(i - 1)]));
 
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(table.bytes.data()), rules::kCityFileSize);
@@ -399,7 +418,8 @@ int main(int argc, char** argv) {
         const auto& c = cities[i];
         char line[96];
         std::snprintf(line, sizeof line, "%3zu %-20s %+6.2f %s %s\n", i + 1, c.name.c_str(),
-                      c.record.offset() / 100.0, c.record.observes() ? "DST" : "   ", c.zone.c_str());
+                      c.record.offset() / 100.0, c.record.observes() ? "DST" : "   ",
+                      c.zone.c_str());
         report << line;
     }
     report << "slots:";

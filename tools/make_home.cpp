@@ -28,7 +28,8 @@ std::vector<std::uint8_t> comProgram(const std::string& message) {
 
 bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 
@@ -45,7 +46,8 @@ std::vector<std::uint8_t> minimalCityFile() {
         for (int c = 0; c < 20; ++c) file[at + 23 + c] = ' ';
     }
     const std::string utc = "UTC";
-    for (std::size_t c = 0; c < utc.size(); ++c) file[42 + 23 + c] = static_cast<std::uint8_t>(utc[c]);
+    for (std::size_t c = 0; c < utc.size(); ++c)
+        file[42 + 23 + c] = static_cast<std::uint8_t>(utc[c]);
     file.pop_back();
     return file;
 }

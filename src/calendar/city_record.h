@@ -35,8 +35,12 @@ struct CityRecord {
     static constexpr std::size_t kOffsetAt = 20, kObserveAt = 22, kNameAt = 23, kNameLength = 20;
     std::array<std::uint8_t, kSize> bytes{};
 
-    std::int16_t rule(int word) const { return readWord(bytes, static_cast<std::size_t>(word) * 2); }
-    void setRule(int word, std::int16_t v) { writeWord(bytes, static_cast<std::size_t>(word) * 2, v); }
+    std::int16_t rule(int word) const {
+        return readWord(bytes, static_cast<std::size_t>(word) * 2);
+    }
+    void setRule(int word, std::int16_t v) {
+        writeWord(bytes, static_cast<std::size_t>(word) * 2, v);
+    }
     std::int16_t offset() const { return readWord(bytes, kOffsetAt); }
     void setOffset(std::int16_t v) { writeWord(bytes, kOffsetAt, v); }
     bool observes() const { return bytes[kObserveAt] != 'N'; }

@@ -8,14 +8,18 @@ namespace calendar {
 namespace {
 
 // Days in the year before month m (index m, 1-13); entry 13 is the length of the year.
-constexpr std::array<int, 14> kCommonYear = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
-constexpr std::array<int, 14> kLeapYear = {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366};
+constexpr std::array<int, 14> kCommonYear = {0,   0,   31,  59,  90,  120, 151,
+                                             181, 212, 243, 273, 304, 334, 365};
+constexpr std::array<int, 14> kLeapYear = {0,   0,   31,  60,  91,  121, 152,
+                                           182, 213, 244, 274, 305, 335, 366};
 
 constexpr std::string_view kWeekdayNames =
     "Saturday Sunday   Monday   Tuesday  WednesdayThursday Friday   ";
 
 // Year 0 stands for 1900; 1900 and 2100 count as leap years, as in the spreadsheets' calendar.
-bool leap(std::int64_t yearNumber) { return floorDivide(yearNumber, 4) * 4 == yearNumber; }
+bool leap(std::int64_t yearNumber) {
+    return floorDivide(yearNumber, 4) * 4 == yearNumber;
+}
 const std::array<int, 14>& tableOf(std::int64_t yearNumber) {
     return leap(yearNumber) ? kLeapYear : kCommonYear;
 }
@@ -88,9 +92,10 @@ int GREGDATE(DateRecord& date, TimeRecord& time, DateText& text, DayNumber dayNu
     time.hundredths = static_cast<std::int16_t>(x / 1'000'000);
 
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d  %.9s", date.month % 100, date.day % 100,
-                  date.year % 10000,
-                  kWeekdayNames.substr(static_cast<std::size_t>(weekdayOf(dayNumber)) * 9, 9).data());
+    std::snprintf(
+        buffer, sizeof buffer, "%02d/%02d/%04d  %.9s", date.month % 100, date.day % 100,
+        date.year % 10000,
+        kWeekdayNames.substr(static_cast<std::size_t>(weekdayOf(dayNumber)) * 9, 9).data());
     text.fill(' ');
     std::memcpy(text.data(), buffer, std::min(std::strlen(buffer), text.size()));
     return 0;

@@ -40,8 +40,8 @@ int GREGDATE(DateRecord& date, TimeRecord& time, DateText& text, DayNumber dayNu
 int weekdayOf(DayNumber dayNumber);
 
 // Convenience forms of the two entries.
-DayNumber dayNumberOf(int year, int month, int day, int hours = 0, int minutes = 0,
-                      int seconds = 0, int hundredths = 0);
+DayNumber dayNumberOf(int year, int month, int day, int hours = 0, int minutes = 0, int seconds = 0,
+                      int hundredths = 0);
 struct DateTime {
     DateRecord date;
     TimeRecord time;

@@ -3,7 +3,9 @@
 namespace calendar {
 namespace {
 
-int yearOf(DayNumber n) { return dateOf(n).date.year; }
+int yearOf(DayNumber n) {
+    return dateOf(n).date.year;
+}
 
 // Whether a moment lies in the daylight-saving period from begin up to last (both included).
 // A rule whose begin comes later in the year than its end spans the turn of the year (the
@@ -23,7 +25,8 @@ DayNumber offsetAsDayNumber(std::int16_t hundredthsOfHour) {
 DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute, int year) {
     DateRecord start{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
                      static_cast<std::int16_t>(7 * ordinal + 1)};
-    if (ordinal >= 5) start = {static_cast<std::int16_t>(year), static_cast<std::int16_t>(month + 1), 1};
+    if (ordinal >= 5)
+        start = {static_cast<std::int16_t>(year), static_cast<std::int16_t>(month + 1), 1};
     DayNumber d = 0;
     LOTUSDTE(start, {}, d);
     // Back to the wanted weekday: at least one step, at most seven, whatever the rule holds.
@@ -34,8 +37,8 @@ DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute
     }
     const DateTime day = dateOf(d);
     DayNumber moment = 0;
-    LOTUSDTE(day.date,
-             {static_cast<std::int16_t>(hour), static_cast<std::int16_t>(minute), 0, 0}, moment);
+    LOTUSDTE(day.date, {static_cast<std::int16_t>(hour), static_cast<std::int16_t>(minute), 0, 0},
+             moment);
     return moment;
 }
 

@@ -19,7 +19,8 @@ int WAIT_SS_H_KEY_PRESSED(platform::Platform& platform, const std::int16_t& tent
     // The wait as a day fraction, rounded as a time of day is.
     DayNumber wait = 0;
     LOTUSDTE({0, 1, 1},
-             {0, 0, static_cast<std::int16_t>(tenths / 10), static_cast<std::int16_t>((tenths % 10) * 10)},
+             {0, 0, static_cast<std::int16_t>(tenths / 10),
+              static_cast<std::int16_t>((tenths % 10) * 10)},
              wait);
     wait -= kOneDay;
     const DayNumber start = now(platform.clock);

@@ -16,10 +16,13 @@ constexpr std::uint8_t kFrame = 0x1B, kText = 0x1F, kNote = 0x1E;
 
 void setTwoDigits(std::array<std::uint8_t, 2>& item, int value) {
     value = ((value % 100) + 100) % 100;
-    item = {static_cast<std::uint8_t>('0' + value / 10), static_cast<std::uint8_t>('0' + value % 10)};
+    item = {static_cast<std::uint8_t>('0' + value / 10),
+            static_cast<std::uint8_t>('0' + value % 10)};
 }
 
-int valueOf(const std::array<std::uint8_t, 2>& item) { return 10 * (item[0] & 0x0F) + (item[1] & 0x0F); }
+int valueOf(const std::array<std::uint8_t, 2>& item) {
+    return 10 * (item[0] & 0x0F) + (item[1] & 0x0F);
+}
 
 // One wrap brings a unit back into range; no carry passes to the next unit.
 int wrapOnce(int value, int range) {
@@ -84,11 +87,12 @@ void TlvSetim::readEntry() {
 
 void TlvSetim::setClock() {
     // An hour the wrap cannot bring below 24 is no time of day: nothing is asked of the system.
-    const int error = hour_ > 23 ? EINVAL : service_.platform().clock.setTimeOfDay(hour_, minute_, second_, 0);
+    const int error =
+        hour_ > 23 ? EINVAL : service_.platform().clock.setTimeOfDay(hour_, minute_, second_, 0);
     if (error == 0) return;
     editors::setText(help_, hour_ > 23 ? "The clock was not set: " + std::to_string(hour_) +
-                                              " is no hour of the day."
-                                        : refusal(error));
+                                             " is no hour of the day."
+                                       : refusal(error));
     service_.beep();
 }
 
@@ -126,7 +130,8 @@ void TlvSetim::TLVSETIM() {
         struct Step {
             int key, delta;
         };
-        static constexpr Step kSteps[] = {{dos::kPageUp, 5}, {dos::kPageDown, -5}, {dos::kUp, 1}, {dos::kDown, -1}};
+        static constexpr Step kSteps[] = {
+            {dos::kPageUp, 5}, {dos::kPageDown, -5}, {dos::kUp, 1}, {dos::kDown, -1}};
         for (const auto& step : kSteps) {
             if (key != step.key) continue;
             unit += step.delta;

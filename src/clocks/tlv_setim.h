@@ -11,11 +11,11 @@
 namespace clocks {
 
 class TlvSetim {
-public:
+  public:
     explicit TlvSetim(screen::ScreenService& service) : service_(service) {}
     void TLVSETIM();
 
-private:
+  private:
     void showEntry();
     void readEntry();
     void setClock();

@@ -51,8 +51,12 @@ constexpr std::string_view kHelp =
 constexpr std::string_view kSaveFailed =
     " The cities could not be saved (disk full or read-only?) - [F7] retry, [Esc] leave";
 
-int slotRow(int slot) { return 3 * ((slot - 1) / 3) + 3; }
-int slotColumn(int slot) { return 2 + 27 * ((slot - 1) % 3); }
+int slotRow(int slot) {
+    return 3 * ((slot - 1) / 3) + 3;
+}
+int slotColumn(int slot) {
+    return 2 + 27 * ((slot - 1) % 3);
+}
 
 void twoDigits(std::uint8_t* at, int value) {
     value = ((value % 100) + 100) % 100;
@@ -60,7 +64,9 @@ void twoDigits(std::uint8_t* at, int value) {
     at[1] = static_cast<std::uint8_t>('0' + value % 10);
 }
 
-void put(std::uint8_t* at, std::string_view text) { std::copy(text.begin(), text.end(), at); }
+void put(std::uint8_t* at, std::string_view text) {
+    std::copy(text.begin(), text.end(), at);
+}
 
 // Positions 20-23: the offset in whole hours, right-aligned with its sign, and the fraction mark.
 void putOffset(std::uint8_t* at, std::int16_t offset) {
@@ -78,7 +84,8 @@ void putOffset(std::uint8_t* at, std::int16_t offset) {
 screen::ScreenImage worldMap() {
     using namespace screen::box;
     screen::ScreenImage map;
-    for (int row = 1; row <= screen::kMapRows; ++row) map.fill(row, 1, 80, ' ', row <= 24 ? kText : 0x07);
+    for (int row = 1; row <= screen::kMapRows; ++row)
+        map.fill(row, 1, 80, ' ', row <= 24 ? kText : 0x07);
     map.text(1, 2, "Around the World in 24 Hours", kTitle);
     map.fill(2, 1, 80, kHorizontal, kLine);
     map.fill(2, 27, 27, kDoubleDown, kLine);
@@ -124,7 +131,8 @@ void TlvWorld::showName(int slot) {
 
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
     const platform::DateTime now = service_.platform().clock.now();
-    times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30, now.hundredths);
+    times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30,
+                                      now.hundredths);
     recompute(block);
 }
 
@@ -175,7 +183,9 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
     } else if (selection != 0) {
         std::array<std::uint8_t, 1> letter{selection};
         editors::UCONLY(letter, 1);
-        auto initial = [this](int n) { return table_.city(n).bytes[calendar::CityRecord::kNameAt]; };
+        auto initial = [this](int n) {
+            return table_.city(n).bytes[calendar::CityRecord::kNameAt];
+        };
         int start = city >= 1 && city <= rules::kCities ? city : 1;
         if (city >= 1 && city <= rules::kCities && initial(city) == letter[0]) ++start;
         int found = 0;
@@ -198,10 +208,13 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
 }
 
 // The home slot's hour, minute, AM/PM and date fields; true when the home time changed.
-bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t selection, bool changed) {
+bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t selection,
+                        bool changed) {
     DayNumber& home = times_[1];
     const bool pm = lines_[1][6] == 'P';
-    auto typedValue = [this](int at) { return 10 * (lines_[1][at] & 0x0F) + (lines_[1][at + 1] & 0x0F); };
+    auto typedValue = [this](int at) {
+        return 10 * (lines_[1][at] & 0x0F) + (lines_[1][at + 1] & 0x0F);
+    };
     auto rebuild = [&](int hours, int minutes) {
         calendar::DateTime parts = calendar::dateOf(home);
         parts.time.hours = static_cast<std::int16_t>(hours);
@@ -227,8 +240,8 @@ bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t 
         case kHomeHalf:
             if (((selection == 'A' || selection == 'a') && pm)) return home -= kHalfDay, true;
             if (((selection == 'P' || selection == 'p') && !pm)) return home += kHalfDay, true;
-            if (key == dos::kPageDown || key == dos::kPageUp || selection == '-' || selection == '+' ||
-                selection == ' ')
+            if (key == dos::kPageDown || key == dos::kPageUp || selection == '-' ||
+                selection == '+' || selection == ' ')
                 return home += pm ? -kHalfDay : kHalfDay, true;
             return false;
         case kHomeDate:
@@ -239,29 +252,33 @@ bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t 
             if (selection == '-') return home -= kDay, true;
             if (selection == '+') return home += kDay, true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 void TlvWorld::bindFields(screen::ControlBlock& block) {
-    auto bind = [&](int number, std::span<std::uint8_t> item, int itemLength, int row, int column, int cells,
-                    std::size_t picture, char kind) {
+    auto bind = [&](int number, std::span<std::uint8_t> item, int itemLength, int row, int column,
+                    int cells, std::size_t picture, char kind) {
         screen::bindField(service_, block, number, {row, column, cells, itemLength}, item, help_,
                           pictures_.at(picture), kind);
     };
     const auto sel = screen::PictureBlock::kSelection;
     for (int slot = 1; slot <= kSlots; ++slot) {
         const auto k = static_cast<std::size_t>(slot);
-        bind(kSlotToName[k], names_[k], 21, slotRow(slot), slotColumn(slot), 21, sel, screen::kInput);
+        bind(kSlotToName[k], names_[k], 21, slotRow(slot), slotColumn(slot), 21, sel,
+             screen::kInput);
         if (slot > 1)
             bind(kSlotToLine[k], lines_[k], 24, slotRow(slot) + 1, slotColumn(slot), 24,
                  screen::PictureBlock::kAny, screen::kOutputOnce);
     }
     auto& home = lines_[1];
-    bind(kHomeHour, std::span(home).subspan(0, 2), 2, 4, 2, 2, screen::PictureBlock::kDigits, screen::kInput);
+    bind(kHomeHour, std::span(home).subspan(0, 2), 2, 4, 2, 2, screen::PictureBlock::kDigits,
+         screen::kInput);
     home[0] = home[1] = '1';
     service_.WHAT_TYPE_NBR(block, std::span(home).subspan(0, 2));
-    bind(kHomeMinute, std::span(home).subspan(3, 2), 2, 4, 5, 2, screen::PictureBlock::kDigits, screen::kInput);
+    bind(kHomeMinute, std::span(home).subspan(3, 2), 2, 4, 5, 2, screen::PictureBlock::kDigits,
+         screen::kInput);
     home[3] = home[4] = '1';
     service_.WHAT_TYPE_NBR(block, std::span(home).subspan(3, 2));
     bind(kHomeHalf, std::span(home).subspan(6, 2), 2, 4, 8, 2, sel, screen::kInput);
@@ -285,8 +302,10 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     refreshFromClock(block);
     const screen::ScreenImage map = worldMap();
     service_.VIDEOPUT(map);
-    editors::setText(help_, complete ? kFirstHelp
-                                     : " The city file was missing or incomplete: the cities it lacks are empty");
+    editors::setText(
+        help_, complete
+                   ? kFirstHelp
+                   : " The city file was missing or incomplete: the cities it lacks are empty");
 
     block.next = 1;
     for (;;) {

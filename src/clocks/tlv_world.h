@@ -15,29 +15,32 @@
 namespace clocks {
 
 class TlvWorld {
-public:
+  public:
     static constexpr int kSlots = 21;
     explicit TlvWorld(screen::ScreenService& service) : service_(service) {}
 
     void TLVWORLD(const rules::InstallPaths& paths);
 
     const rules::CityTable& table() const { return table_; }
-    calendar::DayNumber moment(int element) const { return times_[static_cast<std::size_t>(element)]; }
+    calendar::DayNumber moment(int element) const {
+        return times_[static_cast<std::size_t>(element)];
+    }
 
-private:
+  private:
     calendar::CityRecord cityOfSlot(int slot) const;
     void refreshFromClock(screen::ControlBlock& block);
     void recompute(screen::ControlBlock& block);
     void computeSlot(screen::ControlBlock& block, int slot);
     void showName(int slot);
     void chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection);
-    bool stepHome(screen::ControlBlock& block, int field, int key, std::uint8_t selection, bool changed);
+    bool stepHome(screen::ControlBlock& block, int field, int key, std::uint8_t selection,
+                  bool changed);
     void bindFields(screen::ControlBlock& block);
 
     screen::ScreenService& service_;
     rules::CityTable table_;
     std::array<calendar::DayNumber, kSlots + 1> times_{};  // 0 UTC, k the local time of slot k
-    calendar::DateTime home_{};                             // element 1 taken apart
+    calendar::DateTime home_{};                            // element 1 taken apart
     std::array<bool, kSlots + 1> daylight_{};
     std::array<std::array<std::uint8_t, 21>, kSlots + 1> names_{};
     std::array<std::array<std::uint8_t, 24>, kSlots + 1> lines_{};

@@ -16,9 +16,15 @@ struct Layout {
     int word;  // the rule word the field shows
 };
 constexpr std::array<Layout, RuleFields::kCount> kLayout = {{
-    {13, 32, 2, Kind::kHour, 3},    {13, 35, 2, Kind::kMinute, 4}, {14, 26, 6, Kind::kOrdinal, 1},
-    {14, 33, 9, Kind::kWeekday, 2}, {14, 46, 9, Kind::kMonth, 0},  {22, 32, 2, Kind::kHour, 8},
-    {22, 35, 2, Kind::kMinute, 9},  {23, 26, 6, Kind::kOrdinal, 6}, {23, 33, 9, Kind::kWeekday, 7},
+    {13, 32, 2, Kind::kHour, 3},
+    {13, 35, 2, Kind::kMinute, 4},
+    {14, 26, 6, Kind::kOrdinal, 1},
+    {14, 33, 9, Kind::kWeekday, 2},
+    {14, 46, 9, Kind::kMonth, 0},
+    {22, 32, 2, Kind::kHour, 8},
+    {22, 35, 2, Kind::kMinute, 9},
+    {23, 26, 6, Kind::kOrdinal, 6},
+    {23, 33, 9, Kind::kWeekday, 7},
     {23, 46, 9, Kind::kMonth, 5},
 }};
 
@@ -28,7 +34,9 @@ void setTwoDigits(std::span<std::uint8_t> item, int value) {
     item[1] = static_cast<std::uint8_t>('0' + value % 10);
 }
 
-int twoDigitValue(std::span<const std::uint8_t> item) { return 10 * (item[0] & 0x0F) + (item[1] & 0x0F); }
+int twoDigitValue(std::span<const std::uint8_t> item) {
+    return 10 * (item[0] & 0x0F) + (item[1] & 0x0F);
+}
 
 // A two-digit time item steps 00..highest: back from 00 gives the highest, forward past the
 // highest (or from an out-of-range value) gives 00.
@@ -49,14 +57,15 @@ void setText(std::span<std::uint8_t> item, std::string_view text) {
 void RuleFields::bind(screen::ScreenService& service, screen::ControlBlock& block, int first,
                       const screen::PictureBlock& pictures, std::span<const std::uint8_t> help) {
     const std::array<std::span<std::uint8_t>, kCount> items = {
-        toHour_, toMinute_, toOrdinal_, toWeekday_, toMonth_,
+        toHour_,   toMinute_,   toOrdinal_,   toWeekday_,   toMonth_,
         fromHour_, fromMinute_, fromOrdinal_, fromWeekday_, fromMonth_};
     for (int i = 0; i < kCount; ++i) {
         const Layout& layout = kLayout[static_cast<std::size_t>(i)];
         const bool time = layout.kind == Kind::kHour || layout.kind == Kind::kMinute;
         const auto item = items[static_cast<std::size_t>(i)];
-        screen::bindField(service, block, first + i, {layout.row, layout.column, layout.length}, item, help,
-                          pictures.at(time ? screen::PictureBlock::kDigits : screen::PictureBlock::kSelection));
+        screen::bindField(
+            service, block, first + i, {layout.row, layout.column, layout.length}, item, help,
+            pictures.at(time ? screen::PictureBlock::kDigits : screen::PictureBlock::kSelection));
         if (time) {
             std::fill(item.begin(), item.end(), '1');  // the probe value of a display item
             service.WHAT_TYPE_NBR(block, item);
@@ -85,11 +94,21 @@ void RuleFields::step(int index, int delta, RuleWords& words) {
     const bool to = index < 5;
     auto& word = words[static_cast<std::size_t>(layout.word)];
     switch (layout.kind) {
-        case Kind::kHour: stepTime(to ? toHour_ : fromHour_, delta, 23); break;
-        case Kind::kMinute: stepTime(to ? toMinute_ : fromMinute_, delta, 59); break;
-        case Kind::kOrdinal: word = static_cast<std::int16_t>(stepInRange(word, delta, 5)); break;
-        case Kind::kWeekday: word = static_cast<std::int16_t>(stepInRange(word, delta, 7)); break;
-        case Kind::kMonth: word = static_cast<std::int16_t>(stepInRange(word, delta, 12)); break;
+        case Kind::kHour:
+            stepTime(to ? toHour_ : fromHour_, delta, 23);
+            break;
+        case Kind::kMinute:
+            stepTime(to ? toMinute_ : fromMinute_, delta, 59);
+            break;
+        case Kind::kOrdinal:
+            word = static_cast<std::int16_t>(stepInRange(word, delta, 5));
+            break;
+        case Kind::kWeekday:
+            word = static_cast<std::int16_t>(stepInRange(word, delta, 7));
+            break;
+        case Kind::kMonth:
+            word = static_cast<std::int16_t>(stepInRange(word, delta, 12));
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ namespace editors {
 using RuleWords = std::array<std::int16_t, 10>;
 
 class RuleFields {
-public:
+  public:
     static constexpr int kCount = 10;
 
     // Binds the ten fields as fields first .. first + 9 of the block.
@@ -31,7 +31,7 @@ public:
     // character + those of the second, so a typed time is kept as typed.
     void storeTimes(RuleWords& words) const;
 
-private:
+  private:
     std::array<std::uint8_t, 2> toHour_{}, toMinute_{}, fromHour_{}, fromMinute_{};
     std::array<std::uint8_t, 6> toOrdinal_{}, fromOrdinal_{};
     std::array<std::uint8_t, 9> toWeekday_{}, fromWeekday_{}, toMonth_{}, fromMonth_{};

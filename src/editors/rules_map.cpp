@@ -43,8 +43,12 @@ void putRows(screen::ScreenImage& map, void (*rows)(screen::ScreenImage&)) {
 
 }  // namespace
 
-void putRulesPanel(screen::ScreenImage& map) { putRows(map, panelRows); }
-void putCityLine(screen::ScreenImage& map) { putRows(map, cityRows); }
+void putRulesPanel(screen::ScreenImage& map) {
+    putRows(map, panelRows);
+}
+void putCityLine(screen::ScreenImage& map) {
+    putRows(map, cityRows);
+}
 
 screen::ScreenImage rulesMap() {
     using namespace screen::box;

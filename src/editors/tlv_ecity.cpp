@@ -49,18 +49,23 @@ void TlvECity::store(int city) {
 }
 
 void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
-    screen::bindField(service_, block, kName, {7, 20, 20}, name_, help_,
-                      pictures_.at(editing ? screen::PictureBlock::kAny : screen::PictureBlock::kSelection),
-                      screen::kInput, editing ? screen::EditAttributes{0x3A, 0x09} : screen::EditAttributes{});
+    screen::bindField(
+        service_, block, kName, {7, 20, 20}, name_, help_,
+        pictures_.at(editing ? screen::PictureBlock::kAny : screen::PictureBlock::kSelection),
+        screen::kInput, editing ? screen::EditAttributes{0x3A, 0x09} : screen::EditAttributes{});
 }
 
 // The first city from the current one on (from the one after it when the current city's name
 // already begins with the letter), cyclically, whose name begins with the letter; 0 for none.
 int TlvECity::findByLetter(std::uint8_t letter) const {
-    auto initial = [this](int city) { return table_.city(city).bytes[calendar::CityRecord::kNameAt]; };
+    auto initial = [this](int city) {
+        return table_.city(city).bytes[calendar::CityRecord::kNameAt];
+    };
     int start = current_;
-    if (current_ < 1 || current_ > rules::kCities) start = 1;
-    else if (initial(current_) == letter) start = current_ + 1;
+    if (current_ < 1 || current_ > rules::kCities)
+        start = 1;
+    else if (initial(current_) == letter)
+        start = current_ + 1;
     for (int city = start; city <= rules::kCities; ++city)
         if (initial(city) == letter) return city;
     for (int city = 1; city <= rules::kCities; ++city)

@@ -15,7 +15,7 @@
 namespace editors {
 
 class TlvECity {
-public:
+  public:
     explicit TlvECity(screen::ScreenService& service) : service_(service) {}
 
     void TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths);
@@ -23,7 +23,7 @@ public:
     const rules::CityTable& table() const { return table_; }
     int currentCity() const { return current_; }
 
-private:
+  private:
     void load(int city);
     void store(int city);
     void chooseCity(screen::ControlBlock& block, int key, std::uint8_t selection);
@@ -36,7 +36,7 @@ private:
     // The work rule: the shown city in the forms its fields need.
     std::array<std::uint8_t, 20> name_{};
     std::array<std::uint8_t, 8> observeText_{};
-    int observe_ = 2;  // 1 observes, 2 does not
+    int observe_ = 2;                       // 1 observes, 2 does not
     std::array<std::uint8_t, 3> offset_{};  // packed, hundredths of an hour
     RuleWords words_{};
     RuleFields fields_;

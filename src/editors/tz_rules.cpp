@@ -31,7 +31,8 @@ bool TzRules::save() {
     RuleWords w = words();
     fields_.storeTimes(w);
     setWords(w);
-    return rules::writeRules(service_.platform().files, joinPath(home_, rules::kFileName), record_) == 0;
+    return rules::writeRules(service_.platform().files, joinPath(home_, rules::kFileName),
+                             record_) == 0;
 }
 
 void TzRules::TZRULES(screen::ScreenImage& map) {

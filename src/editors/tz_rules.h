@@ -14,7 +14,7 @@
 namespace editors {
 
 class TzRules {
-public:
+  public:
     // homeDirectory is the main program's, read at every visit (it moves after an installation).
     TzRules(screen::ScreenService& service, const std::string& homeDirectory)
         : service_(service), home_(homeDirectory) {}
@@ -24,7 +24,7 @@ public:
 
     const rules::RulesRecord& record() const { return record_; }
 
-private:
+  private:
     RuleWords words() const;
     void setWords(const RuleWords& words);
     bool save();

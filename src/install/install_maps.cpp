@@ -14,7 +14,8 @@ constexpr std::array<std::string_view, 4> kNotice = {
 };
 
 // The title box both screens share, with its own colours.
-void titleBox(screen::ScreenImage& map, std::uint8_t frame, std::uint8_t title, std::uint8_t inside) {
+void titleBox(screen::ScreenImage& map, std::uint8_t frame, std::uint8_t title,
+              std::uint8_t inside) {
     map.doubleFrame(4, 13, 10, 66, frame);
     for (int row = 5; row <= 9; ++row) map.fill(row, 14, 65, ' ', row == 5 ? title : inside);
     map.text(5, 29, "Software Installation Utility", title);
@@ -48,7 +49,8 @@ screen::ScreenImage directoryMap() {
     map.paint(18, 15, 64, 0x7E);
     map.paint(21, 15, 64, 0x7E);
     map.text(22, 9, "Press [F3] to Accept the above information or [Escape] to exit", 0x74);
-    map.palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    map.palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                   0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
     return map;
 }
 
@@ -66,7 +68,8 @@ screen::ScreenImage batchMap() {
     map.text(21, 9, "Press [F1] now and we will add this for you... Or you may add", 0x5F);
     map.paint(21, 8, 54, 0x5C);
     map.text(22, 9, "it yourself by pressing [Escape] to exit WITHOUT changing.", 0x5F);
-    map.palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x34, 0x2B, 0x02, 0x3F};
+    map.palette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x08, 0x14, 0x07,
+                   0x38, 0x39, 0x3A, 0x3B, 0x34, 0x2B, 0x02, 0x3F};
     return map;
 }
 

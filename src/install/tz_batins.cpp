@@ -94,18 +94,22 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     if (old.error != 0) {
         // Nothing is lost: the batch file gets its name back.
         const int restored = files.rename(backup, original);
-        record.setMessage(restored == 0 ? "Internal Error: cannot read " + backup + "; " + batch + " is unchanged."
-                                        : "Internal Error: cannot read " + backup + "; your file is now " + backup);
+        record.setMessage(
+            restored == 0
+                ? "Internal Error: cannot read " + backup + "; " + batch + " is unchanged."
+                : "Internal Error: cannot read " + backup + "; your file is now " + backup);
         return old.error;
     }
     // The old first line, CR LF, the inserted lines, then the rest of the old file byte for byte.
     const auto [length, ending] = firstLine(old.bytes);
-    std::vector<std::uint8_t> text(old.bytes.begin(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length));
+    std::vector<std::uint8_t> text(old.bytes.begin(),
+                                   old.bytes.begin() + static_cast<std::ptrdiff_t>(length));
     text.push_back('\r');
     text.push_back('\n');
     const auto lines = insertedLines(record);
     text.insert(text.end(), lines.begin(), lines.end());
-    text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending), old.bytes.end());
+    text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending),
+                old.bytes.end());
     if (const int error = files.replace(original, text); error != 0) {
         files.rename(backup, original);
         record.setMessage(batch + " could not be written; it is unchanged.");

@@ -27,7 +27,8 @@ void setEnded(std::span<std::uint8_t> field, const std::string& text) {
 }  // namespace
 
 void TzInstl2::buildLines(const std::string& slotOne, BatchRecord& record) {
-    setEnded(record.statement(), before(slotOne, "zone-") + "zone-fix " + before(slotOne, "\\zone-"));
+    setEnded(record.statement(),
+             before(slotOne, "zone-") + "zone-fix " + before(slotOne, "\\zone-"));
     setEnded(record.prompt(), "call " + before(slotOne, "zone-") + "zprompt");
 }
 
@@ -42,7 +43,8 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
     block.clockFormat = 5;
     const auto any = pictures.at(screen::PictureBlock::kAny);
     screen::bindField(service_, block, 1, {19, 51, 21}, record.name(), record.message(), any);
-    screen::bindField(service_, block, 2, {20, 9, 63}, record.statement(), record.message(), any, screen::kOutput);
+    screen::bindField(service_, block, 2, {20, 9, 63}, record.statement(), record.message(), any,
+                      screen::kOutput);
     buildLines(paths.path(1), record);
     record.setMessage("");
     TZWHEN(service_.platform());

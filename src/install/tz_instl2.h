@@ -9,14 +9,14 @@
 namespace install {
 
 class TzInstl2 {
-public:
+  public:
     explicit TzInstl2(screen::ScreenService& service) : service_(service) {}
     void TZINSTL2(const rules::InstallPaths& paths);
 
     // The statement and prompt line built from slot 1 (for the tests).
     static void buildLines(const std::string& slotOne, BatchRecord& record);
 
-private:
+  private:
     screen::ScreenService& service_;
 };
 

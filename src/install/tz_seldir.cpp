@@ -4,9 +4,9 @@
 
 #include "editors/rule_fields.h"
 #include "install/install_maps.h"
+#include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "screen/bind_field.h"
-#include "platform/dos_keys.h"
 
 namespace install {
 namespace {
@@ -26,23 +26,28 @@ void TzSelDir::checkField(int field) {
     auto& files = service_.platform().files;
     if (field == 1) {
         std::uint8_t descriptor = 0;
-        if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor) != 0 || descriptor != kFixedDisk) {
-            editors::setText(message_, "Warning -- " + std::string(1, static_cast<char>(drive_[0])) +
-                                           ": is NOT a Hard Drive. A Floppy should ONLY be used on a Network!");
+        if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor) != 0 ||
+            descriptor != kFixedDisk) {
+            editors::setText(
+                message_, "Warning -- " + std::string(1, static_cast<char>(drive_[0])) +
+                              ": is NOT a Hard Drive. A Floppy should ONLY be used on a Network!");
             service_.beep();
         }
         return;
     }
     std::uint16_t attributes = 0;
-    if (files.attributes(targetPath(), attributes) == 0 && attributes == platform::kAttributeDirectory)
-        editors::setText(message_, "Note: -- " + targetPath() + " Already Exists, Press [F3] if you wish to continue.");
+    if (files.attributes(targetPath(), attributes) == 0 &&
+        attributes == platform::kAttributeDirectory)
+        editors::setText(message_, "Note: -- " + targetPath() +
+                                       " Already Exists, Press [F3] if you wish to continue.");
 }
 
 std::string TzSelDir::install(rules::InstallPaths& paths) {
     auto& files = service_.platform().files;
     const char drive = static_cast<char>(drive_[0]);
     const char previousDrive = files.currentDrive();
-    const std::string previousDirectory = std::string(1, previousDrive) + ":\\" + files.currentDirectory(previousDrive);
+    const std::string previousDirectory =
+        std::string(1, previousDrive) + ":\\" + files.currentDirectory(previousDrive);
     std::string target = targetPath();
     // Going back where the program was: a failed installation moves nothing.
     auto undo = [&] {
@@ -51,7 +56,8 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     };
     const int made = files.makeDirectory(target);
     std::uint16_t attributes = 0;
-    if (made != 0 && (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
+    if (made != 0 &&
+        (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
         return "Cannot make the directory " + target;
     if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0) {
         undo();
@@ -71,7 +77,8 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         std::copy(target.begin(), target.end(), slot.begin());
         std::fill(slot.begin() + 64, slot.end(), ' ');
     }
-    const std::string menu = "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
+    const std::string menu =
+        "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
     const std::string menuPath = (target + "\\TLVMENU.BAT").substr(0, 79);
     if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
         undo();
@@ -117,7 +124,9 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     }
     service_.VIDEOCLR();
     const auto mark = paths.slot(5);
-    return std::all_of(mark.begin(), mark.end(), [](std::uint8_t b) { return b == 0xFF; }) ? kInstalled : 0;
+    return std::all_of(mark.begin(), mark.end(), [](std::uint8_t b) { return b == 0xFF; })
+               ? kInstalled
+               : 0;
 }
 
 }  // namespace install

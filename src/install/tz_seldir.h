@@ -15,14 +15,14 @@ namespace install {
 constexpr int kInstalled = 20;
 
 class TzSelDir {
-public:
+  public:
     explicit TzSelDir(screen::ScreenService& service) : service_(service) {}
 
     // 20 when the product now lives in the directory that slot 1 names; anything else when the
     // user left or (the screen said so) the installation could not be done.
     int TZSELDIR(rules::InstallPaths& paths, char drive);
 
-private:
+  private:
     std::string targetPath() const;
     void checkField(int field);
     // Runs the installation; an empty string when it ran to its end, else what failed.

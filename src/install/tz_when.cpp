@@ -34,7 +34,9 @@ constexpr std::array<std::string_view, 21> kRows = {
     "   Press any key to continue",
 };
 
-std::string rule() { return std::string(24, ' ') + std::string(31, '\xC4'); }
+std::string rule() {
+    return std::string(24, ' ') + std::string(31, '\xC4');
+}
 
 }  // namespace
 

@@ -38,7 +38,8 @@ int InProcessCommands::run(std::string_view commandLine) {
         // COPY <from> <to>, its output sent to NUL or not: the output is nothing anyway.
         auto parts = words(commandLine);
         if (parts.size() >= 2 && normalised(parts.back()) == ">NUL") parts.pop_back();
-        if (parts.size() >= 3 && parts[parts.size() - 2] == ">" && normalised(parts.back()) == "NUL")
+        if (parts.size() >= 3 && parts[parts.size() - 2] == ">" &&
+            normalised(parts.back()) == "NUL")
             parts.resize(parts.size() - 2);
         if (parts.size() != 3) return dos_error::kInvalidFunction;
         return files_.copy(parts[1], parts[2]);

@@ -8,12 +8,12 @@
 namespace platform {
 
 class InProcessCommands : public Commands {
-public:
+  public:
     InProcessCommands(Display& display, Files& files) : display_(display), files_(files) {}
     // "MODE CO80", "CLS" and "COPY <from> <to> [> NUL]"; any other command line is refused (1).
     int run(std::string_view commandLine) override;
 
-private:
+  private:
     Display& display_;
     Files& files_;
 };

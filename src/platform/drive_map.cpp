@@ -8,7 +8,9 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -67,7 +69,9 @@ DriveMap DriveMap::fromEnvironment(const Environment& environment) {
     return drives;
 }
 
-void DriveMap::map(char letter, fs::path root) { roots_[upper(letter)] = normalRoot(std::move(root)); }
+void DriveMap::map(char letter, fs::path root) {
+    roots_[upper(letter)] = normalRoot(std::move(root));
+}
 
 std::optional<fs::path> DriveMap::root(char letter) const {
     const auto it = roots_.find(upper(letter));
@@ -99,7 +103,8 @@ std::optional<DriveMap::Location> DriveMap::locate(const fs::path& hostPath) con
 std::optional<fs::path> DriveMap::resolve(std::string_view dosPath, char currentDrive,
                                           std::string_view currentDirectory) const {
     char drive = upper(currentDrive);
-    if (dosPath.size() >= 2 && dosPath[1] == ':' && std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
+    if (dosPath.size() >= 2 && dosPath[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
         drive = upper(dosPath[0]);
         dosPath.remove_prefix(2);
     }

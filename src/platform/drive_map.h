@@ -13,7 +13,7 @@
 namespace platform {
 
 class DriveMap {
-public:
+  public:
     // The drives the environment sets up: C: = "/" unless TLV_DRIVE_C says otherwise.
     static DriveMap fromEnvironment(const Environment& environment);
 
@@ -34,7 +34,7 @@ public:
     std::optional<std::filesystem::path> resolve(std::string_view dosPath, char currentDrive,
                                                  std::string_view currentDirectory) const;
 
-private:
+  private:
     std::map<char, std::filesystem::path> roots_;
 };
 

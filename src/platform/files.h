@@ -27,7 +27,8 @@ constexpr int kReadFault = 30;
 enum class FileOperation { kOpen, kRead, kCreate, kWrite, kFlush, kRename, kMakeDirectory };
 
 // DOS file attributes.
-constexpr std::uint16_t kAttributeReadOnly = 0x01, kAttributeDirectory = 0x10, kAttributeArchive = 0x20;
+constexpr std::uint16_t kAttributeReadOnly = 0x01, kAttributeDirectory = 0x10,
+                        kAttributeArchive = 0x20;
 
 struct FileInfo {
     int error = dos_error::kNone;
@@ -40,7 +41,7 @@ struct ReadResult {
 };
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
 
     // The current drive letter (upper case) and the current directory of a drive as DOS reports

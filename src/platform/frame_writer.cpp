@@ -12,14 +12,14 @@ TerminalStrings xtermStrings() {
         return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
     };
     s.foreground = [](int c) {
-        return c < 8 ? "\x1b[3" + std::to_string(c) + "m"
-             : c < 16 ? "\x1b[9" + std::to_string(c - 8) + "m"
-                      : "\x1b[38;5;" + std::to_string(c) + "m";
+        return c < 8    ? "\x1b[3" + std::to_string(c) + "m"
+               : c < 16 ? "\x1b[9" + std::to_string(c - 8) + "m"
+                        : "\x1b[38;5;" + std::to_string(c) + "m";
     };
     s.background = [](int c) {
-        return c < 8 ? "\x1b[4" + std::to_string(c) + "m"
-             : c < 16 ? "\x1b[10" + std::to_string(c - 8) + "m"
-                      : "\x1b[48;5;" + std::to_string(c) + "m";
+        return c < 8    ? "\x1b[4" + std::to_string(c) + "m"
+               : c < 16 ? "\x1b[10" + std::to_string(c - 8) + "m"
+                        : "\x1b[48;5;" + std::to_string(c) + "m";
     };
     s.blockCursor = "\x1b[?25h";
     return s;
@@ -54,7 +54,7 @@ void FrameWriter::setStyle(std::string& out, const colour::TerminalStyle& style)
 }
 
 const colour::TerminalStyle& FrameWriter::styleOf(std::uint8_t attribute,
-                                                 const std::array<std::uint8_t, 16>& palette) {
+                                                  const std::array<std::uint8_t, 16>& palette) {
     if (palette != stylesPalette_) {
         styles_.fill(std::nullopt);
         stylesPalette_ = palette;
@@ -102,9 +102,12 @@ std::string FrameWriter::frame(const Display& display) {
 
     const CursorShape shape = display.cursorShape();
     if (shape_ != shape) {
-        if (shape == CursorShape::kHidden) out += strings_.hideCursor;
-        else if (shape == CursorShape::kBlock && !strings_.blockCursor.empty()) out += strings_.blockCursor;
-        else out += strings_.showCursor;
+        if (shape == CursorShape::kHidden)
+            out += strings_.hideCursor;
+        else if (shape == CursorShape::kBlock && !strings_.blockCursor.empty())
+            out += strings_.blockCursor;
+        else
+            out += strings_.showCursor;
         shape_ = shape;
     }
     if (shape != CursorShape::kHidden || !cursorRow_)

@@ -34,19 +34,21 @@ struct TerminalStrings {
 TerminalStrings xtermStrings();
 
 class FrameWriter {
-public:
-    FrameWriter(TerminalStrings strings, colour::Depth depth) : strings_(std::move(strings)), depth_(depth) {}
+  public:
+    FrameWriter(TerminalStrings strings, colour::Depth depth)
+        : strings_(std::move(strings)), depth_(depth) {}
 
     // The bytes that bring the terminal from the last frame to this one.
     std::string frame(const Display& display);
     // The next frame repaints every cell (after a resize, a notice or a foreign write).
     void invalidate();
 
-private:
+  private:
     void moveTo(std::string& out, int row, int column);
     // The style of an attribute under the shown palette; the nearest colours are worked out once
     // per attribute and palette, not once per cell.
-    const colour::TerminalStyle& styleOf(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette);
+    const colour::TerminalStyle& styleOf(std::uint8_t attribute,
+                                         const std::array<std::uint8_t, 16>& palette);
     void setStyle(std::string& out, const colour::TerminalStyle& style);
 
     TerminalStrings strings_;

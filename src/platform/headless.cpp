@@ -14,7 +14,9 @@ std::string HeadlessDisplay::text(int row, int first, int last) const {
     return out;
 }
 
-std::string HeadlessDisplay::utf8(int row) const { return cp437::toUtf8(text(row)); }
+std::string HeadlessDisplay::utf8(int row) const {
+    return cp437::toUtf8(text(row));
+}
 
 std::string HeadlessDisplay::screen() const {
     std::string out;

@@ -20,7 +20,7 @@
 namespace platform {
 
 class HeadlessDisplay : public Display {
-public:
+  public:
     int videoType() override { return videoType_; }
     void setTextMode() override { ++modeSets_; }
     void present() override { ++presents_; }
@@ -36,14 +36,14 @@ public:
     std::uint8_t attributeAt(int row, int column) const;
     int presents() const { return presents_; }
 
-private:
+  private:
     int videoType_ = kVideoColour;
     int modeSets_ = 0;
     int presents_ = 0;
 };
 
 class HeadlessClock : public Clock {
-public:
+  public:
     DateTime now() override { return now_; }
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 
@@ -55,7 +55,7 @@ public:
     void refuseSetTime(int error) { refusal_ = error; }
     int timesSet() const { return timesSet_; }
 
-private:
+  private:
     DateTime now_;
     long long subHundredthMs_ = 0;  // milliseconds below the hundredths shown
     int refusal_ = 0;
@@ -64,7 +64,7 @@ private:
 
 // Keys and pauses, played in order. When the script runs out the terminal is gone.
 class HeadlessKeyboard : public Keyboard {
-public:
+  public:
     explicit HeadlessKeyboard(HeadlessClock& clock) : clock_(clock) {}
     bool wait(std::chrono::milliseconds timeout) override;
     std::uint8_t read() override;
@@ -80,7 +80,7 @@ public:
     std::chrono::milliseconds waited() const { return waited_; }
     int waits() const { return waits_; }
 
-private:
+  private:
     struct Pause {
         std::chrono::milliseconds left;
     };
@@ -91,30 +91,30 @@ private:
 };
 
 class HeadlessConsole : public Console {
-public:
+  public:
     explicit HeadlessConsole(Display& display) : video_(display) {}
     void write(std::string_view text) override;
     int beeps() const { return beeps_; }
     const std::string& written() const { return written_; }
 
-private:
+  private:
     VideoConsole video_;
     std::string written_;
     int beeps_ = 0;
 };
 
 class HeadlessEnvironment : public Environment {
-public:
+  public:
     std::optional<std::string> get(std::string_view name) const override;
     void set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> values_;
 };
 
 // Owns one of everything; files are real files under the drive map the test sets up.
 class Headless {
-public:
+  public:
     Headless();
     // Files under the given drive map, with workingDirectory as the process's working directory.
     Headless(DriveMap drives, std::filesystem::path workingDirectory);

@@ -49,10 +49,14 @@ std::uint8_t navigationCode(std::uint8_t base, Modifier modifier) {
 std::uint8_t functionCode(int number, Modifier modifier) {
     const int i = number - 1;
     switch (modifier) {
-        case kShift: return static_cast<std::uint8_t>(dos::kShiftF1 + i);
-        case kCtrl: return static_cast<std::uint8_t>(dos::kCtrlF1 + i);
-        case kAlt: return static_cast<std::uint8_t>(dos::kAltF1 + i);
-        default: return static_cast<std::uint8_t>(dos::kF1 + i);
+        case kShift:
+            return static_cast<std::uint8_t>(dos::kShiftF1 + i);
+        case kCtrl:
+            return static_cast<std::uint8_t>(dos::kCtrlF1 + i);
+        case kAlt:
+            return static_cast<std::uint8_t>(dos::kAltF1 + i);
+        default:
+            return static_cast<std::uint8_t>(dos::kF1 + i);
     }
 }
 
@@ -63,12 +67,24 @@ struct TildeKey {
     int code;
 };
 constexpr std::array<TildeKey, 18> kTildeKeys = {{
-    {1, false, dos::kHome},   {2, false, dos::kInsert},   {3, false, dos::kDelete},
-    {4, false, dos::kEnd},    {5, false, dos::kPageUp},   {6, false, dos::kPageDown},
-    {7, false, dos::kHome},   {8, false, dos::kEnd},      {11, true, 1},
-    {12, true, 2},            {13, true, 3},              {14, true, 4},
-    {15, true, 5},            {17, true, 6},              {18, true, 7},
-    {19, true, 8},            {20, true, 9},              {21, true, 10},
+    {1, false, dos::kHome},
+    {2, false, dos::kInsert},
+    {3, false, dos::kDelete},
+    {4, false, dos::kEnd},
+    {5, false, dos::kPageUp},
+    {6, false, dos::kPageDown},
+    {7, false, dos::kHome},
+    {8, false, dos::kEnd},
+    {11, true, 1},
+    {12, true, 2},
+    {13, true, 3},
+    {14, true, 4},
+    {15, true, 5},
+    {17, true, 6},
+    {18, true, 7},
+    {19, true, 8},
+    {20, true, 9},
+    {21, true, 10},
 }};
 
 // A key that a terminal sends as CSI letter or SS3 letter (CSI 1;modifier letter when modified).
@@ -78,9 +94,15 @@ struct LetterKey {
     int code;
 };
 constexpr std::array<LetterKey, 10> kLetterKeys = {{
-    {'A', false, dos::kUp},  {'B', false, dos::kDown}, {'C', false, dos::kRight},
-    {'D', false, dos::kLeft}, {'H', false, dos::kHome}, {'F', false, dos::kEnd},
-    {'P', true, 1},          {'Q', true, 2},           {'R', true, 3},
+    {'A', false, dos::kUp},
+    {'B', false, dos::kDown},
+    {'C', false, dos::kRight},
+    {'D', false, dos::kLeft},
+    {'H', false, dos::kHome},
+    {'F', false, dos::kEnd},
+    {'P', true, 1},
+    {'Q', true, 2},
+    {'R', true, 3},
     {'S', true, 4},
 }};
 
@@ -103,7 +125,9 @@ std::optional<std::uint8_t> altScan(std::uint8_t c) {
     return std::nullopt;
 }
 
-bool isCsiFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+bool isCsiFinal(char c) {
+    return c >= 0x40 && c <= 0x7E;
+}
 
 }  // namespace
 
@@ -127,7 +151,8 @@ KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
     }
     // The Linux console: F1-F5 as ESC [ [ A-E, Shift-F1..F8 as F13-F20.
     for (int i = 0; i < 5; ++i)
-        sequences_[csi + "[" + static_cast<char>('A' + i)] = DosKey::scan(functionCode(i + 1, kPlain));
+        sequences_[csi + "[" + static_cast<char>('A' + i)] =
+            DosKey::scan(functionCode(i + 1, kPlain));
     constexpr std::array<int, 8> kLinuxShifted = {25, 26, 28, 29, 31, 32, 33, 34};
     for (int i = 0; i < 8; ++i)
         sequences_[csi + std::to_string(kLinuxShifted[i]) + "~"] =
@@ -256,35 +281,64 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(bool final) {
 }
 
 const TerminfoKey kTerminfoKeys[] = {
-    {"kf1", DosKey::scan(dos::kF1)},        {"kf2", DosKey::scan(dos::kF2)},
-    {"kf3", DosKey::scan(dos::kF3)},        {"kf4", DosKey::scan(dos::kF4)},
-    {"kf5", DosKey::scan(dos::kF5)},        {"kf6", DosKey::scan(dos::kF6)},
-    {"kf7", DosKey::scan(dos::kF7)},        {"kf8", DosKey::scan(dos::kF8)},
-    {"kf9", DosKey::scan(dos::kF9)},        {"kf10", DosKey::scan(dos::kF10)},
-    {"kf13", DosKey::scan(84)},             {"kf14", DosKey::scan(85)},
-    {"kf15", DosKey::scan(86)},             {"kf16", DosKey::scan(87)},
-    {"kf17", DosKey::scan(88)},             {"kf18", DosKey::scan(89)},
-    {"kf19", DosKey::scan(90)},             {"kf20", DosKey::scan(91)},
-    {"kf21", DosKey::scan(92)},             {"kf22", DosKey::scan(93)},
-    {"kf25", DosKey::scan(94)},             {"kf26", DosKey::scan(95)},
-    {"kf27", DosKey::scan(96)},             {"kf28", DosKey::scan(97)},
-    {"kf29", DosKey::scan(98)},             {"kf30", DosKey::scan(99)},
-    {"kf31", DosKey::scan(100)},            {"kf32", DosKey::scan(101)},
-    {"kf33", DosKey::scan(102)},            {"kf34", DosKey::scan(103)},
-    {"kf49", DosKey::scan(104)},            {"kf50", DosKey::scan(105)},
-    {"kf51", DosKey::scan(106)},            {"kf52", DosKey::scan(107)},
-    {"kf53", DosKey::scan(108)},            {"kf54", DosKey::scan(109)},
-    {"kf55", DosKey::scan(110)},            {"kf56", DosKey::scan(111)},
-    {"kf57", DosKey::scan(112)},            {"kf58", DosKey::scan(113)},
-    {"kcuu1", DosKey::scan(dos::kUp)},      {"kcud1", DosKey::scan(dos::kDown)},
-    {"kcub1", DosKey::scan(dos::kLeft)},    {"kcuf1", DosKey::scan(dos::kRight)},
-    {"khome", DosKey::scan(dos::kHome)},    {"kend", DosKey::scan(dos::kEnd)},
-    {"kpp", DosKey::scan(dos::kPageUp)},    {"knp", DosKey::scan(dos::kPageDown)},
-    {"kich1", DosKey::scan(dos::kInsert)},  {"kdch1", DosKey::scan(dos::kDelete)},
-    {"kcbt", DosKey::scan(dos::kShiftTab)}, {"kent", DosKey::character(dos::kEnter)},
-    {"kLFT5", DosKey::scan(dos::kCtrlLeft)}, {"kRIT5", DosKey::scan(dos::kCtrlRight)},
-    {"kEND5", DosKey::scan(dos::kCtrlEnd)}, {"kHOM5", DosKey::scan(dos::kCtrlHome)},
-    {"kNXT5", DosKey::scan(dos::kCtrlPageDown)}, {"kPRV5", DosKey::scan(dos::kCtrlPageUp)},
+    {"kf1", DosKey::scan(dos::kF1)},
+    {"kf2", DosKey::scan(dos::kF2)},
+    {"kf3", DosKey::scan(dos::kF3)},
+    {"kf4", DosKey::scan(dos::kF4)},
+    {"kf5", DosKey::scan(dos::kF5)},
+    {"kf6", DosKey::scan(dos::kF6)},
+    {"kf7", DosKey::scan(dos::kF7)},
+    {"kf8", DosKey::scan(dos::kF8)},
+    {"kf9", DosKey::scan(dos::kF9)},
+    {"kf10", DosKey::scan(dos::kF10)},
+    {"kf13", DosKey::scan(84)},
+    {"kf14", DosKey::scan(85)},
+    {"kf15", DosKey::scan(86)},
+    {"kf16", DosKey::scan(87)},
+    {"kf17", DosKey::scan(88)},
+    {"kf18", DosKey::scan(89)},
+    {"kf19", DosKey::scan(90)},
+    {"kf20", DosKey::scan(91)},
+    {"kf21", DosKey::scan(92)},
+    {"kf22", DosKey::scan(93)},
+    {"kf25", DosKey::scan(94)},
+    {"kf26", DosKey::scan(95)},
+    {"kf27", DosKey::scan(96)},
+    {"kf28", DosKey::scan(97)},
+    {"kf29", DosKey::scan(98)},
+    {"kf30", DosKey::scan(99)},
+    {"kf31", DosKey::scan(100)},
+    {"kf32", DosKey::scan(101)},
+    {"kf33", DosKey::scan(102)},
+    {"kf34", DosKey::scan(103)},
+    {"kf49", DosKey::scan(104)},
+    {"kf50", DosKey::scan(105)},
+    {"kf51", DosKey::scan(106)},
+    {"kf52", DosKey::scan(107)},
+    {"kf53", DosKey::scan(108)},
+    {"kf54", DosKey::scan(109)},
+    {"kf55", DosKey::scan(110)},
+    {"kf56", DosKey::scan(111)},
+    {"kf57", DosKey::scan(112)},
+    {"kf58", DosKey::scan(113)},
+    {"kcuu1", DosKey::scan(dos::kUp)},
+    {"kcud1", DosKey::scan(dos::kDown)},
+    {"kcub1", DosKey::scan(dos::kLeft)},
+    {"kcuf1", DosKey::scan(dos::kRight)},
+    {"khome", DosKey::scan(dos::kHome)},
+    {"kend", DosKey::scan(dos::kEnd)},
+    {"kpp", DosKey::scan(dos::kPageUp)},
+    {"knp", DosKey::scan(dos::kPageDown)},
+    {"kich1", DosKey::scan(dos::kInsert)},
+    {"kdch1", DosKey::scan(dos::kDelete)},
+    {"kcbt", DosKey::scan(dos::kShiftTab)},
+    {"kent", DosKey::character(dos::kEnter)},
+    {"kLFT5", DosKey::scan(dos::kCtrlLeft)},
+    {"kRIT5", DosKey::scan(dos::kCtrlRight)},
+    {"kEND5", DosKey::scan(dos::kCtrlEnd)},
+    {"kHOM5", DosKey::scan(dos::kCtrlHome)},
+    {"kNXT5", DosKey::scan(dos::kCtrlPageDown)},
+    {"kPRV5", DosKey::scan(dos::kCtrlPageUp)},
 };
 const std::size_t kTerminfoKeyCount = std::size(kTerminfoKeys);
 

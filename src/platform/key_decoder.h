@@ -19,7 +19,7 @@ struct DosKey {
 };
 
 class KeyDecoder {
-public:
+  public:
     // eraseByte is what the terminal sends for Backspace (termios VERASE, 0x7F or 0x08); the
     // other of the two is Control-Backspace.
     explicit KeyDecoder(std::uint8_t eraseByte = 0x7F);
@@ -37,7 +37,7 @@ public:
     bool hasOutput() const { return !output_.empty(); }
     std::uint8_t take();
 
-private:
+  private:
     enum class Step { kDone, kNeedMore };
     Step decodeOne(bool final);
     Step decodeEscape(bool final);

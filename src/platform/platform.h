@@ -27,7 +27,7 @@ enum class CursorShape { kHidden, kBlock, kNormal };
 // Text-mode video memory with the adapter state that goes with it. Cell (row, column), both
 // counted from 1, is the two bytes at (row - 1) * 160 + (column - 1) * 2: character, attribute.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
 
     std::array<std::uint8_t, kVideoBytes>& memory() { return memory_; }
@@ -62,7 +62,7 @@ public:
     static constexpr std::array<std::uint8_t, 16> kDefaultPalette = {
         0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-private:
+  private:
     static int offset(int row, int column) { return (row - 1) * kRowBytes + (column - 1) * 2; }
 
     std::array<std::uint8_t, kVideoBytes> memory_{};
@@ -87,7 +87,7 @@ struct Interrupted : std::runtime_error {
 
 // The keyboard delivers DOS key bytes: a character, or 0 followed by a scan code.
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Blocks until a key byte is waiting or the timeout passes; true when one is waiting.
     // Throws TerminalGone or Interrupted.
@@ -109,7 +109,7 @@ struct DateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DateTime now() = 0;
     // Sets the time of day, keeping the date. Returns 0 or the errno of the refusal.
@@ -118,20 +118,20 @@ public:
 
 // DOS console output: text written through the operating system. BEL beeps.
 class Console {
-public:
+  public:
     virtual ~Console() = default;
     virtual void write(std::string_view text) = 0;
 };
 
 class Environment {
-public:
+  public:
     virtual ~Environment() = default;
     virtual std::optional<std::string> get(std::string_view name) const = 0;
 };
 
 // The command lines the program runs, carried out in-process: never through a shell.
 class Commands {
-public:
+  public:
     virtual ~Commands() = default;
     // Returns 0 when the command was carried out, a DOS error code otherwise.
     virtual int run(std::string_view commandLine) = 0;

@@ -2,15 +2,15 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -23,12 +23,15 @@ int dosErrorOf(int error, const fs::path& path) {
             return fs::is_directory(path.parent_path(), ignored) ? dos_error::kFileNotFound
                                                                  : dos_error::kPathNotFound;
         }
-        case ENOTDIR: return dos_error::kPathNotFound;
+        case ENOTDIR:
+            return dos_error::kPathNotFound;
         case EACCES:
         case EPERM:
         case EISDIR:
-        case EROFS: return dos_error::kAccessDenied;
-        default: return dos_error::kWriteFault;
+        case EROFS:
+            return dos_error::kAccessDenied;
+        default:
+            return dos_error::kWriteFault;
     }
 }
 
@@ -172,7 +175,8 @@ FileInfo PosixFiles::findFile(std::string_view dosPath) {
         return {error == dos_error::kFileNotFound ? 18 : error, 0};  // 18: no more files
     }
     if (!S_ISREG(info.st_mode)) return {18, 0};
-    return {dos_error::kNone, static_cast<std::uint32_t>(std::min<off_t>(info.st_size, 0xFFFFFFFF))};
+    return {dos_error::kNone,
+            static_cast<std::uint32_t>(std::min<off_t>(info.st_size, 0xFFFFFFFF))};
 }
 
 int PosixFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
@@ -203,13 +207,15 @@ int PosixFiles::makeDirectory(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return dos_error::kInvalidDrive;
     if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
-    if (::mkdir(path->c_str(), 0777) != 0) return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *path);
+    if (::mkdir(path->c_str(), 0777) != 0)
+        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *path);
     return dos_error::kNone;
 }
 
 int PosixFiles::enter(const fs::path& folder) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return dos_error::kPathNotFound;
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return dos_error::kPathNotFound;
     if (workingDirectory_) {
         workingDirectory_ = folder;
         return dos_error::kNone;
@@ -225,7 +231,8 @@ int PosixFiles::changeDirectory(std::string_view dosPath) {
     if (!path) return dos_error::kInvalidDrive;
     if (drive == currentDrive()) return enter(*path);
     struct stat info {};
-    if (::stat(path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return dos_error::kPathNotFound;
+    if (::stat(path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return dos_error::kPathNotFound;
     const auto location = drives_.locate(*path);
     otherDirectories_[drive] = location ? location->directory : "";
     return dos_error::kNone;
@@ -289,7 +296,8 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
     const bool failed = std::ferror(in) != 0;
     std::fclose(in);
     if (failed) return dos_error::kReadFault;

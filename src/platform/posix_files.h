@@ -13,7 +13,7 @@
 namespace platform {
 
 class PosixFiles : public Files {
-public:
+  public:
     // With a working directory given, it stands for the process's own (tests use this).
     explicit PosixFiles(DriveMap drives,
                         std::optional<std::filesystem::path> workingDirectory = std::nullopt)
@@ -47,7 +47,7 @@ public:
     // The host path of a DOS path, or empty for an unmapped drive.
     std::optional<std::filesystem::path> hostPath(std::string_view dosPath);
 
-private:
+  private:
     std::optional<DriveMap::Location> here() const;
 
     std::filesystem::path workingDirectory() const;
@@ -61,7 +61,9 @@ private:
     // The current directory of each drive that is not the current one (DOS keeps one per drive).
     std::map<char, std::string> otherDirectories_;
 
-    int fault(FileOperation operation) const { return faults_[static_cast<std::size_t>(operation)]; }
+    int fault(FileOperation operation) const {
+        return faults_[static_cast<std::size_t>(operation)];
+    }
 };
 
 }  // namespace platform

@@ -6,14 +6,14 @@
 namespace platform {
 
 class SystemClock : public Clock {
-public:
+  public:
     DateTime now() override;
     // clock_settime: refused (EPERM) without the right to set the clock.
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 };
 
 class SystemEnvironment : public Environment {
-public:
+  public:
     std::optional<std::string> get(std::string_view name) const override;
 };
 

@@ -50,14 +50,17 @@ void ensureUtf8Locale() {
 bool noColourWanted(const Environment& environment) {
     const auto noColour = environment.get("NO_COLOR");
     const auto vga = environment.get("VGA");
-    return (noColour && !noColour->empty()) || (vga && (vga->starts_with("BW") || vga->starts_with("bw")));
+    return (noColour && !noColour->empty()) ||
+           (vga && (vga->starts_with("BW") || vga->starts_with("bw")));
 }
 
 constexpr const char* kTooSmall = "Tolvane needs a terminal of at least 80 x 25.";
 
 }  // namespace
 
-TerminalDisplay::~TerminalDisplay() { restore(); }
+TerminalDisplay::~TerminalDisplay() {
+    restore();
+}
 
 int TerminalDisplay::videoType() {
     if (!active_) setTextMode();
@@ -89,7 +92,8 @@ void TerminalDisplay::setTextMode() {
     installSignalHandlers();
     ::tcgetattr(STDIN_FILENO, &saved_);
     termios raw = saved_;
-    raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cflag |= CS8;
     raw.c_cc[VMIN] = 1;
@@ -100,13 +104,14 @@ void TerminalDisplay::setTextMode() {
     const int colours = tigetnum("colors");
     const std::string setaf = capability("setaf"), setab = capability("setab");
     colour_ = colours >= 8 && !setaf.empty() && !setab.empty() && !noColourWanted(environment_);
-    const colour::Depth depth = !colour_        ? colour::Depth::kMonochrome
+    const colour::Depth depth = !colour_         ? colour::Depth::kMonochrome
                                 : colours >= 256 ? colour::Depth::k256
                                 : colours >= 16  ? colour::Depth::k16
                                                  : colour::Depth::k8;
     TerminalStrings strings = xtermStrings();
     const std::string cup = capability("cup");
-    if (!cup.empty()) strings.moveTo = [cup](int row, int column) { return withParameters(cup, row, column); };
+    if (!cup.empty())
+        strings.moveTo = [cup](int row, int column) { return withParameters(cup, row, column); };
     if (colour_) {
         strings.foreground = [setaf](int c) { return withParameters(setaf, c); };
         strings.background = [setab](int c) { return withParameters(setab, c); };
@@ -129,7 +134,8 @@ void TerminalDisplay::setTextMode() {
     // The alternate screen, keypad transmit mode, and xterm's Alt as an ESC prefix (its old
     // setting saved, to be restored on the way out).
     enter_ = capability("smcup") + capability("smkx") + "\x1b[?1036s\x1b[?1036h";
-    leave_ = strings.normal + strings.showCursor + capability("rmkx") + "\x1b[?1036r" + capability("rmcup");
+    leave_ = strings.normal + strings.showCursor + capability("rmkx") + "\x1b[?1036r" +
+             capability("rmcup");
     send(enter_);
     readSize();
 }
@@ -219,7 +225,8 @@ void TerminalKeyboard::start() {
     if (const auto delay = environment_.get("ESCDELAY")) {
         char* end = nullptr;
         const long ms = std::strtol(delay->c_str(), &end, 10);
-        if (end != delay->c_str() && ms >= 0 && ms <= 10000) escapeDelay_ = std::chrono::milliseconds(ms);
+        if (end != delay->c_str() && ms >= 0 && ms <= 10000)
+            escapeDelay_ = std::chrono::milliseconds(ms);
     }
 }
 
@@ -255,8 +262,10 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             unsigned char number = 0;
             while (::read(signalPipe[0], &number, 1) == 1) {
-                if (number == SIGWINCH) display_.resized();
-                else throw Interrupted(number);
+                if (number == SIGWINCH)
+                    display_.resized();
+                else
+                    throw Interrupted(number);
             }
         }
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -282,8 +291,10 @@ void TerminalConsole::write(std::string_view text) {
     std::string out;
     for (char c : text) {
         const auto b = static_cast<std::uint8_t>(c);
-        if (b == '\a' || b == '\r' || b == '\n') out += c;
-        else cp437::appendUtf8(out, cp437::toUnicode(b));
+        if (b == '\a' || b == '\r' || b == '\n')
+            out += c;
+        else
+            cp437::appendUtf8(out, cp437::toUnicode(b));
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

@@ -25,7 +25,7 @@ struct NotATerminal : std::runtime_error {
 };
 
 class TerminalDisplay : public Display {
-public:
+  public:
     explicit TerminalDisplay(const Environment& environment) : environment_(environment) {}
     ~TerminalDisplay() override;
 
@@ -41,7 +41,7 @@ public:
     void resized();
     void beep();
 
-private:
+  private:
     void paintNotice();
     void send(const std::string& bytes);
     bool largeEnough() const { return rows_ >= kVisibleRows && columns_ >= kColumns; }
@@ -59,13 +59,13 @@ private:
 };
 
 class TerminalKeyboard : public Keyboard {
-public:
+  public:
     explicit TerminalKeyboard(TerminalDisplay& display, const Environment& environment)
         : display_(display), environment_(environment) {}
     bool wait(std::chrono::milliseconds timeout) override;
     std::uint8_t read() override;
 
-private:
+  private:
     void start();
     void readTerminal();
 
@@ -76,18 +76,18 @@ private:
 };
 
 class TerminalConsole : public Console {
-public:
+  public:
     explicit TerminalConsole(TerminalDisplay& display) : display_(display), video_(display) {}
     void write(std::string_view text) override;
 
-private:
+  private:
     TerminalDisplay& display_;
     VideoConsole video_;
 };
 
 // One of everything the real program uses.
 class Terminal {
-public:
+  public:
     Terminal();
     ~Terminal() { display.restore(); }
 

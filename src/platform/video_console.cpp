@@ -47,11 +47,21 @@ void VideoConsole::write(std::string_view text, const std::function<void()>& bel
             continue;
         }
         switch (c) {
-            case 0x07: bell(); break;
-            case 0x1B: state_ = State::kEscape; break;
-            case '\r': display_.setCursor(display_.cursorRow(), 1); break;
-            case '\n': newLine(); break;
-            default: put(c); break;
+            case 0x07:
+                bell();
+                break;
+            case 0x1B:
+                state_ = State::kEscape;
+                break;
+            case '\r':
+                display_.setCursor(display_.cursorRow(), 1);
+                break;
+            case '\n':
+                newLine();
+                break;
+            default:
+                put(c);
+                break;
         }
     }
 }
@@ -87,10 +97,14 @@ void VideoConsole::escape(char final) {
     switch (final) {
         case 'm':
             for (int v : values) {
-                if (v == 0) attribute_ = 0x07;
-                else if (v == 1) attribute_ |= 0x08;
-                else if (v == 5) attribute_ |= 0x80;
-                else if (v >= 30 && v <= 37) attribute_ = (attribute_ & 0xF8) | ansiToDos(v - 30);
+                if (v == 0)
+                    attribute_ = 0x07;
+                else if (v == 1)
+                    attribute_ |= 0x08;
+                else if (v == 5)
+                    attribute_ |= 0x80;
+                else if (v >= 30 && v <= 37)
+                    attribute_ = (attribute_ & 0xF8) | ansiToDos(v - 30);
                 else if (v >= 40 && v <= 47)
                     attribute_ = (attribute_ & 0x8F) | (ansiToDos(v - 40) << 4);
             }
@@ -110,7 +124,8 @@ void VideoConsole::escape(char final) {
             display_.setCursor(row, column);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -11,11 +11,11 @@
 namespace platform {
 
 class VideoConsole {
-public:
+  public:
     explicit VideoConsole(Display& display) : display_(display) {}
     void write(std::string_view text, const std::function<void()>& bell);
 
-private:
+  private:
     void put(std::uint8_t c);
     void newLine();
     void escape(char final);

@@ -5,7 +5,9 @@
 
 namespace rules {
 namespace {
-std::size_t recordAt(int n) { return 42 + calendar::CityRecord::kSize * static_cast<std::size_t>(n - 1); }
+std::size_t recordAt(int n) {
+    return 42 + calendar::CityRecord::kSize * static_cast<std::size_t>(n - 1);
+}
 }  // namespace
 
 calendar::CityRecord CityTable::city(int n) const {

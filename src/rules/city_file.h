@@ -20,8 +20,12 @@ struct CityTable {
     static constexpr std::size_t kSize = 42 + kCities * calendar::CityRecord::kSize;  // 11,042
     std::array<std::uint8_t, kSize> bytes{};
 
-    std::int16_t slot(int i) const { return platform::readWord(bytes, 2 * static_cast<std::size_t>(i - 1)); }
-    void setSlot(int i, std::int16_t city) { platform::writeWord(bytes, 2 * static_cast<std::size_t>(i - 1), city); }
+    std::int16_t slot(int i) const {
+        return platform::readWord(bytes, 2 * static_cast<std::size_t>(i - 1));
+    }
+    void setSlot(int i, std::int16_t city) {
+        platform::writeWord(bytes, 2 * static_cast<std::size_t>(i - 1), city);
+    }
     // City n, 1-250, as a record (copied out and back in: the records are not aligned).
     calendar::CityRecord city(int n) const;
     void setCity(int n, const calendar::CityRecord& record);

@@ -16,8 +16,8 @@ struct InstallPaths {
     std::array<std::uint8_t, kSize> bytes{};
 
     std::span<std::uint8_t, kSlotLength> slot(int k) {
-        return std::span<std::uint8_t, kSlotLength>(bytes.data() + kFirstSlotAt + kSlotLength * (k - 1),
-                                                    kSlotLength);
+        return std::span<std::uint8_t, kSlotLength>(
+            bytes.data() + kFirstSlotAt + kSlotLength * (k - 1), kSlotLength);
     }
     // The slot's text up to its first NUL.
     std::string path(int k) const;

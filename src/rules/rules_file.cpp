@@ -32,7 +32,8 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
     if (read.error != platform::dos_error::kNone && read.bytes.empty()) return kCannotOpen;
     std::copy(read.bytes.begin(), read.bytes.end(), record.bytes.begin());
     for (std::size_t at : RulesRecord::kMarkersAt)
-        if (!std::equal(RulesRecord::kMarker.begin(), RulesRecord::kMarker.end(), record.bytes.begin() + at))
+        if (!std::equal(RulesRecord::kMarker.begin(), RulesRecord::kMarker.end(),
+                        record.bytes.begin() + at))
             return kBadMarker;
     return kRead;
 }

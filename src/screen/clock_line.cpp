@@ -40,25 +40,44 @@ struct Format {
 };
 
 constexpr std::array<Format, 15> kFormats = {{
-    {Line::kNone, Line::kNone},  {Line::kT12, Line::kNone},   {Line::kT24, Line::kNone},
-    {Line::kT12, Line::kLong},   {Line::kT24, Line::kLong},   {Line::kT12D, Line::kLong},
-    {Line::kT24D, Line::kLong},  {Line::kT12, Line::kShort},  {Line::kT24, Line::kShort},
-    {Line::kT12D, Line::kShort}, {Line::kT24D, Line::kShort}, {Line::kT12, Line::kDay},
-    {Line::kT24, Line::kDay},    {Line::kT24H, Line::kNone},  {Line::kT12D, Line::kNone},
+    {Line::kNone, Line::kNone},
+    {Line::kT12, Line::kNone},
+    {Line::kT24, Line::kNone},
+    {Line::kT12, Line::kLong},
+    {Line::kT24, Line::kLong},
+    {Line::kT12D, Line::kLong},
+    {Line::kT24D, Line::kLong},
+    {Line::kT12, Line::kShort},
+    {Line::kT24, Line::kShort},
+    {Line::kT12D, Line::kShort},
+    {Line::kT24D, Line::kShort},
+    {Line::kT12, Line::kDay},
+    {Line::kT24, Line::kDay},
+    {Line::kT24H, Line::kNone},
+    {Line::kT12D, Line::kNone},
 }};
 
 std::string textOf(Line line, const platform::DateTime& t) {
     using namespace clock_text;
     switch (line) {
-        case Line::kT12: return t12(t);
-        case Line::kT12D: return t12d(t);
-        case Line::kT24: return t24(t);
-        case Line::kT24D: return t24d(t);
-        case Line::kT24H: return t24h(t);
-        case Line::kLong: return longDate(t);
-        case Line::kShort: return shortDate(t);
-        case Line::kDay: return dayName(t);
-        case Line::kNone: break;
+        case Line::kT12:
+            return t12(t);
+        case Line::kT12D:
+            return t12d(t);
+        case Line::kT24:
+            return t24(t);
+        case Line::kT24D:
+            return t24d(t);
+        case Line::kT24H:
+            return t24h(t);
+        case Line::kLong:
+            return longDate(t);
+        case Line::kShort:
+            return shortDate(t);
+        case Line::kDay:
+            return dayName(t);
+        case Line::kNone:
+            break;
     }
     return "";
 }
@@ -71,7 +90,9 @@ std::string t12(const platform::DateTime& t) {
     const int dial = t.hour == 0 ? 12 : t.hour > 12 ? t.hour - 12 : t.hour;
     return two(dial) + ":" + two(t.minute) + ":" + two(t.second) + (t.hour < 12 ? " AM " : " PM ");
 }
-std::string t12d(const platform::DateTime& t) { return t12(t) + std::string(dayOf(t).substr(0, 3)); }
+std::string t12d(const platform::DateTime& t) {
+    return t12(t) + std::string(dayOf(t).substr(0, 3));
+}
 std::string t24(const platform::DateTime& t) {
     return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + " ";
 }
@@ -94,7 +115,9 @@ std::string longDate(const platform::DateTime& t) {
 std::string shortDate(const platform::DateTime& t) {
     return two(t.month) + "/" + two(t.day) + "/" + two(t.year % 100);
 }
-std::string dayName(const platform::DateTime& t) { return std::string(dayOf(t)); }
+std::string dayName(const platform::DateTime& t) {
+    return std::string(dayOf(t));
+}
 
 }  // namespace clock_text
 

@@ -12,10 +12,10 @@ namespace screen {
 
 // Field kinds.
 constexpr char kInactive = ' ';
-constexpr char kOutput = 'O';        // painted by every step
-constexpr char kInput = 'I';         // painted by every step, editable
+constexpr char kOutput = 'O';          // painted by every step
+constexpr char kInput = 'I';           // painted by every step, editable
 constexpr char kInputUnpainted = 'i';  // editable; the screen cells are the only copy shown
-constexpr char kOutputOnce = 'K';    // painted by the next step, then becomes 'k'
+constexpr char kOutputOnce = 'K';      // painted by the next step, then becomes 'k'
 constexpr char kOutputDone = 'k';
 
 // Storage classes of numeric items.
@@ -81,7 +81,7 @@ struct ControlBlock {
 // 404 bytes holding runs of 80 picture characters, each run starting where a field's picture may
 // point: a field longer than the rest of its run reads on into the next run.
 class PictureBlock {
-public:
+  public:
     static constexpr std::size_t kAny = 4, kUpper = 84, kNumeric = 164, kDigits = 244,
                                  kSelection = 324;
     PictureBlock();
@@ -89,7 +89,7 @@ public:
         return std::span<const std::uint8_t>(bytes_).subspan(offset);
     }
 
-private:
+  private:
     std::array<std::uint8_t, 404> bytes_{};
 };
 

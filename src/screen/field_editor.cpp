@@ -20,7 +20,13 @@ bool acceptedInNumber(std::uint8_t c) {
 
 // The insert marker: a right-pointing triangle, the word Insert, a left-pointing triangle.
 constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> kMarker = {{
-    {0x10, 0x7F}, {'I', 0xFF}, {'n', 0xFF}, {'s', 0xFF}, {'e', 0xFF}, {'r', 0xFF}, {'t', 0xFF},
+    {0x10, 0x7F},
+    {'I', 0xFF},
+    {'n', 0xFF},
+    {'s', 0xFF},
+    {'e', 0xFF},
+    {'r', 0xFF},
+    {'t', 0xFF},
     {0x11, 0x7F},
 }};
 
@@ -47,7 +53,8 @@ void ScreenService::editField(ControlBlock& block, FieldEntry& field, int& endRo
     if (block.helpRow >= 1 && block.helpRow <= platform::kVideoRows) {
         for (int column = 1; column <= std::min(block.helpWidth, platform::kColumns); ++column) {
             const auto at = static_cast<std::size_t>(column - 1);
-            display.character(block.helpRow, column) = at < field.help.size() ? field.help[at] : ' ';
+            display.character(block.helpRow, column) =
+                at < field.help.size() ? field.help[at] : ' ';
             display.attribute(block.helpRow, column) = normal;
         }
     }
@@ -65,7 +72,8 @@ void ScreenService::editField(ControlBlock& block, FieldEntry& field, int& endRo
     display.setCursorShape(edit.selectionAt(1) ? platform::CursorShape::kHidden
                                                : platform::CursorShape::kBlock);
     const std::uint8_t editAttribute = blackAndWhite_ ? 0x0F : field.editAttribute;
-    for (int k = 1; k <= edit.length; ++k) display.attribute(field.row, field.column + k - 1) = editAttribute;
+    for (int k = 1; k <= edit.length; ++k)
+        display.attribute(field.row, field.column + k - 1) = editAttribute;
 
     while (!edit.ended) {
         display.setCursor(field.row, edit.column());
@@ -78,7 +86,8 @@ void ScreenService::editField(ControlBlock& block, FieldEntry& field, int& endRo
     }
     insertMode_ = false;
     removeMarker();
-    for (int k = 1; k <= edit.length; ++k) display.attribute(field.row, field.column + k - 1) = savedAttribute;
+    for (int k = 1; k <= edit.length; ++k)
+        display.attribute(field.row, field.column + k - 1) = savedAttribute;
     endRow = field.row;
     endColumn = std::min(edit.column(), field.column + edit.length - 1);
     writeBack(edit);
@@ -99,7 +108,9 @@ void ScreenService::typeCharacter(Edit& edit, std::uint8_t ch) {
         beep();
         return;
     }
-    auto cell = [&](int k) -> std::uint8_t& { return display.character(field.row, field.column + k - 1); };
+    auto cell = [&](int k) -> std::uint8_t& {
+        return display.character(field.row, field.column + k - 1);
+    };
     if (insertMode_)
         for (int k = edit.length; k > edit.p; --k) cell(k) = cell(k - 1);
     cell(edit.p) = ch;
@@ -119,7 +130,9 @@ bool ScreenService::editingKey(Edit& edit, int code) {
     FieldEntry& field = edit.field;
     const int L = edit.length;
     int& p = edit.p;
-    auto cell = [&](int k) -> std::uint8_t& { return display.character(field.row, field.column + k - 1); };
+    auto cell = [&](int k) -> std::uint8_t& {
+        return display.character(field.row, field.column + k - 1);
+    };
     const bool onSelection = edit.selectionAt(p);
     auto deleteAt = [&](int at) {
         for (int k = at; k < L; ++k) cell(k) = cell(k + 1);
@@ -127,20 +140,28 @@ bool ScreenService::editingKey(Edit& edit, int code) {
     };
     switch (code) {
         case dos::kLeft:
-            if (p == 1 || onSelection) edit.end(dos::kCtrlLeft);
-            else --p;
+            if (p == 1 || onSelection)
+                edit.end(dos::kCtrlLeft);
+            else
+                --p;
             return true;
         case dos::kRight:
-            if (p == L || onSelection) edit.end(dos::kCtrlRight);
-            else ++p;
+            if (p == L || onSelection)
+                edit.end(dos::kCtrlRight);
+            else
+                ++p;
             return true;
         case -dos::kTab:
-            if (p + 5 > L || edit.selectionAt(p + 5)) edit.end(dos::kCtrlRight);
-            else p += 5;
+            if (p + 5 > L || edit.selectionAt(p + 5))
+                edit.end(dos::kCtrlRight);
+            else
+                p += 5;
             return true;
         case dos::kShiftTab:
-            if (p == 1 || onSelection) edit.end(dos::kCtrlLeft);
-            else p = std::max(p - 5, 1);
+            if (p == 1 || onSelection)
+                edit.end(dos::kCtrlLeft);
+            else
+                p = std::max(p - 5, 1);
             return true;
         case dos::kAltR:
             if (!onSelection) showItem(edit);
@@ -148,8 +169,10 @@ bool ScreenService::editingKey(Edit& edit, int code) {
         case dos::kInsert:
             if (onSelection) return true;
             insertMode_ = !insertMode_;
-            if (insertMode_) placeMarker(field.row, edit.column());
-            else removeMarker();
+            if (insertMode_)
+                placeMarker(field.row, edit.column());
+            else
+                removeMarker();
             return true;
         case dos::kDelete:
             if (!onSelection) deleteAt(p);
@@ -169,7 +192,8 @@ bool ScreenService::editingKey(Edit& edit, int code) {
             --p;
             deleteAt(p);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -195,9 +219,11 @@ void ScreenService::writeBack(Edit& edit) {
         }
         return;
     }
-    const int limit = std::min({edit.length, field.itemLength, static_cast<int>(field.item.size())});
+    const int limit =
+        std::min({edit.length, field.itemLength, static_cast<int>(field.item.size())});
     for (int k = 1; k <= limit; ++k)
-        field.item[static_cast<std::size_t>(k - 1)] = display.character(field.row, field.column + k - 1);
+        field.item[static_cast<std::size_t>(k - 1)] =
+            display.character(field.row, field.column + k - 1);
 }
 
 void ScreenService::placeMarker(int row, int column) {

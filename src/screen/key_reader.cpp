@@ -25,7 +25,9 @@ long long timeoutOf(const ControlBlock& block) {
     return static_cast<long long>(block.idleTimeout) * 1'000'000 / 86'400;
 }
 
-bool isControl(std::uint8_t b) { return b == 0 || b == 8 || b == 9 || b == 13 || b == 27 || b == 127; }
+bool isControl(std::uint8_t b) {
+    return b == 0 || b == 8 || b == 9 || b == 13 || b == 27 || b == 127;
+}
 
 }  // namespace
 
@@ -33,7 +35,8 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
     auto& keyboard = platform_.keyboard;
     for (;;) {
         field.endingKey = 0;
-        if (insertMode_) placeMarker(platform_.display.cursorRow(), platform_.display.cursorColumn());
+        if (insertMode_)
+            placeMarker(platform_.display.cursorRow(), platform_.display.cursorColumn());
         const long long start = moment(platform_.clock.now());
         const long long timeout = timeoutOf(block);
         for (;;) {
@@ -49,7 +52,8 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
             // comes first: the clock line keeps up and an idle screen costs nothing.
             long long waitMs = (100 - now.hundredths) * 10;
             if (!blanked_) {
-                const long long untilBlank = (timeout - idle + 1) * 86'400'000 / kMillionthsPerDay + 1;
+                const long long untilBlank =
+                    (timeout - idle + 1) * 86'400'000 / kMillionthsPerDay + 1;
                 waitMs = std::min(waitMs, std::max(untilBlank, 1LL));
             }
             if (keyboard.wait(std::chrono::milliseconds(std::max(waitMs, 1LL)))) break;
@@ -91,7 +95,8 @@ void ScreenService::wake() {
     if (platform_.keyboard.read() == 0) platform_.keyboard.read();
     platform_.display.memory() = blankCopy_;
     blanked_ = false;
-    if (lastBorderByte_ >= 1 && lastBorderByte_ <= 32) platform_.display.setBorder(lastBorderByte_ - 1);
+    if (lastBorderByte_ >= 1 && lastBorderByte_ <= 32)
+        platform_.display.setBorder(lastBorderByte_ - 1);
 }
 
 }  // namespace screen

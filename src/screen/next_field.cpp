@@ -6,7 +6,7 @@ namespace screen {
 namespace {
 
 class Walk {
-public:
+  public:
     Walk(const ControlBlock& block, int start) : block_(block), at_(start) {}
 
     bool input(int i) const { return block_.field(i).isInput(); }
@@ -31,7 +31,7 @@ public:
     }
     void jump(int to) { at_ = to; }
 
-private:
+  private:
     const ControlBlock& block_;
     int at_;
     bool wrapped_ = false;
@@ -44,7 +44,8 @@ bool anyInput(const ControlBlock& block) {
 }
 
 bool isFunctionKey(int key) {
-    return (key >= dos::kF1 && key <= dos::kF10) || (key >= dos::kShiftF1 && key <= dos::kAltF1 + 9);
+    return (key >= dos::kF1 && key <= dos::kF10) ||
+           (key >= dos::kShiftF1 && key <= dos::kAltF1 + 9);
 }
 
 // Down lands on the field of the new row nearest to the left of the cursor's column.
@@ -93,8 +94,12 @@ int nextField(const ControlBlock& block, int current, int key, std::uint8_t sele
             while (!walk.wrapped() && walk.row(walk.at()) >= row);
             keepColumnUp(walk, column);
             break;
-        case dos::kCtrlLeft: walk.backward(); break;
-        default: walk.forward(); break;
+        case dos::kCtrlLeft:
+            walk.backward();
+            break;
+        default:
+            walk.forward();
+            break;
     }
     return walk.at();
 }

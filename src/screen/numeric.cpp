@@ -68,8 +68,8 @@ bool write(std::span<std::uint8_t> item, int itemLength, char storageClass, std:
         const int digits = 2 * length - 1;
         if (digits < 18 && (value >= powerOfTen(digits) || value <= -powerOfTen(digits)))
             return false;
-        std::uint64_t magnitude = value < 0 ? static_cast<std::uint64_t>(-value)
-                                            : static_cast<std::uint64_t>(value);
+        std::uint64_t magnitude =
+            value < 0 ? static_cast<std::uint64_t>(-value) : static_cast<std::uint64_t>(value);
         std::uint8_t packed[10] = {};
         int nibble = 2 * length - 1;  // the sign nibble
         packed[length - 1] = value < 0 ? 0x0D : 0x0C;
@@ -78,7 +78,8 @@ bool write(std::span<std::uint8_t> item, int itemLength, char storageClass, std:
             magnitude /= 10;
             packed[nibble / 2] |= (nibble % 2 == 0) ? static_cast<std::uint8_t>(digit << 4) : digit;
         }
-        for (int i = 0; i < length && static_cast<std::size_t>(i) < item.size(); ++i) item[i] = packed[i];
+        for (int i = 0; i < length && static_cast<std::size_t>(i) < item.size(); ++i)
+            item[i] = packed[i];
         return true;
     }
     const int width = binaryWidth(itemLength);
@@ -106,8 +107,10 @@ std::string format(std::int64_t value, int decimals, char style) {
     std::string text = std::to_string(whole);
     if (grouping) text = grouped(text);
     if (style == '$') text = "$" + text;
-    if (style == '+') text = (negative ? "-" : "+") + text;
-    else if (negative) text = "-" + text;
+    if (style == '+')
+        text = (negative ? "-" : "+") + text;
+    else if (negative)
+        text = "-" + text;
     if (decimals > 0) {
         std::string digits = std::to_string(fraction);
         text += "." + std::string(static_cast<std::size_t>(decimals) - digits.size(), '0') + digits;

@@ -46,7 +46,8 @@ void frame(ScreenImage& map, int top, int left, int bottom, int right, std::uint
 
 void ScreenImage::doubleFrame(int top, int left, int bottom, int right, std::uint8_t attr) {
     frame(*this, top, left, bottom, right, attr,
-          {box::kHorizontal, box::kVertical, box::kTopLeft, box::kTopRight, box::kBottomLeft, box::kBottomRight});
+          {box::kHorizontal, box::kVertical, box::kTopLeft, box::kTopRight, box::kBottomLeft,
+           box::kBottomRight});
 }
 
 void ScreenImage::singleFrame(int top, int left, int bottom, int right, std::uint8_t attr) {

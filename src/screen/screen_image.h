@@ -31,7 +31,7 @@ struct ScreenImage {
     // The same with single lines.
     void singleFrame(int top, int left, int bottom, int right, std::uint8_t attr);
 
-private:
+  private:
     static int offset(int row, int column) { return (row - 1) * 160 + (column - 1) * 2; }
 };
 static_assert(sizeof(ScreenImage) == 4657);
@@ -43,6 +43,6 @@ constexpr std::uint8_t kTopLeft = 0xC9, kHorizontal = 0xCD, kTopRight = 0xBB, kV
 constexpr std::uint8_t kSingleTopLeft = 0xDA, kSingleTopRight = 0xBF, kSingleVertical = 0xB3,
                        kSingleBottomLeft = 0xC0, kSingleBottomRight = 0xD9, kSingleCross = 0xC5,
                        kSingleUp = 0xC1, kDoubleDown = 0xD1;
-}
+}  // namespace box
 
 }  // namespace screen

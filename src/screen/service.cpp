@@ -30,7 +30,9 @@ constexpr std::array<Probe, 3> kProbes = {{
 
 }  // namespace
 
-void ScreenService::beep() { platform_.console.write("\a"); }
+void ScreenService::beep() {
+    platform_.console.write("\a");
+}
 
 void ScreenService::detectDisplay(ControlBlock& block) {
     if (!detected_) {
@@ -74,8 +76,8 @@ void ScreenService::saveItem(const FieldEntry& field) {
 
 bool ScreenService::sameAsSaved(const FieldEntry& field) const {
     const std::size_t length = field.comparedLength();
-    return length == savedLength_ && std::equal(field.item.begin(), field.item.begin() + length,
-                                                saveArea_.begin());
+    return length == savedLength_ &&
+           std::equal(field.item.begin(), field.item.begin() + length, saveArea_.begin());
 }
 
 void ScreenService::paintField(const FieldEntry& field) {
@@ -120,8 +122,8 @@ int ScreenService::VIDEOIO(ControlBlock& block) {
         if (field.isInput()) editField(block, field, endRow, endColumn);
         result = sameAsSaved(field) ? 1 : 0;
     }
-    block.next = nextField(block, block.current, field.endingKey, field.selection, endRow,
-                           endColumn);
+    block.next =
+        nextField(block, block.current, field.endingKey, field.selection, endRow, endColumn);
     if (blackAndWhite_) {
         block.normalAttribute = 0x0F;
         blackAndWhitePass();
@@ -145,7 +147,8 @@ void ScreenService::VIDEOCLR() {
     auto& display = platform_.display;
     display.setBorder(0);
     platform_.commands.run("CLS");
-    for (int reg = 0; reg < 16; ++reg) display.setPalette(reg, platform::Display::kDefaultPalette[reg]);
+    for (int reg = 0; reg < 16; ++reg)
+        display.setPalette(reg, platform::Display::kDefaultPalette[reg]);
     display.setCursorShape(platform::CursorShape::kNormal);
     markerShown_ = false;
 }

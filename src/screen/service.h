@@ -15,7 +15,7 @@
 namespace screen {
 
 class ScreenService {
-public:
+  public:
     explicit ScreenService(platform::Platform& platform) : platform_(platform) {}
 
     // Binds field `block.current` to an item, its help text (80 characters) and its picture.
@@ -43,7 +43,7 @@ public:
     // that show raw keys; screens get their keys through VIDEOIO.
     Key waitKey(ControlBlock& block) { return readKey(block, block.currentField()); }
 
-private:
+  private:
     void detectDisplay(ControlBlock& block);
     void blackAndWhitePass();
     void refreshPass(ControlBlock& block);

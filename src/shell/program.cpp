@@ -31,10 +31,9 @@ constexpr std::array<DispatchEntry, 5> kDispatch = {{
 }};
 
 // Keys that move about in the menu and do nothing there.
-constexpr std::array<int, 10> kIgnoredKeys = {dos::kCtrlPageUp, dos::kCtrlPageDown, dos::kPageUp,
-                                              dos::kPageDown,   dos::kUp,           dos::kDown,
-                                              dos::kLeft,       dos::kRight,        dos::kHome,
-                                              dos::kEnd};
+constexpr std::array<int, 10> kIgnoredKeys = {
+    dos::kCtrlPageUp, dos::kCtrlPageDown, dos::kPageUp, dos::kPageDown, dos::kUp,
+    dos::kDown,       dos::kLeft,         dos::kRight,  dos::kHome,     dos::kEnd};
 
 }  // namespace
 
@@ -63,7 +62,8 @@ void Program::buildHomeDirectory() {
 int Program::checkCompanionFiles(std::string& message) {
     paths_.setPath(5, "");
     for (int k : {1, 2, 3, 4, 6}) {
-        paths_.setPath(k, editors::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+        paths_.setPath(k,
+                       editors::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
         const int error = platform_.files.probe(paths_.path(k));
         if (error != 0) {
             const auto slot = paths_.slot(k);
@@ -96,7 +96,8 @@ bool Program::validChoice(std::uint8_t c) const {
 
 Program::Choice Program::choiceFor(std::uint8_t c, int key) const {
     for (const auto& entry : kDispatch) {
-        const bool byCharacter = entry.characters.find(static_cast<char>(c)) != std::string_view::npos;
+        const bool byCharacter =
+            entry.characters.find(static_cast<char>(c)) != std::string_view::npos;
         if (byCharacter || key == entry.key) return static_cast<Choice>(entry.choice);
     }
     return Choice::kNone;
@@ -120,8 +121,11 @@ void Program::carryOut(Choice choice) {
             service_.VIDEOCLR();
             world_.TLVWORLD(paths_);
             break;
-        case Choice::kInstall: installChoice(); break;
-        case Choice::kNone: return;
+        case Choice::kInstall:
+            installChoice();
+            break;
+        case Choice::kNone:
+            return;
     }
     service_.VIDEOPUT(menu_);
 }
@@ -153,7 +157,8 @@ void Program::runMenu() {
         }
         const int key = field.endingKey;
         if (key == dos::kEscape || c == 'X' || c == 'x') return;
-        if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), key) != kIgnoredKeys.end()) continue;
+        if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), key) != kIgnoredKeys.end())
+            continue;
         carryOut(choiceFor(c, key));
         choice_[0] = kEmptyChoice;
     }

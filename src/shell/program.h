@@ -13,10 +13,10 @@
 #include "editors/tz_rules.h"
 #include "install/tz_instl2.h"
 #include "install/tz_seldir.h"
+#include "rules/install_paths.h"
 #include "screen/control_block.h"
 #include "screen/screen_image.h"
 #include "screen/service.h"
-#include "rules/install_paths.h"
 
 namespace shell {
 
@@ -29,7 +29,7 @@ constexpr std::string_view kMustRunFromHome =
     "You MUST run this program from the Directory Where it is INSTALLED";
 
 class Program {
-public:
+  public:
     explicit Program(platform::Platform& platform);
 
     // Runs the program with its start-up argument (leading blanks already removed or not);
@@ -39,7 +39,7 @@ public:
     const std::string& homeDirectory() const { return home_; }
     const rules::InstallPaths& installPaths() const { return paths_; }
 
-private:
+  private:
     enum class Choice { kNone, kInstall, kRules, kCalibrate, kCities, kWorld };
 
     void buildHomeDirectory();

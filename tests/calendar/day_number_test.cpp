@@ -5,7 +5,9 @@
 namespace calendar {
 namespace {
 
-std::string text(const DateText& t) { return std::string(t.begin(), t.end()); }
+std::string text(const DateText& t) {
+    return std::string(t.begin(), t.end());
+}
 
 TEST(DayNumber, DatesToDayNumbers) {
     struct Case {
@@ -28,9 +30,9 @@ TEST(DayNumber, DatesToDayNumbers) {
         {1992, 1, 25, 0, 0, 1, 0, 33628'000012},
         {1992, 1, 25, 23, 59, 59, 95, 33628'999999},
         {1992, 1, 25, 23, 59, 59, 96, 33629'000000},
-        {1992, 3, 26, 26, 0, 0, 0, 33690'083333},   // 26:00 is 02:00 the next day
-        {1992, 3, 26, -1, 0, 0, 0, 33688'958333},   // a negative hour the previous day
-        {1992, 14, 1, 0, 0, 0, 0, 34001'000000},    // further months carry on
+        {1992, 3, 26, 26, 0, 0, 0, 33690'083333},  // 26:00 is 02:00 the next day
+        {1992, 3, 26, -1, 0, 0, 0, 33688'958333},  // a negative hour the previous day
+        {1992, 14, 1, 0, 0, 0, 0, 34001'000000},   // further months carry on
     };
     for (const auto& c : cases)
         EXPECT_EQ(dayNumberOf(c.year, c.month, c.day, c.h, c.m, c.s, c.hs), c.expected)
@@ -78,7 +80,8 @@ TEST(DayNumber, EveryDayRoundTripsFrom1900To2173) {
 }
 
 TEST(DayNumber, PackedForm) {
-    EXPECT_EQ(toPacked(33628'500000), (std::array<std::uint8_t, 6>{0x33, 0x62, 0x85, 0x00, 0x00, 0x0C}));
+    EXPECT_EQ(toPacked(33628'500000),
+              (std::array<std::uint8_t, 6>{0x33, 0x62, 0x85, 0x00, 0x00, 0x0C}));
     for (DayNumber n : {DayNumber{0}, DayNumber{1'000000}, DayNumber{33628'041667},
                         DayNumber{99999'999999}, DayNumber{-208333}})
         EXPECT_EQ(fromPacked(toPacked(n)), n);

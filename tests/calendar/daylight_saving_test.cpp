@@ -10,7 +10,8 @@
 namespace calendar {
 namespace {
 
-CityRecord city(std::array<std::int16_t, 10> rule, std::int16_t offset, std::uint8_t observe = 'Y') {
+CityRecord city(std::array<std::int16_t, 10> rule, std::int16_t offset,
+                std::uint8_t observe = 'Y') {
     CityRecord c;
     for (int i = 0; i < 10; ++i) c.setRule(i, rule[static_cast<std::size_t>(i)]);
     c.setOffset(offset);
@@ -51,7 +52,7 @@ TEST(DaylightSaving, ChangeMoments) {
         {12, 5, 1, 0, 0, 1992, 1992, 12, 27, 0, 0},  // looks back from 1 January 1993
         {3, 4, 5, 26, 0, 1992, 1992, 3, 27, 2, 0},   // 4th Thursday at 26:00: Friday 02:00
         {3, 2, 1, 2, 30, 2026, 2026, 3, 8, 2, 30},
-        {0, 0, 0, 0, 0, 1992, 1991, 11, 30, 0, 0},   // nonsense still ends
+        {0, 0, 0, 0, 0, 1992, 1991, 11, 30, 0, 0},  // nonsense still ends
         {13, 9, -3, -5, 0, 1992, 1993, 1, 26, 19, 0},
     };
     for (const auto& c : cases)
@@ -166,14 +167,16 @@ TEST(DaylightSaving, SouthernHemisphere) {
 
 // The rule arithmetic agrees with glibc's reading of the same rule as a POSIX TZ string.
 class AgainstGlibc : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         if (tz) saved_ = tz, hadTz_ = true;
     }
     void TearDown() override {
-        if (hadTz_) setenv("TZ", saved_.c_str(), 1);
-        else unsetenv("TZ");
+        if (hadTz_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
     std::string saved_;
@@ -184,14 +187,16 @@ std::string posixOffset(int hundredths) {
     // POSIX counts west as positive: local + offset = UTC.
     const int minutes = -hundredths * 60 / 100;
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%s%d:%02d", minutes < 0 ? "-" : "", std::abs(minutes) / 60,
-                  std::abs(minutes) % 60);
+    std::snprintf(buffer, sizeof buffer, "%s%d:%02d", minutes < 0 ? "-" : "",
+                  std::abs(minutes) / 60, std::abs(minutes) % 60);
     return buffer;
 }
 
 TEST_F(AgainstGlibc, RandomRulesAndInstants) {
     std::mt19937 random(20261220);
-    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
     int compared = 0;
     for (int ruleNumber = 0; ruleNumber < 300; ++ruleNumber) {
         std::array<std::int16_t, 10> rule{};
@@ -212,11 +217,13 @@ TEST_F(AgainstGlibc, RandomRulesAndInstants) {
         tzset();
         for (int sample = 0; sample < 40; ++sample) {
             const int year = uniform(1990, 2089);
-            const DayNumber utc = dayNumberOf(year, 1, 1) + static_cast<DayNumber>(uniform(0, 364)) * kOneDay +
+            const DayNumber utc = dayNumberOf(year, 1, 1) +
+                                  static_cast<DayNumber>(uniform(0, 364)) * kOneDay +
                                   uniform(0, 86399) * 1'000'000LL / 86'400;
             const auto u = dateOf(utc);
             // Leave out the day around 1 January, where glibc works in the UTC year.
-            if ((u.date.month == 1 && u.date.day <= 2) || (u.date.month == 12 && u.date.day >= 30)) continue;
+            if ((u.date.month == 1 && u.date.day <= 2) || (u.date.month == 12 && u.date.day >= 30))
+                continue;
             const auto [begin, end] = changeMoments(c, u.date.year);
             const DayNumber gap = begin > end ? begin - end : end - begin;
             if (gap < 2 * kOneHour) continue;
@@ -231,11 +238,13 @@ TEST_F(AgainstGlibc, RandomRulesAndInstants) {
             tm local{};
             localtime_r(&when, &local);
             DayNumber ours = 0;
-            const int code = TZENDDST(c, dayNumberOf(u.date.year, u.date.month, u.date.day,
-                                                     u.time.hours, u.time.minutes, u.time.seconds),
+            const int code = TZENDDST(c,
+                                      dayNumberOf(u.date.year, u.date.month, u.date.day,
+                                                  u.time.hours, u.time.minutes, u.time.seconds),
                                       ours);
-            const DayNumber theirs = dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                 local.tm_hour, local.tm_min, local.tm_sec);
+            const DayNumber theirs =
+                dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                            local.tm_min, local.tm_sec);
             ASSERT_EQ(code == kDaylightTime, local.tm_isdst > 0) << tz << " at " << clock(utc);
             ASSERT_LE(std::abs(ours - theirs), 2) << tz << " at " << clock(utc);
             ++compared;

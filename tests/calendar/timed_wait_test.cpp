@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class TimedWait : public ::testing::Test {
-protected:
+  protected:
     // Waits and returns the seconds the headless clock moved on.
     double waitFor(std::int16_t tenths) {
         const auto before = host.keyboard.waited();
@@ -26,7 +26,8 @@ TEST_F(TimedWait, EndsAtTheWaitLength) {
         double atLeast, atMost;
     };
     // One clock step of the day numbers is 86.4 ms.
-    const Case cases[] = {{600, 60.0, 60.0 + 0.0864 * 2}, {25, 2.5, 2.5 + 0.0864 * 2}, {0, 0.0001, 0.0864 * 2}};
+    const Case cases[] = {
+        {600, 60.0, 60.0 + 0.0864 * 2}, {25, 2.5, 2.5 + 0.0864 * 2}, {0, 0.0001, 0.0864 * 2}};
     for (const auto& c : cases) {
         platform::Headless fresh;
         fresh.clock.set(1992, 1, 25, 10, 15, 0);

@@ -25,10 +25,10 @@ constexpr std::array<std::int16_t, 10> kEurope = {3, 5, 1, 1, 0, 10, 5, 1, 2, 0}
 constexpr std::array<std::int16_t, 10> kSouth = {10, 1, 1, 2, 0, 4, 1, 1, 3, 0};
 
 const std::map<int, TestCity> kCities = {
-    {1, {"NEW YORK", -500, 'Y', kUs}},   {2, {"BOMBAY", 550, 'N', kUs}},
-    {3, {"ST JOHNS", -350, 'Y', kUs}},   {4, {"LONDON", 0, 'Y', kEurope}},
-    {5, {"PERTH", 800, 'N', kUs}},       {6, {"SYDNEY", 1000, 'Y', kSouth}},
-    {7, {"BERLIN", 100, 'Y', kEurope}},  {9, {"BOGOTA", -500, 'N', kUs}},
+    {1, {"NEW YORK", -500, 'Y', kUs}},  {2, {"BOMBAY", 550, 'N', kUs}},
+    {3, {"ST JOHNS", -350, 'Y', kUs}},  {4, {"LONDON", 0, 'Y', kEurope}},
+    {5, {"PERTH", 800, 'N', kUs}},      {6, {"SYDNEY", 1000, 'Y', kSouth}},
+    {7, {"BERLIN", 100, 'Y', kEurope}}, {9, {"BOGOTA", -500, 'N', kUs}},
 };
 
 std::vector<std::uint8_t> cityFile(int slotTwo = 2) {
@@ -91,14 +91,16 @@ TEST(WorldClock, TimeLinesFromTheClock) {
     EXPECT_EQ(b.line(3), "11:45 AM Sat Jan 25  -3½");
     EXPECT_EQ(b.line(4), "03:15 PM Sat Jan 25  +0 ");
     EXPECT_EQ(b.line(5), "11:15 PM Sat Jan 25  +8 ");
-    EXPECT_EQ(b.line(6), "02:15 AM Sun Jan 26 +10 ");  // Sydney on daylight time: +10 is its standard offset
+    EXPECT_EQ(b.line(6),
+              "02:15 AM Sun Jan 26 +10 ");  // Sydney on daylight time: +10 is its standard offset
     EXPECT_EQ(b.name(6), named("SYDNEY", true));
     EXPECT_EQ(b.name(1), named("NEW YORK"));
     EXPECT_EQ(b.host.display.text(1, 2, 29), "Around the World in 24 Hours");
     EXPECT_EQ(b.host.display.text(3, 23, 25), "GMT");
     EXPECT_EQ(b.host.display.text(1, 63, 77), "10:15:00 AM Sat");
     EXPECT_NE(b.host.display.text(25).find("to select field"), std::string::npos);
-    EXPECT_EQ(b.screen.moment(1) % calendar::kOneDay, calendar::dayNumberOf(1992, 1, 25, 10, 15, 30) % calendar::kOneDay);
+    EXPECT_EQ(b.screen.moment(1) % calendar::kOneDay,
+              calendar::dayNumberOf(1992, 1, 25, 10, 15, 30) % calendar::kOneDay);
 }
 
 TEST(WorldClock, StepsOfTheHomeTime) {
@@ -110,12 +112,12 @@ TEST(WorldClock, StepsOfTheHomeTime) {
         const char* line;
     };
     const std::vector<Case> cases = {
-        {"a +8 city moves to the next day at 11 AM", 10, 15, [](WorldBench& b) { b.toHomeHour().key(dos::kPageUp); },
-         5, "12:15 AM Sun Jan 26  +8 "},
-        {"Page Down on the hour", 10, 15, [](WorldBench& b) { b.toHomeHour().key(dos::kPageDown); }, 1,
-         "09:15 AM Sat Jan 25  -5 "},
-        {"past midnight the date follows", 23, 30, [](WorldBench& b) { b.toHomeHour().key(dos::kPageUp); }, 1,
-         "12:30 AM Sun Jan 26  -5 "},
+        {"a +8 city moves to the next day at 11 AM", 10, 15,
+         [](WorldBench& b) { b.toHomeHour().key(dos::kPageUp); }, 5, "12:15 AM Sun Jan 26  +8 "},
+        {"Page Down on the hour", 10, 15, [](WorldBench& b) { b.toHomeHour().key(dos::kPageDown); },
+         1, "09:15 AM Sat Jan 25  -5 "},
+        {"past midnight the date follows", 23, 30,
+         [](WorldBench& b) { b.toHomeHour().key(dos::kPageUp); }, 1, "12:30 AM Sun Jan 26  -5 "},
         {"12 AM just after midnight", 0, 5, [](WorldBench&) {}, 1, "12:05 AM Sat Jan 25  -5 "},
         {"12 PM just after noon", 12, 5, [](WorldBench&) {}, 1, "12:05 PM Sat Jan 25  -5 "},
         {"typed 12 keeps AM", 10, 15, [](WorldBench& b) { b.toHomeHour().type("12"); }, 1,
@@ -123,16 +125,23 @@ TEST(WorldClock, StepsOfTheHomeTime) {
         {"typed 03 with PM shown", 14, 15, [](WorldBench& b) { b.toHomeHour().type("03"); }, 1,
          "03:15 PM Sat Jan 25  -5 "},
         {"typed digits then Page Up are discarded", 10, 15,
-         [](WorldBench& b) { b.toHomeHour().type("0").key(dos::kPageUp); }, 1, "11:15 AM Sat Jan 25  -5 "},
-        {"typed minutes", 10, 15, [](WorldBench& b) { b.toHomeHour().byte(dos::kEnter).type("75"); }, 1,
+         [](WorldBench& b) { b.toHomeHour().type("0").key(dos::kPageUp); }, 1,
+         "11:15 AM Sat Jan 25  -5 "},
+        {"typed minutes", 10, 15,
+         [](WorldBench& b) { b.toHomeHour().byte(dos::kEnter).type("75"); }, 1,
          "11:15 AM Sat Jan 25  -5 "},
         {"minute steps", 10, 15,
          [](WorldBench& b) {
-             b.toHomeHour().byte(dos::kEnter).key(dos::kPageUp).key(dos::kCtrlPageUp).key(dos::kCtrlPageUp);
+             b.toHomeHour()
+                 .byte(dos::kEnter)
+                 .key(dos::kPageUp)
+                 .key(dos::kCtrlPageUp)
+                 .key(dos::kCtrlPageUp);
          },
          1, "10:46 AM Sat Jan 25  -5 "},
-        {"P on AM/PM", 10, 15, [](WorldBench& b) { b.toHomeHour().byte(dos::kEnter).byte(dos::kEnter).type("p"); },
-         1, "10:15 PM Sat Jan 25  -5 "},
+        {"P on AM/PM", 10, 15,
+         [](WorldBench& b) { b.toHomeHour().byte(dos::kEnter).byte(dos::kEnter).type("p"); }, 1,
+         "10:15 PM Sat Jan 25  -5 "},
         {"A while AM changes nothing", 10, 15,
          [](WorldBench& b) { b.toHomeHour().byte(dos::kEnter).byte(dos::kEnter).type("a"); }, 1,
          "10:15 AM Sat Jan 25  -5 "},
@@ -163,17 +172,51 @@ TEST(WorldClock, ChoosingCities) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"Page Up twice from city 2", [](WorldBench& b) { b.keys().byte(dos::kEnter).key(dos::kPageUp).key(dos::kPageUp); },
-         2, named("CITY 250")},
+        {"Page Up twice from city 2",
+         [](WorldBench& b) { b.keys().byte(dos::kEnter).key(dos::kPageUp).key(dos::kPageUp); }, 2,
+         named("CITY 250")},
         {"and Page Down back to 1",
-         [](WorldBench& b) { b.keys().byte(dos::kEnter).key(dos::kPageUp).key(dos::kPageUp).key(dos::kPageDown); },
+         [](WorldBench& b) {
+             b.keys().byte(dos::kEnter).key(dos::kPageUp).key(dos::kPageUp).key(dos::kPageDown);
+         },
          2, named("NEW YORK")},
-        {"b from London", [](WorldBench& b) { b.keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).type("b"); },
+        {"b from London",
+         [](WorldBench& b) {
+             b.keys()
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .byte(dos::kEnter)
+                 .type("b");
+         },
          4, named("BERLIN")},
-        {"b b", [](WorldBench& b) { for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter); b.keys().type("bb"); }, 4, named("BOGOTA")},
-        {"b b b wraps", [](WorldBench& b) { for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter); b.keys().type("bbb"); }, 4, named("BOMBAY")},
-        {"b b b b", [](WorldBench& b) { for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter); b.keys().type("bbbb"); }, 4, named("BERLIN")},
-        {"a letter no name begins with", [](WorldBench& b) { for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter); b.keys().type("q"); }, 4, named("LONDON")},
+        {"b b",
+         [](WorldBench& b) {
+             for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter);
+             b.keys().type("bb");
+         },
+         4, named("BOGOTA")},
+        {"b b b wraps",
+         [](WorldBench& b) {
+             for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter);
+             b.keys().type("bbb");
+         },
+         4, named("BOMBAY")},
+        {"b b b b",
+         [](WorldBench& b) {
+             for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter);
+             b.keys().type("bbbb");
+         },
+         4, named("BERLIN")},
+        {"a letter no name begins with",
+         [](WorldBench& b) {
+             for (int i = 0; i < 7; ++i) b.keys().byte(dos::kEnter);
+             b.keys().type("q");
+         },
+         4, named("LONDON")},
     };
     for (const auto& c : cases) {
         WorldBench b;

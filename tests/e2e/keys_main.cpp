@@ -38,7 +38,7 @@ int run(platform::Terminal& terminal) {
     service.VIDEOPUT(map);
     for (;;) {
         const auto key = service.waitKey(block);
-        const std::string shown = key.raw == 0 ? "scan " + std::to_string(key.code)
+        const std::string shown = key.raw == 0    ? "scan " + std::to_string(key.code)
                                   : key.code != 0 ? "control " + std::to_string(key.code)
                                                   : "char " + std::to_string(key.raw);
         map.fill(10, 16, 40, ' ', 0x1F);

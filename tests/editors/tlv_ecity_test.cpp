@@ -34,7 +34,10 @@ std::vector<std::uint8_t> cityFile(const std::map<int, std::string>& names) {
 }
 
 struct CityBench {
-    explicit CityBench(const std::map<int, std::string>& names = {{12, "LONDON"}, {40, "LIMA"}, {77, "LISBON"}, {100, "QUITO"}})
+    explicit CityBench(const std::map<int, std::string>& names = {{12, "LONDON"},
+                                                                  {40, "LIMA"},
+                                                                  {77, "LISBON"},
+                                                                  {100, "QUITO"}})
         : host(drive.drives(), drive.root()), service(host.platform), screen(service) {
         drive.write("cityzone.db", cityFile(names));
         paths.setPath(6, "C:\\cityzone.db");
@@ -100,11 +103,9 @@ TEST_F(CityScreen, FirstLetterSearchWalksTheNamesCyclically) {
     };
     const Case cases[] = {
         {"l", "LONDON"},  // from city 1 the first name with L is city 12
-        {"ll", "LIMA"},
-        {"lll", "LISBON"},
-        {"llll", "LONDON"},
-        {"ql", "LONDON"},  // from city 100 the search wraps to 12
-        {"lz", "LONDON"},  // a letter no name begins with leaves the city
+        {"ll", "LIMA"},     {"lll", "LISBON"},
+        {"llll", "LONDON"}, {"ql", "LONDON"},  // from city 100 the search wraps to 12
+        {"lz", "LONDON"},                      // a letter no name begins with leaves the city
         {"LL", "LIMA"},
     };
     for (const auto& c : cases) {
@@ -127,17 +128,18 @@ TEST_F(CityScreen, ControlENamesACityAndTheFieldIsASelectionFieldAgain) {
 
 TEST_F(CityScreen, ARuleChangeSurvivesPagingButNotEscape) {
     for (int i = 0; i < 4; ++i) keys().key(dos::kPageDown);  // city 5
-    for (int i = 0; i < 7; ++i) keys().byte(dos::kEnter);     // field 8, TO month
-    keys().key(dos::kPageDown);                               // March -> April
-    for (int i = 0; i < 6; ++i) keys().byte(dos::kEnter);     // around to field 1
-    keys().key(dos::kPageDown).key(dos::kPageUp);             // city 6 and back
+    for (int i = 0; i < 7; ++i) keys().byte(dos::kEnter);    // field 8, TO month
+    keys().key(dos::kPageDown);                              // March -> April
+    for (int i = 0; i < 6; ++i) keys().byte(dos::kEnter);    // around to field 1
+    keys().key(dos::kPageDown).key(dos::kPageUp);            // city 6 and back
     look();
     EXPECT_EQ(name(), padded("CITY 5"));
     EXPECT_EQ(text(14, 46, 9), "April    ");
     EXPECT_EQ(record(5).rule(0), 4);
     keys().byte(dos::kEscape);
     visit();
-    EXPECT_EQ(drive.read("cityzone.db"), cityFile({{12, "LONDON"}, {40, "LIMA"}, {77, "LISBON"}, {100, "QUITO"}}));
+    EXPECT_EQ(drive.read("cityzone.db"),
+              cityFile({{12, "LONDON"}, {40, "LIMA"}, {77, "LISBON"}, {100, "QUITO"}}));
     for (int i = 0; i < 4; ++i) keys().key(dos::kPageDown);
     look();
     EXPECT_EQ(text(14, 46, 9), "March    ");
@@ -149,8 +151,11 @@ TEST_F(CityScreen, TheOffset) {
         std::int16_t stored;
         std::string shown;
     };
-    const Case cases[] = {{"14", 0, " +0.00"}, {"-14", -1400, "-14.00"}, {"5.5", 550, " +5.50"},
-                          {"13", 1300, "+13.00"}, {"-3.5", -350, " -3.50"}};
+    const Case cases[] = {{"14", 0, " +0.00"},
+                          {"-14", -1400, "-14.00"},
+                          {"5.5", 550, " +5.50"},
+                          {"13", 1300, "+13.00"},
+                          {"-3.5", -350, " -3.50"}};
     for (const auto& c : cases) {
         CityBench b;
         b.keys().byte(dos::kEnter).byte(dos::kEnter).type(c.typed).byte(dos::kEnter);
@@ -205,7 +210,8 @@ TEST_F(CityScreen, AFailedF7KeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(CityScreen, AnIncompleteFileIsSaidOnceAndTheRestIsEmpty) {
-    for (std::size_t size : {std::size_t{0}, std::size_t{42}, std::size_t{11040}, std::size_t{11042}}) {
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{42}, std::size_t{11040}, std::size_t{11042}}) {
         CityBench b;
         auto bytes = cityFile({});
         bytes.resize(size, 0x55);
@@ -218,7 +224,7 @@ TEST_F(CityScreen, AnIncompleteFileIsSaidOnceAndTheRestIsEmpty) {
         next.look();
         EXPECT_EQ(next.host.display.text(25), std::string(kRulesHelp)) << size;
         if (size < 100) {
-            EXPECT_EQ(b.name(), std::string(20, ' ')) << size;       // zeros show as blanks
+            EXPECT_EQ(b.name(), std::string(20, ' ')) << size;          // zeros show as blanks
             EXPECT_EQ(b.text(14, 46, 9), std::string(9, ' ')) << size;  // month 0 has no name
         }
     }

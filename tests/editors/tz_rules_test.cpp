@@ -14,7 +14,8 @@ using namespace std::chrono_literals;
 
 // The rules screen in a temporary folder mapped as C:, its home directory the root.
 struct RulesBench {
-    RulesBench() : host(drive.drives(), drive.root()), service(host.platform), screen(service, home) {}
+    RulesBench()
+        : host(drive.drives(), drive.root()), service(host.platform), screen(service, home) {}
 
     // Runs one visit; the script must leave the screen.
     void visit() { screen.TZRULES(map); }
@@ -75,9 +76,11 @@ TEST_F(RulesScreen, SteppingWrapsEveryField) {
     };
     const Case cases[] = {
         {"hour back from 02", 1, dos::kPageUp, 3, "23:00 First |Sunday   |April    ", ""},
-        {"hour forward from 02 wraps at 23", 1, dos::kPageDown, 22, "00:00 First |Sunday   |April    ", ""},
+        {"hour forward from 02 wraps at 23", 1, dos::kPageDown, 22,
+         "00:00 First |Sunday   |April    ", ""},
         {"minute back from 00", 2, dos::kPageUp, 1, "02:59 First |Sunday   |April    ", ""},
-        {"minute forward wraps at 59", 2, dos::kPageDown, 60, "02:00 First |Sunday   |April    ", ""},
+        {"minute forward wraps at 59", 2, dos::kPageDown, 60, "02:00 First |Sunday   |April    ",
+         ""},
         {"ordinal back from First", 3, dos::kPageUp, 1, "02:00 Last  |Sunday   |April    ", ""},
         {"ordinal forward", 3, dos::kPageDown, 2, "02:00 Third |Sunday   |April    ", ""},
         {"weekday back from Sunday", 4, dos::kPageUp, 1, "02:00 First |Saturday |April    ", ""},
@@ -85,7 +88,8 @@ TEST_F(RulesScreen, SteppingWrapsEveryField) {
         {"month back", 5, dos::kPageUp, 4, "02:00 First |Sunday   |December ", ""},
         {"FROM month forward from October wraps", 10, dos::kPageDown, 3, "",
          "02:00 Last  |Sunday   |January  "},
-        {"FROM ordinal forward from Last", 8, dos::kPageDown, 1, "", "02:00 First |Sunday   |October  "},
+        {"FROM ordinal forward from Last", 8, dos::kPageDown, 1, "",
+         "02:00 First |Sunday   |October  "},
     };
     for (const auto& c : cases) {
         RulesBench b;
@@ -126,7 +130,12 @@ TEST_F(RulesScreen, TypedTimesAreSavedAsTyped) {
     keys().type("3").key(dos::kF7);  // 3 over 02: the first cell only
     visit();
     EXPECT_EQ(fileWord(3), 35);
-    keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter);
+    keys()
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter);
     keys().type("07").type("5").key(dos::kF7);
     visit();
     EXPECT_EQ(fileWord(8), 7);
@@ -147,7 +156,12 @@ TEST_F(RulesScreen, EscapeLeavesTheFileAndTheNextVisitShowsItAgain) {
     keys().key(dos::kF7);
     visit();
     const auto saved = file();
-    keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).key(dos::kPageDown);
+    keys()
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .key(dos::kPageDown);
     keys().byte(dos::kEscape);
     visit();
     EXPECT_EQ(file(), saved);
@@ -157,7 +171,12 @@ TEST_F(RulesScreen, EscapeLeavesTheFileAndTheNextVisitShowsItAgain) {
 }
 
 TEST_F(RulesScreen, WithoutAFileEscapeKeepsTheSteppedWordsForTheNextVisit) {
-    keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).key(dos::kPageDown);
+    keys()
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .key(dos::kPageDown);
     keys().byte(dos::kEscape);
     visit();
     look();
@@ -183,7 +202,12 @@ TEST_F(RulesScreen, AFailedSaveKeepsTheOldFileAndSaysSo) {
     visit();
     const auto saved = file();
     host.files.injectFault(platform::FileOperation::kRename);
-    keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).key(dos::kPageDown);
+    keys()
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .byte(dos::kEnter)
+        .key(dos::kPageDown);
     keys().key(dos::kF7);
     look();
     EXPECT_EQ(file(), saved);

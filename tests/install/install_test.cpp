@@ -17,7 +17,9 @@ struct InstallBench {
     InstallBench() {
         drive.companions("HOME");
         for (int k : {1, 2, 3, 4, 6})
-            paths.setPath(k, std::string("C:\\HOME\\") + std::string(shell::kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+            paths.setPath(k,
+                          std::string("C:\\HOME\\") +
+                              std::string(shell::kCompanionFiles[static_cast<std::size_t>(k - 1)]));
         paths.setPath(5, "");
     }
     int run() { return screen.TZSELDIR(paths, 'C'); }
@@ -35,12 +37,16 @@ TEST(Installation, IntoTarnwell) {
     InstallBench b;
     b.keys().key(dos::kF3);
     EXPECT_EQ(b.run(), kInstalled);
-    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "cityzone.db"})
-        EXPECT_EQ(b.drive.read(std::string("TARNWELL/") + name), b.drive.read(std::string("HOME/") + name)) << name;
+    for (const char* name :
+         {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "cityzone.db"})
+        EXPECT_EQ(b.drive.read(std::string("TARNWELL/") + name),
+                  b.drive.read(std::string("HOME/") + name))
+            << name;
     EXPECT_EQ(b.drive.read("TARNWELL/TLVMENU.BAT"),
-              (std::vector<std::uint8_t>{'@', 'e', 'c', 'h', 'o', ' ', 'o', 'f', 'f', '\r', '\n', 'C', ':', '\r',
-                                         '\n', 'C', 'D', ' ', 'C', ':', '\\', 'T', 'A', 'R', 'N', 'W', 'E', 'L',
-                                         'L', '\r', '\n', 't', 'l', 'v', 0x1A}));
+              (std::vector<std::uint8_t>{'@',  'e',  'c',  'h',  'o',  ' ',  'o', 'f', 'f',
+                                         '\r', '\n', 'C',  ':',  '\r', '\n', 'C', 'D', ' ',
+                                         'C',  ':',  '\\', 'T',  'A',  'R',  'N', 'W', 'E',
+                                         'L',  'L',  '\r', '\n', 't',  'l',  'v', 0x1A}));
     for (int k : {1, 2, 3, 4, 6}) {
         EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << k;
         EXPECT_EQ(b.paths.slot(k)[64], ' ') << k;
@@ -69,7 +75,8 @@ TEST(Installation, ADirectoryThatCannotBeMadeSaysSoAndMovesNothing) {
     b.host->files.injectFault(platform::FileOperation::kMakeDirectory);
     b.keys().key(dos::kF3);
     EXPECT_THROW(b.run(), platform::TerminalGone);
-    EXPECT_NE(b.host->display.text(25).find("Cannot make the directory C:\\TARNWELL"), std::string::npos);
+    EXPECT_NE(b.host->display.text(25).find("Cannot make the directory C:\\TARNWELL"),
+              std::string::npos);
     EXPECT_EQ(b.host->console.beeps(), 1);
     EXPECT_EQ(b.paths.path(1), "C:\\HOME\\zone-fix.com");
     b.keys().byte(dos::kEscape);
@@ -93,7 +100,8 @@ TEST(Installation, ANameWithShellCharactersIsOnlyAName) {
         b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type(name).key(dos::kF3);
         EXPECT_EQ(b.run(), kInstalled) << name;
         EXPECT_TRUE(b.drive.exists(name + "/tlv.exe")) << name;
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(b.drive.root()), {}), 2) << name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(b.drive.root()), {}), 2)
+            << name;
     }
 }
 
@@ -123,7 +131,7 @@ TEST(Installation, DriveWarnings) {
         b.keys().byte(static_cast<std::uint8_t>(c.letter));  // fills the field: the check follows
         EXPECT_THROW(b.run(), platform::TerminalGone);
         EXPECT_EQ(b.host->display.text(25).starts_with(std::string("Warning -- ") + c.letter +
-                                                          ": is NOT a Hard Drive."),
+                                                       ": is NOT a Hard Drive."),
                   c.warned)
             << c.letter;
         EXPECT_EQ(b.host->console.beeps(), c.warned ? 1 : 0);
@@ -149,7 +157,8 @@ TEST(AdviceText, ItsLayout) {
     platform::Headless host;
     host.keyboard.byte('k');
     TZWHEN(host.platform);
-    EXPECT_EQ(host.display.text(2), std::string(24, ' ') + std::string(31, '\xC4') + std::string(25, ' '));
+    EXPECT_EQ(host.display.text(2),
+              std::string(24, ' ') + std::string(31, '\xC4') + std::string(25, ' '));
     EXPECT_EQ(host.display.text(3).substr(0, 20), "Before you go to the");
     EXPECT_EQ(host.display.text(6).substr(65, 11), "all that's ");
     EXPECT_EQ(host.display.text(9)[0], '\xFF');

@@ -11,7 +11,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes bytes(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 
 const std::string kInserted =
     "set tz=Standard\r\n"
@@ -50,17 +52,21 @@ TEST(BatchEditor, FilesAndWhatBecomesOfThem) {
     const std::vector<Case> cases = {
         {"three lines ending in CR LF", "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n",
          "@ECHO OFF\r\n" + kInserted + "PATH C:\\DOS\r\nPROMPT $P$G\r\n"},
-        {"ending in CR LF and the end-of-file byte", "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n\x1A",
+        {"ending in CR LF and the end-of-file byte",
+         "@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n\x1A",
          "@ECHO OFF\r\n" + kInserted + "PATH C:\\DOS\r\nPROMPT $P$G\r\n\x1A"},
         {"no line end at all", "@ECHO OFF", "@ECHO OFF\r\n" + kInserted},
         {"a first line of 200 characters", first200 + "\r\nPATH C:\\DOS\r\n",
          first200 + "\r\n" + kInserted + "PATH C:\\DOS\r\n"},
-        {"trailing blanks on the last line", "@ECHO OFF\r\nPROMPT $P$G   ", "@ECHO OFF\r\n" + kInserted + "PROMPT $P$G   "},
+        {"trailing blanks on the last line", "@ECHO OFF\r\nPROMPT $P$G   ",
+         "@ECHO OFF\r\n" + kInserted + "PROMPT $P$G   "},
         {"only LF", "@ECHO OFF\nPATH C:\\DOS\n", "@ECHO OFF\r\n" + kInserted + "PATH C:\\DOS\n"},
         {"only CR", "@ECHO OFF\rPATH\r", "@ECHO OFF\rPATH\r\r\n" + kInserted},
-        {"NUL bytes", std::string("@ECHO\0OFF\r\nX\0\r\n", 15), std::string("@ECHO\0OFF\r\n", 11) + kInserted + std::string("X\0\r\n", 4)},
+        {"NUL bytes", std::string("@ECHO\0OFF\r\nX\0\r\n", 15),
+         std::string("@ECHO\0OFF\r\n", 11) + kInserted + std::string("X\0\r\n", 4)},
         {"an empty file", "", "\r\n" + kInserted},
-        {"a CR LF beyond 256 bytes", std::string(300, 'y') + "\r\nZ", std::string(300, 'y') + "\r\n" + kInserted + "Z"},
+        {"a CR LF beyond 256 bytes", std::string(300, 'y') + "\r\nZ",
+         std::string(300, 'y') + "\r\n" + kInserted + "Z"},
     };
     for (const auto& c : cases) {
         BatchBench b;
@@ -68,7 +74,8 @@ TEST(BatchEditor, FilesAndWhatBecomesOfThem) {
         EXPECT_EQ(TZBATINS(b.files, b.record), 0) << c.name;
         EXPECT_EQ(b.drive.read("autoexec.bat"), bytes(c.edited)) << c.name;
         EXPECT_EQ(b.drive.read("autoexec.DAY"), bytes(c.old)) << c.name;
-        EXPECT_EQ(b.message(), "(c:\\autoexec.BAT Has Been Backed-Up to c:\\autoexec.DAY)") << c.name;
+        EXPECT_EQ(b.message(), "(c:\\autoexec.BAT Has Been Backed-Up to c:\\autoexec.DAY)")
+            << c.name;
     }
 }
 
@@ -78,7 +85,8 @@ TEST(BatchEditor, ASecondRunIsRefused) {
     ASSERT_EQ(TZBATINS(b.files, b.record), 0);
     const auto once = b.drive.read("autoexec.bat");
     EXPECT_EQ(TZBATINS(b.files, b.record), kBackupExists);
-    EXPECT_EQ(b.message(), "c:\\autoexec.DAY Already Exists, You've Probably Done This File Previously.");
+    EXPECT_EQ(b.message(),
+              "c:\\autoexec.DAY Already Exists, You've Probably Done This File Previously.");
     EXPECT_EQ(b.drive.read("autoexec.bat"), once);
 }
 
@@ -140,11 +148,13 @@ TEST(BatchEditor, Backscan) {
         std::string text;
         std::int16_t start, result;
     };
-    const Case cases[] = {{"ABC       ", 10, 4}, {"ABC", 3, 3}, {"    ", 4, 1}, {std::string("AB\0\0", 4), 4, 3},
-                          {"A B ", 4, 4}, {"A B ", 3, 3}};
+    const Case cases[] = {{"ABC       ", 10, 4}, {"ABC", 3, 3},
+                          {"    ", 4, 1},        {std::string("AB\0\0", 4), 4, 3},
+                          {"A B ", 4, 4},        {"A B ", 3, 3}};
     for (const auto& c : cases) {
         std::int16_t position = c.start;
-        BACKSCAN(position, std::span(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size()));
+        BACKSCAN(position,
+                 std::span(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size()));
         EXPECT_EQ(position, c.result) << c.text;
     }
 }

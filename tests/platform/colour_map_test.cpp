@@ -7,9 +7,8 @@
 namespace platform::colour {
 namespace {
 
-constexpr std::array<std::uint8_t, 16> kMenuPalette = {0x00, 0x01, 0x02, 0x18, 0x04, 0x36,
-                                                       0x14, 0x07, 0x38, 0x39, 0x3A, 0x2B,
-                                                       0x3C, 0x3D, 0x3E, 0x3F};
+constexpr std::array<std::uint8_t, 16> kMenuPalette = {
+    0x00, 0x01, 0x02, 0x18, 0x04, 0x36, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x2B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 TEST(Colour, EgaValuesToRgb) {
     struct Case {
@@ -30,7 +29,8 @@ TEST(Colour, EgaValuesToRgb) {
 TEST(Colour, DefaultPaletteOnSixteenColours) {
     const std::array<int, 16> ansiOfDos = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (int dos = 0; dos < 16; ++dos) {
-        const auto style = styleFor(static_cast<std::uint8_t>(dos), Display::kDefaultPalette, Depth::k16);
+        const auto style =
+            styleFor(static_cast<std::uint8_t>(dos), Display::kDefaultPalette, Depth::k16);
         EXPECT_EQ(style.foreground, ansiOfDos[dos]) << dos;
         EXPECT_EQ(style.background, 0);
     }
@@ -40,10 +40,10 @@ TEST(Colour, DefaultPaletteOnSixteenColours) {
 
 TEST(Colour, MenuPaletteRegistersChangeWhatAnIndexShows) {
     // Index 3 holds 0x18 (secondary green and blue: a dark grey-cyan), index 5 0x36 (yellow).
-    EXPECT_EQ(styleFor(0x05, kMenuPalette, Depth::k16).foreground, 11);   // bright yellow
-    EXPECT_EQ(styleFor(0x30, kMenuPalette, Depth::k16).background, 8);    // 0x18 -> dark grey
-    EXPECT_EQ(styleFor(0x0B, kMenuPalette, Depth::k16).foreground, 12);   // 0x2B light blue
-    EXPECT_EQ(styleFor(0x06, kMenuPalette, Depth::k16).foreground, 3);    // 0x14 brown
+    EXPECT_EQ(styleFor(0x05, kMenuPalette, Depth::k16).foreground, 11);    // bright yellow
+    EXPECT_EQ(styleFor(0x30, kMenuPalette, Depth::k16).background, 8);     // 0x18 -> dark grey
+    EXPECT_EQ(styleFor(0x0B, kMenuPalette, Depth::k16).foreground, 12);    // 0x2B light blue
+    EXPECT_EQ(styleFor(0x06, kMenuPalette, Depth::k16).foreground, 3);     // 0x14 brown
     EXPECT_EQ(styleFor(0x7F, kMenuPalette, Depth::k256).foreground, 231);  // white
     EXPECT_EQ(styleFor(0x7F, kMenuPalette, Depth::k256).background, 248);  // 0xA8 grey
 }

@@ -10,7 +10,7 @@ namespace platform {
 namespace {
 
 class FrameWriterTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int r = 1; r <= 25; ++r)
             for (int c = 1; c <= 80; ++c) {
@@ -43,7 +43,8 @@ TEST_F(FrameWriterTest, OnlyChangedAttributesAreSent) {
     display.attribute(5, 10) = 0x4E;
     display.character(5, 11) = 'x';
     EXPECT_EQ(writer.frame(display),
-              "\x1b[5;10H\x1b[m\x1b[38;5;227m\x1b[48;5;124m \x1b[m\x1b[38;5;231m\x1b[48;5;19mx\x1b[14;39H");
+              "\x1b[5;10H\x1b[m\x1b[38;5;227m\x1b[48;5;124m "
+              "\x1b[m\x1b[38;5;231m\x1b[48;5;19mx\x1b[14;39H");
 }
 
 TEST_F(FrameWriterTest, APaletteChangeRepaintsAll) {

@@ -18,7 +18,9 @@ std::vector<int> decode(std::string_view bytes, bool flush = true, std::uint8_t 
     return out;
 }
 
-std::vector<int> ext(int scan) { return {0, scan}; }
+std::vector<int> ext(int scan) {
+    return {0, scan};
+}
 
 struct Case {
     const char* name;
@@ -72,12 +74,18 @@ TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
         {"Ctrl-Backspace", "\x08", {127}},
         {"Alt-R", "\x1br", ext(dos::kAltR)},
         {"Alt-Shift-R", "\x1bR", ext(dos::kAltR)},
-        {"Alt-1", "\x1b" "1", ext(120)},
+        {"Alt-1",
+         "\x1b"
+         "1",
+         ext(120)},
         {"Ctrl-E", "\x05", {5}},
         {"letters", "aZ5+", {'a', 'Z', '5', '+'}},
         {"e acute", "\xC3\xA9", {0x82}},
         {"box char", "\xE2\x95\x90", {0xCD}},
-        {"no cp437 form", "\xE2\x82\xAC" "a", {'a'}},
+        {"no cp437 form",
+         "\xE2\x82\xAC"
+         "a",
+         {'a'}},
         {"lone Escape", "\x1b", {27}},
         {"two Escapes", "\x1b\x1b", {27, 27}},
         {"unknown CSI dropped", "\x1b[200~x", {'x'}},

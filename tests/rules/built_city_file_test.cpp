@@ -21,7 +21,7 @@ struct BuiltCity {
 };
 
 class BuiltCityFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::ifstream in(TLV_BUILT_CITY_FILE, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -42,22 +42,26 @@ protected:
         if (tz) saved = tz;
     }
     void TearDown() override {
-        if (saved.empty()) unsetenv("TZ");
-        else setenv("TZ", saved.c_str(), 1);
+        if (saved.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", saved.c_str(), 1);
         tzset();
     }
     static time_t toTime(DayNumber utc) {
-        return static_cast<time_t>((utc - calendar::dayNumberOf(1970, 1, 1)) * 86400 / calendar::kOneDay);
+        return static_cast<time_t>((utc - calendar::dayNumberOf(1970, 1, 1)) * 86400 /
+                                   calendar::kOneDay);
     }
     static DayNumber dayNumberOfUtc(time_t t) {
         tm u{};
         gmtime_r(&t, &u);
-        return calendar::dayNumberOf(u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min, u.tm_sec);
+        return calendar::dayNumberOf(u.tm_year + 1900, u.tm_mon + 1, u.tm_mday, u.tm_hour, u.tm_min,
+                                     u.tm_sec);
     }
     static DayNumber localDayNumber(time_t t, tm& local) {
         localtime_r(&t, &local);
-        return calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                     local.tm_min, local.tm_sec);
+        return calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                     local.tm_hour, local.tm_min, local.tm_sec);
     }
 
     std::size_t size = 0;
@@ -86,7 +90,8 @@ TEST_F(BuiltCityFile, Layout) {
         for (int w : {1, 6}) EXPECT_TRUE(record.rule(w) >= 1 && record.rule(w) <= 5) << name;
         for (int w : {2, 7}) EXPECT_TRUE(record.rule(w) >= 1 && record.rule(w) <= 7) << name;
     }
-    EXPECT_NE(std::find_if(cities.begin(), cities.end(), [](const BuiltCity& c) { return c.zone == "Etc/UTC"; }),
+    EXPECT_NE(std::find_if(cities.begin(), cities.end(),
+                           [](const BuiltCity& c) { return c.zone == "Etc/UTC"; }),
               cities.end());
 }
 
@@ -115,15 +120,17 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
                 time_t at;
                 int code;
             };
-            for (const Probe& p : {Probe{begin - 120, 0}, Probe{begin + 120, 4}, Probe{end - 120, 4},
-                                   Probe{end + 3600 + 120, 0}}) {
+            for (const Probe& p : {Probe{begin - 120, 0}, Probe{begin + 120, 4},
+                                   Probe{end - 120, 4}, Probe{end + 3600 + 120, 0}}) {
                 tm t{};
                 const DayNumber theirs = localDayNumber(p.at, t);
                 DayNumber ours = 0;
-                EXPECT_EQ(calendar::TZENDDST(record, dayNumberOfUtc(p.at), ours), p.code) << city.zone << " " << year;
+                EXPECT_EQ(calendar::TZENDDST(record, dayNumberOfUtc(p.at), ours), p.code)
+                    << city.zone << " " << year;
                 EXPECT_LE(std::llabs(ours - theirs), 3) << city.zone << " " << year;
                 DayNumber utc = 0;
-                EXPECT_EQ(calendar::TZ_GET_ZULU(record, utc, theirs), p.code) << city.zone << " " << year;
+                EXPECT_EQ(calendar::TZ_GET_ZULU(record, utc, theirs), p.code)
+                    << city.zone << " " << year;
                 EXPECT_LE(std::llabs(utc - dayNumberOfUtc(p.at)), 3) << city.zone << " " << year;
                 ++changesChecked;
             }

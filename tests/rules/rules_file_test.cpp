@@ -10,7 +10,7 @@ namespace rules {
 namespace {
 
 class RulesFile : public ::testing::Test {
-protected:
+  protected:
     testing_support::TempDrive drive;
     platform::PosixFiles files{drive.drives(), drive.root()};
 };

@@ -19,8 +19,10 @@ TEST(ClockText, TwelveHourDial) {
         int h, m, s;
         const char* text;
     };
-    const Case cases[] = {{0, 30, 0, "12:30:00 AM "}, {12, 5, 0, "12:05:00 PM "},
-                          {13, 7, 9, "01:07:09 PM "}, {11, 59, 59, "11:59:59 AM "},
+    const Case cases[] = {{0, 30, 0, "12:30:00 AM "},
+                          {12, 5, 0, "12:05:00 PM "},
+                          {13, 7, 9, "01:07:09 PM "},
+                          {11, 59, 59, "11:59:59 AM "},
                           {23, 0, 0, "11:00:00 PM "}};
     for (const auto& c : cases)
         EXPECT_EQ(clock_text::t12(at(1992, 1, 25, 6, c.h, c.m, c.s)), c.text) << c.h;
@@ -46,11 +48,16 @@ TEST(ClockText, FormatsPickTheirLines) {
         std::string first, second;
     };
     const Case cases[] = {
-        {1, "01:07:09 PM ", ""},           {2, "13:07:09 ", ""},
-        {3, "01:07:09 PM ", "January  5, 1992  "}, {5, "01:07:09 PM Sun", "January  5, 1992  "},
-        {6, "13:07:09 Sun", "January  5, 1992  "}, {7, "01:07:09 PM ", "01/05/92"},
-        {12, "13:07:09 ", "Sunday   "},   {13, "13:07:09.42 ", ""},
-        {14, "01:07:09 PM Sun", ""},       {0, "", ""},
+        {1, "01:07:09 PM ", ""},
+        {2, "13:07:09 ", ""},
+        {3, "01:07:09 PM ", "January  5, 1992  "},
+        {5, "01:07:09 PM Sun", "January  5, 1992  "},
+        {6, "13:07:09 Sun", "January  5, 1992  "},
+        {7, "01:07:09 PM ", "01/05/92"},
+        {12, "13:07:09 ", "Sunday   "},
+        {13, "13:07:09.42 ", ""},
+        {14, "01:07:09 PM Sun", ""},
+        {0, "", ""},
         {15, "", ""},
     };
     for (const auto& c : cases) {
@@ -62,7 +69,7 @@ TEST(ClockText, FormatsPickTheirLines) {
 
 // The clock line as a screen shows it while a field waits for a key.
 class ClockOnScreen : public ::testing::Test, public testing_support::FormFixture {
-protected:
+  protected:
     std::string drawnWith(int format, int clockRow, int clockColumn, int readRow) {
         host.clock.set(1992, 1, 5, 13, 7, 9, 42);
         ControlBlock block(1);

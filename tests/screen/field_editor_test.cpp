@@ -10,11 +10,12 @@ using testing_support::asText;
 using testing_support::textItem;
 
 class Editor : public ::testing::Test, public testing_support::FormFixture {
-protected:
+  protected:
     // Edits a 6-cell text field holding `start` with the keys the script pushes and returns the
     // item afterwards.
     template <typename Script>
-    std::string edit(std::string_view start, Script script, std::size_t picture = PictureBlock::kAny) {
+    std::string edit(std::string_view start, Script script,
+                     std::size_t picture = PictureBlock::kAny) {
         ControlBlock block(2);
         item = textItem<6>(start);
         other = textItem<6>("");
@@ -42,29 +43,38 @@ TEST_F(Editor, EditingKeys) {
     };
     const std::vector<Case> cases = {
         {"overtype", "ABCDEF", [](K& k) { k.type("xy").byte(13); }, "xyCDEF", 13},
-        {"Right then type", "ABCDEF", [](K& k) { k.key(dos::kRight).type("x").byte(13); }, "AxCDEF", 13},
-        {"Left in the first cell ends with 115", "ABCDEF", [](K& k) { k.key(dos::kLeft); }, "ABCDEF", 115},
+        {"Right then type", "ABCDEF", [](K& k) { k.key(dos::kRight).type("x").byte(13); }, "AxCDEF",
+         13},
+        {"Left in the first cell ends with 115", "ABCDEF", [](K& k) { k.key(dos::kLeft); },
+         "ABCDEF", 115},
         {"End ends the field", "ABCDEF", [](K& k) { k.key(dos::kEnd); }, "ABCDEF", dos::kEnd},
         {"Right at L", "ABCDEF",
-         [](K& k) { for (int i = 0; i < 6; ++i) k.key(dos::kRight); }, "ABCDEF", 116},
+         [](K& k) {
+             for (int i = 0; i < 6; ++i) k.key(dos::kRight);
+         },
+         "ABCDEF", 116},
         {"Tab moves five", "ABCDEF", [](K& k) { k.byte(9).type("x"); }, "ABCDEx", 500},
-        {"Tab past the end ends with 116", "ABCDEF", [](K& k) { k.key(dos::kRight).byte(9); }, "ABCDEF", 116},
+        {"Tab past the end ends with 116", "ABCDEF", [](K& k) { k.key(dos::kRight).byte(9); },
+         "ABCDEF", 116},
         {"Shift-Tab back to the first cell", "ABCDEF",
          [](K& k) { k.key(dos::kRight).key(dos::kRight).key(dos::kShiftTab).type("x").byte(13); },
          "xBCDEF", 13},
-        {"Shift-Tab in the first cell ends with 115", "ABCDEF", [](K& k) { k.key(dos::kShiftTab); }, "ABCDEF", 115},
-        {"Del", "ABCDEF", [](K& k) { k.key(dos::kRight).key(dos::kDelete).byte(13); }, "ACDEF ", 13},
-        {"Backspace", "ABCDEF",
-         [](K& k) { k.key(dos::kRight).key(dos::kRight).byte(8).byte(13); }, "ACDEF ", 13},
+        {"Shift-Tab in the first cell ends with 115", "ABCDEF", [](K& k) { k.key(dos::kShiftTab); },
+         "ABCDEF", 115},
+        {"Del", "ABCDEF", [](K& k) { k.key(dos::kRight).key(dos::kDelete).byte(13); }, "ACDEF ",
+         13},
+        {"Backspace", "ABCDEF", [](K& k) { k.key(dos::kRight).key(dos::kRight).byte(8).byte(13); },
+         "ACDEF ", 13},
         {"Backspace in the first cell changes nothing and goes on", "ABCDEF",
          [](K& k) { k.byte(8).type("z").byte(13); }, "zBCDEF", 13},
         {"Ctrl-Home deletes left of the cursor", "ABCDEF",
          [](K& k) { k.key(dos::kRight).key(dos::kRight).key(dos::kCtrlHome).type("x").byte(13); },
          "xDEF  ", 13},
-        {"Ctrl-Backspace likewise", "ABCDEF",
-         [](K& k) { k.key(dos::kRight).byte(127).byte(13); }, "BCDEF ", 13},
+        {"Ctrl-Backspace likewise", "ABCDEF", [](K& k) { k.key(dos::kRight).byte(127).byte(13); },
+         "BCDEF ", 13},
         {"Ctrl-End clears to the end", "ABCDEF",
-         [](K& k) { k.key(dos::kRight).key(dos::kRight).key(dos::kCtrlEnd).byte(13); }, "AB    ", 13},
+         [](K& k) { k.key(dos::kRight).key(dos::kRight).key(dos::kCtrlEnd).byte(13); }, "AB    ",
+         13},
         {"Alt-R restores the item", "ABCDEF",
          [](K& k) { k.type("xyz").key(dos::kAltR).type("q").byte(13); }, "qBCDEF", 13},
         {"insert mode", "ABCDEF",
@@ -73,8 +83,10 @@ TEST_F(Editor, EditingKeys) {
          [](K& k) { k.key(dos::kInsert).type("1").byte(13); }, "1ABCDE", 13},
         {"Ins twice is overtype again", "ABCDEF",
          [](K& k) { k.key(dos::kInsert).key(dos::kInsert).type("1").byte(13); }, "1BCDEF", 13},
-        {"typing the last cell ends with 500", "ABCDEF", [](K& k) { k.type("123456"); }, "123456", 500},
-        {"Escape ends and still writes", "ABCDEF", [](K& k) { k.type("z").byte(27); }, "zBCDEF", 27},
+        {"typing the last cell ends with 500", "ABCDEF", [](K& k) { k.type("123456"); }, "123456",
+         500},
+        {"Escape ends and still writes", "ABCDEF", [](K& k) { k.type("z").byte(27); }, "zBCDEF",
+         27},
         {"Page Up ends", "ABCDEF", [](K& k) { k.key(dos::kPageUp); }, "ABCDEF", dos::kPageUp},
         {"F7 ends", "ABCDEF", [](K& k) { k.key(dos::kF7); }, "ABCDEF", dos::kF7},
     };
@@ -104,22 +116,37 @@ TEST_F(Editor, Pictures) {
         int beeps;
     };
     const Case cases[] = {
-        {"U makes capitals", PictureBlock::kUpper, "ab\x82\xa4" "1", "AB\x90\xa5" "1 ", 0},
+        {"U makes capitals", PictureBlock::kUpper,
+         "ab\x82\xa4"
+         "1",
+         "AB\x90\xa5"
+         "1 ",
+         0},
         {"8 refuses a minus", PictureBlock::kDigits, "-1x2", "12    ", 2},
         {"9 takes a minus and signs", PictureBlock::kNumeric, "-1.5%", "-1.5% ", 0},
         {"9 refuses letters", PictureBlock::kNumeric, "1a", "1     ", 1},
-        {"9 takes currency signs", PictureBlock::kNumeric, "\x9c" "5", "\x9c" "5    ", 0},
+        {"9 takes currency signs", PictureBlock::kNumeric,
+         "\x9c"
+         "5",
+         "\x9c"
+         "5    ",
+         0},
         {"X takes anything", PictureBlock::kAny, "a-\x82", "a-\x82   ", 0},
     };
     for (const auto& c : cases) {
         const int before = host.console.beeps();
-        EXPECT_EQ(edit("", [&](auto& k) { k.type(c.typed).byte(13); }, c.picture), c.result) << c.name;
+        EXPECT_EQ(edit(
+                      "", [&](auto& k) { k.type(c.typed).byte(13); }, c.picture),
+                  c.result)
+            << c.name;
         EXPECT_EQ(host.console.beeps() - before, c.beeps) << c.name;
     }
 }
 
 TEST_F(Editor, SelectionFieldEndsOnAnyCharacterWithoutWriting) {
-    EXPECT_EQ(edit("First ", [](auto& k) { k.type("3"); }, PictureBlock::kSelection), "First ");
+    EXPECT_EQ(edit(
+                  "First ", [](auto& k) { k.type("3"); }, PictureBlock::kSelection),
+              "First ");
     EXPECT_EQ(ending, dos::kEnter);
     EXPECT_EQ(selection, '3');
     EXPECT_EQ(next, 1);  // the selection keeps the field
@@ -133,14 +160,21 @@ TEST_F(Editor, SelectionFieldMovesWithTheArrowsAndIgnoresEditingKeys) {
         bool extended;
         int ending;
     };
-    const Case cases[] = {{dos::kLeft, true, 115}, {dos::kRight, true, 116}, {9, false, 116},
+    const Case cases[] = {{dos::kLeft, true, 115},
+                          {dos::kRight, true, 116},
+                          {9, false, 116},
                           {dos::kShiftTab, true, 115}};
     for (const auto& c : cases) {
-        edit("Last  ", [&](auto& k) {
-            k.key(dos::kDelete).byte(8).key(dos::kCtrlEnd).key(dos::kInsert);
-            if (c.extended) k.key(c.key);
-            else k.byte(c.key);
-        }, PictureBlock::kSelection);
+        edit(
+            "Last  ",
+            [&](auto& k) {
+                k.key(dos::kDelete).byte(8).key(dos::kCtrlEnd).key(dos::kInsert);
+                if (c.extended)
+                    k.key(c.key);
+                else
+                    k.byte(c.key);
+            },
+            PictureBlock::kSelection);
         EXPECT_EQ(ending, c.ending) << int(c.key);
         EXPECT_EQ(row(10, 20, 25), "Last  ");
         EXPECT_EQ(selection, 0);

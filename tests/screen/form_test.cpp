@@ -16,7 +16,7 @@ ControlBlock rowsForm() {
     const struct {
         int row, column;
         char kind;
-    } layout[] = {{5, 10, 'I'}, {5, 30, 'I'}, {5, 50, 'i'}, {8, 10, 'I'},
+    } layout[] = {{5, 10, 'I'}, {5, 30, 'I'}, {5, 50, 'i'},  {8, 10, 'I'},
                   {8, 40, 'I'}, {12, 5, 'O'}, {12, 20, 'I'}, {12, 60, ' '}};
     for (int i = 0; i < 8; ++i) {
         block.field(i + 1).row = layout[i].row;
@@ -60,7 +60,8 @@ TEST(NextField, Rules) {
         {"first step on the output field", 6, 0, 12, 5, 0, 7},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(nextField(block, c.current, c.key, c.selection, c.row, c.column), c.next) << c.name;
+        EXPECT_EQ(nextField(block, c.current, c.key, c.selection, c.row, c.column), c.next)
+            << c.name;
 }
 
 TEST(NextField, AFormWithoutInputStays) {

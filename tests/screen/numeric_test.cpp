@@ -54,9 +54,9 @@ TEST(Numeric, Parsing) {
         std::int64_t value;
     };
     const Case cases[] = {
-        {"7.5   ", 2, 750},  {"7.567 ", 2, 756}, {"-3    ", 2, -300}, {"3-    ", 2, -300},
-        {"12%   ", 2, 12},   {"$1,234", 0, 1234}, {"  +5.5", 2, 550}, {"      ", 2, 0},
-        {"1.2.3 ", 2, 123},  {"14    ", 2, 1400},
+        {"7.5   ", 2, 750}, {"7.567 ", 2, 756},  {"-3    ", 2, -300}, {"3-    ", 2, -300},
+        {"12%   ", 2, 12},  {"$1,234", 0, 1234}, {"  +5.5", 2, 550},  {"      ", 2, 0},
+        {"1.2.3 ", 2, 123}, {"14    ", 2, 1400},
     };
     for (const auto& c : cases) EXPECT_EQ(numeric::parse(c.typed, c.decimals), c.value) << c.typed;
     EXPECT_FALSE(numeric::parse("1234567890123456789", 0).has_value());
@@ -100,7 +100,7 @@ TEST(Numeric, ValuesTooWideForTheItemAreRefused) {
 }
 
 class NumericField : public ::testing::Test, public testing_support::FormFixture {
-protected:
+  protected:
     // A 2-byte low-first binary item with 2 decimals in an 8-cell field.
     std::int16_t editBinary(std::int16_t start, std::string_view typed, char style = ' ') {
         ControlBlock block(1);
@@ -127,7 +127,7 @@ TEST_F(NumericField, TypedNumbersAreStoredWithTheirDecimals) {
         std::int16_t stored;
     };
     const Case cases[] = {{12345, "", 12345}, {12345, "7.5", 750}, {0, "7.567", 756},
-                          {0, "-3", -300},    {0, "12%", 12},       {99, "", 99}};
+                          {0, "-3", -300},    {0, "12%", 12},      {99, "", 99}};
     for (const auto& c : cases) EXPECT_EQ(editBinary(c.start, c.typed), c.stored) << c.typed;
 }
 

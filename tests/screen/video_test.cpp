@@ -10,7 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class Video : public ::testing::Test, public testing_support::FormFixture {
-protected:
+  protected:
     ScreenImage map() {
         ScreenImage m;
         for (int r = 1; r <= 29; ++r) m.fill(r, 1, 80, 'a' + (r % 26), 0x1E);
@@ -78,7 +78,8 @@ TEST_F(Video, BlackAndWhiteModeFromVga) {
         const char* value;
         bool bw;
     };
-    const Case cases[] = {{"bw", true}, {"BW", true}, {"BWX", true}, {"Bw", false}, {"color", false}};
+    const Case cases[] = {
+        {"bw", true}, {"BW", true}, {"BWX", true}, {"Bw", false}, {"color", false}};
     for (const auto& c : cases) {
         testing_support::FormFixture f;
         f.host.environment.set("VGA", c.value);

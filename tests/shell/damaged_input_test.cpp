@@ -22,7 +22,8 @@ Bytes randomBytes(std::size_t n, unsigned seed) {
 
 Bytes cityFileWithSlot(std::int16_t entry) {
     Bytes file(11041, ' ');
-    for (int slot = 0; slot < 21; ++slot) file[2 * slot] = static_cast<std::uint8_t>(slot + 1), file[2 * slot + 1] = 0;
+    for (int slot = 0; slot < 21; ++slot)
+        file[2 * slot] = static_cast<std::uint8_t>(slot + 1), file[2 * slot + 1] = 0;
     file[2] = static_cast<std::uint8_t>(entry & 0xFF);
     file[3] = static_cast<std::uint8_t>((entry >> 8) & 0xFF);
     return file;
@@ -30,7 +31,13 @@ Bytes cityFileWithSlot(std::int16_t entry) {
 
 // Keys that walk each screen that reads the file, then leave it.
 void cityScreens(platform::HeadlessKeyboard& k) {
-    k.type("7").key(dos::kPageUp).type("a+-z").byte(dos::kEnter).byte(' ').byte(dos::kEnter).type("99");
+    k.type("7")
+        .key(dos::kPageUp)
+        .type("a+-z")
+        .byte(dos::kEnter)
+        .byte(' ')
+        .byte(dos::kEnter)
+        .type("99");
     k.byte(dos::kEnter).key(dos::kPageDown).key(dos::kPageUp).byte(dos::kEscape);
     k.type("6").key(dos::kPageDown).type("q").byte(dos::kEnter).key(dos::kPageUp).byte(dos::kEnter);
     k.byte(dos::kEnter).key(dos::kPageDown).key(dos::kCtrlPageUp).byte(dos::kEscape);
@@ -56,16 +63,22 @@ TEST(DamagedInput, EveryScreenOpensTakesKeysAndReturns) {
         table.push_back({"city file of " + std::to_string(size) + " bytes", "HOME/cityzone.db",
                          randomBytes(size, static_cast<unsigned>(size)), cityScreens});
     table.push_back({"random city file", "HOME/cityzone.db", randomBytes(11041, 7), cityScreens});
-    for (std::int16_t entry : {std::int16_t{0}, std::int16_t{251}, std::int16_t{-1}, std::int16_t{32767}})
-        table.push_back({"slot entry " + std::to_string(entry), "HOME/cityzone.db", cityFileWithSlot(entry), cityScreens});
+    for (std::int16_t entry :
+         {std::int16_t{0}, std::int16_t{251}, std::int16_t{-1}, std::int16_t{32767}})
+        table.push_back({"slot entry " + std::to_string(entry), "HOME/cityzone.db",
+                         cityFileWithSlot(entry), cityScreens});
     for (std::size_t size : {0u, 100u, 10000u})
         table.push_back({"rules file of " + std::to_string(size) + " bytes", "HOME/localdst.db",
                          randomBytes(size, static_cast<unsigned>(size) + 1), rulesScreen});
     table.push_back({"random rules file", "HOME/localdst.db", randomBytes(536, 11), rulesScreen});
-    table.push_back({"batch file with NUL bytes", "autoexec.bat", Bytes{'A', 0, 'B', '\r', '\n', 0, 0}, batchScreen});
-    table.push_back({"batch file with only CR", "autoexec.bat", Bytes{'A', '\r', 'B', '\r'}, batchScreen});
-    table.push_back({"batch file with only LF", "autoexec.bat", Bytes{'A', '\n', 'B', '\n'}, batchScreen});
-    table.push_back({"batch file of 32,767 bytes", "autoexec.bat", randomBytes(32767, 5), batchScreen});
+    table.push_back({"batch file with NUL bytes", "autoexec.bat",
+                     Bytes{'A', 0, 'B', '\r', '\n', 0, 0}, batchScreen});
+    table.push_back(
+        {"batch file with only CR", "autoexec.bat", Bytes{'A', '\r', 'B', '\r'}, batchScreen});
+    table.push_back(
+        {"batch file with only LF", "autoexec.bat", Bytes{'A', '\n', 'B', '\n'}, batchScreen});
+    table.push_back(
+        {"batch file of 32,767 bytes", "autoexec.bat", randomBytes(32767, 5), batchScreen});
 
     for (const auto& damage : table) {
         testing_support::TempDrive drive;

@@ -14,12 +14,12 @@ using Keys = std::function<void(platform::HeadlessKeyboard&)>;
 
 struct SavePath {
     const char* name;
-    Keys reach;                 // from the menu to just before the save
-    std::uint8_t saveKey;       // the function key that saves
-    Keys leave;                 // from the failed save back to the menu
-    std::string file;           // the file that must stay whole, below C:
+    Keys reach;            // from the menu to just before the save
+    std::uint8_t saveKey;  // the function key that saves
+    Keys leave;            // from the failed save back to the menu
+    std::string file;      // the file that must stay whole, below C:
     std::vector<FileOperation> operations;
-    const char* message;        // what the help line says
+    const char* message;  // what the help line says
 };
 
 void enters(platform::HeadlessKeyboard& k, int n) {
@@ -28,25 +28,47 @@ void enters(platform::HeadlessKeyboard& k, int n) {
 
 const std::vector<SavePath>& savePaths() {
     static const std::vector<SavePath> paths = {
-        {"rules F7", [](auto& k) { k.type("5"); enters(k, 4); k.key(dos::kPageDown); }, dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); }, "HOME/localdst.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename},
+        {"rules F7",
+         [](auto& k) {
+             k.type("5");
+             enters(k, 4);
+             k.key(dos::kPageDown);
+         },
+         dos::kF7,
+         [](auto& k) { k.byte(dos::kEscape); },
+         "HOME/localdst.db",
+         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
+          FileOperation::kRename},
          "could not be saved"},
-        {"cities F7", [](auto& k) { k.type("7").byte(' '); }, dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); }, "HOME/cityzone.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename},
+        {"cities F7",
+         [](auto& k) { k.type("7").byte(' '); },
+         dos::kF7,
+         [](auto& k) { k.byte(dos::kEscape); },
+         "HOME/cityzone.db",
+         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
+          FileOperation::kRename},
          "could not be saved"},
-        {"world clock F7", [](auto& k) { k.type("6").key(dos::kPageDown); }, dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); }, "HOME/cityzone.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename},
+        {"world clock F7",
+         [](auto& k) { k.type("6").key(dos::kPageDown); },
+         dos::kF7,
+         [](auto& k) { k.byte(dos::kEscape); },
+         "HOME/cityzone.db",
+         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
+          FileOperation::kRename},
          "could not be saved"},
-        {"installation", [](auto& k) { k.type("1"); }, dos::kF3,
-         [](auto& k) { k.byte(dos::kEscape).byte(' ').byte(dos::kEscape); }, "HOME/tlv.exe",
-         {FileOperation::kMakeDirectory, FileOperation::kOpen, FileOperation::kCreate, FileOperation::kWrite,
-          FileOperation::kFlush, FileOperation::kRename},
+        {"installation",
+         [](auto& k) { k.type("1"); },
+         dos::kF3,
+         [](auto& k) { k.byte(dos::kEscape).byte(' ').byte(dos::kEscape); },
+         "HOME/tlv.exe",
+         {FileOperation::kMakeDirectory, FileOperation::kOpen, FileOperation::kCreate,
+          FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename},
          "Cannot "},
-        {"batch edit", [](auto& k) { k.type("1").byte(dos::kEscape).byte(' '); }, dos::kF1,
-         [](auto& k) { k.byte(dos::kEscape); }, "autoexec.bat",
+        {"batch edit",
+         [](auto& k) { k.type("1").byte(dos::kEscape).byte(' '); },
+         dos::kF1,
+         [](auto& k) { k.byte(dos::kEscape); },
+         "autoexec.bat",
          {FileOperation::kOpen, FileOperation::kRead, FileOperation::kCreate, FileOperation::kWrite,
           FileOperation::kFlush, FileOperation::kRename},
          "autoexec"},
@@ -68,13 +90,16 @@ struct ProgramRun {
 TEST(Faults, EverySavePathWithEachOperationFailing) {
     for (const auto& path : savePaths()) {
         for (FileOperation operation : path.operations) {
-            const std::string what = std::string(path.name) + " / operation " + std::to_string(static_cast<int>(operation));
+            const std::string what = std::string(path.name) + " / operation " +
+                                     std::to_string(static_cast<int>(operation));
             {
                 ProgramRun run;
                 const auto before = run.drive.read(path.file);
                 path.reach(run.host.keyboard);
-                run.host.keyboard.then([&] { run.host.files.injectFault(operation); }).key(path.saveKey);
-                EXPECT_THROW(run.program.TLV(""), platform::TerminalGone) << what;  // stopped to look
+                run.host.keyboard.then([&] { run.host.files.injectFault(operation); })
+                    .key(path.saveKey);
+                EXPECT_THROW(run.program.TLV(""), platform::TerminalGone)
+                    << what;  // stopped to look
                 EXPECT_NE(run.host.display.text(25).find(path.message), std::string::npos)
                     << what << ": " << run.host.display.text(25);
                 EXPECT_EQ(run.drive.read(path.file), before) << what;
@@ -83,7 +108,8 @@ TEST(Faults, EverySavePathWithEachOperationFailing) {
                 ProgramRun run;
                 const auto before = run.drive.read(path.file);
                 path.reach(run.host.keyboard);
-                run.host.keyboard.then([&] { run.host.files.injectFault(operation); }).key(path.saveKey);
+                run.host.keyboard.then([&] { run.host.files.injectFault(operation); })
+                    .key(path.saveKey);
                 path.leave(run.host.keyboard);
                 run.host.keyboard.then([&] { run.host.files.clearFaults(); }).type("x");
                 EXPECT_EQ(run.program.TLV(""), 0) << what;

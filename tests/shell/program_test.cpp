@@ -12,11 +12,12 @@ namespace shell {
 namespace {
 
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { drive.companions("TOLVANE"); }
     platform::Headless& host(const std::string& workingDirectory = "TOLVANE") {
         if (!host_) {
-            host_ = std::make_unique<platform::Headless>(drive.drives(), drive.path(workingDirectory));
+            host_ =
+                std::make_unique<platform::Headless>(drive.drives(), drive.path(workingDirectory));
             host_->clock.set(1992, 1, 25, 10, 15, 0);
         }
         return *host_;
@@ -102,7 +103,13 @@ TEST_F(ProgramTest, EndingChoices) {
 }
 
 TEST_F(ProgramTest, AnInvalidChoiceBeepsAndStaysUntilAValidOne) {
-    host().keyboard.type("q").key(dos::kF5).byte(dos::kEscape).type("5").byte(dos::kEscape).byte(dos::kEscape);
+    host()
+        .keyboard.type("q")
+        .key(dos::kF5)
+        .byte(dos::kEscape)
+        .type("5")
+        .byte(dos::kEscape)
+        .byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
     // q beeps, F5 and Escape beep again while Q stands, 5 opens the rules screen (left with
     // Escape), then Escape ends.
@@ -136,8 +143,10 @@ TEST_F(ProgramTest, StartUpArguments) {
 TEST_F(ProgramTest, ChoiceFiveAndF5OpenTheRulesScreen) {
     for (bool functionKey : {false, true}) {
         host_.reset();
-        if (functionKey) host().keyboard.key(dos::kF5);
-        else host().keyboard.type("r");
+        if (functionKey)
+            host().keyboard.key(dos::kF5);
+        else
+            host().keyboard.type("r");
         host().keyboard.pause(std::chrono::seconds(1));
         EXPECT_THROW(run(), platform::TerminalGone);
         EXPECT_EQ(host().display.text(2, 19, 60), "  Daylight Savings Time - Define Rules    ");
@@ -189,7 +198,8 @@ TEST_F(ProgramTest, HomeAtTheRootAndInALongDirectory) {
     const int status = run();
     // 66 characters do not fit in the 61 the home directory keeps: the cut path is not there.
     EXPECT_EQ(program_->homeDirectory().size(), 64u);
-    EXPECT_EQ(program_->homeDirectory(), "C:\\A123456789\\B123456789\\C123456789\\D123456789\\E123456789\\F12345");
+    EXPECT_EQ(program_->homeDirectory(),
+              "C:\\A123456789\\B123456789\\C123456789\\D123456789\\E123456789\\F12345");
     EXPECT_EQ(status, 3);
 }
 

@@ -40,7 +40,7 @@ struct FieldSpec {
 };
 
 class FormFixture {
-public:
+  public:
     platform::Headless host;
     screen::ScreenService service{host.platform};
     screen::PictureBlock pictures;

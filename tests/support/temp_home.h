@@ -13,7 +13,7 @@
 namespace testing_support {
 
 class TempDrive {
-public:
+  public:
     TempDrive() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tlv-test-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
@@ -36,7 +36,8 @@ public:
     void write(const std::string& relative, const std::vector<std::uint8_t>& bytes) const {
         std::filesystem::create_directories(path(relative).parent_path());
         std::ofstream out(path(relative), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
     void write(const std::string& relative, const std::string& text) const {
         write(relative, std::vector<std::uint8_t>(text.begin(), text.end()));
@@ -45,7 +46,9 @@ public:
         std::ifstream in(path(relative), std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
-    bool exists(const std::string& relative) const { return std::filesystem::exists(path(relative)); }
+    bool exists(const std::string& relative) const {
+        return std::filesystem::exists(path(relative));
+    }
 
     // The companion files of a home directory in the folder `relative`.
     void companions(const std::string& relative, bool withCityFile = true) const {
@@ -61,7 +64,7 @@ public:
         return map;
     }
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
