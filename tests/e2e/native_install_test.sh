@@ -16,6 +16,14 @@ for word in VGA NO_COLOR ESCDELAY TLV_DRIVE_ localdst.db cityzone.db "Exit statu
 done
 "$WORK/prefix/bin/tlv" --version | grep -q "1.03b" || fail "--version"
 
+# Not on a terminal: it says so on stderr and fails; a missing companion is said first.
+status=0
+(cd "$WORK/home" && echo | "$WORK/prefix/bin/tlv" >/dev/null 2>"$WORK/err") || status=$?
+[[ $status == 1 ]] && grep -q "must be a terminal" "$WORK/err" || fail "not a terminal: status $status"
+status=0
+(cd "$WORK" && "$WORK/prefix/bin/tlv" >"$WORK/out" </dev/null) || status=$?
+[[ $status == 2 ]] && grep -q "^Cannot Find: " "$WORK/out" || fail "missing companions: status $status"
+
 start "$WORK/home" "$WORK/prefix/bin/tlv"
 wait_for "TOLVANE! - Main Menu"
 keys x
