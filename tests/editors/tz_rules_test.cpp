@@ -41,6 +41,11 @@ struct RulesBench {
         return static_cast<std::int16_t>(bytes[381 + 2 * i] | (bytes[382 + 2 * i] << 8));
     }
     platform::HeadlessKeyboard& keys() { return host.keyboard; }
+    // From field 1 to field n with Enter.
+    platform::HeadlessKeyboard& toField(int n) {
+        for (int i = 1; i < n; ++i) keys().byte(dos::kEnter);
+        return keys();
+    }
 
     testing_support::TempDrive drive;
     std::string home = "C:\\";
@@ -108,7 +113,7 @@ TEST_F(RulesScreen, SteppingWrapsEveryField) {
 }
 
 TEST_F(RulesScreen, PlusAndMinusOnNameFieldsOtherCharactersNothing) {
-    keys().byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter).byte(dos::kEnter);  // field 5
+    toField(5);  // field 5
     keys().type("+x+-+");
     look();
     EXPECT_EQ(to(), "02:00 First |Sunday   |June     ");
@@ -130,12 +135,7 @@ TEST_F(RulesScreen, TypedTimesAreSavedAsTyped) {
     keys().type("3").key(dos::kF7);  // 3 over 02: the first cell only
     visit();
     EXPECT_EQ(fileWord(3), 35);
-    keys()
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter);
+    toField(6);
     keys().type("07").type("5").key(dos::kF7);
     visit();
     EXPECT_EQ(fileWord(8), 7);
@@ -156,12 +156,7 @@ TEST_F(RulesScreen, EscapeLeavesTheFileAndTheNextVisitShowsItAgain) {
     keys().key(dos::kF7);
     visit();
     const auto saved = file();
-    keys()
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .key(dos::kPageDown);
+    toField(5).key(dos::kPageDown);
     keys().byte(dos::kEscape);
     visit();
     EXPECT_EQ(file(), saved);
@@ -171,12 +166,7 @@ TEST_F(RulesScreen, EscapeLeavesTheFileAndTheNextVisitShowsItAgain) {
 }
 
 TEST_F(RulesScreen, WithoutAFileEscapeKeepsTheSteppedWordsForTheNextVisit) {
-    keys()
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .key(dos::kPageDown);
+    toField(5).key(dos::kPageDown);
     keys().byte(dos::kEscape);
     visit();
     look();
@@ -191,8 +181,7 @@ TEST_F(RulesScreen, ANameForAWordOutOfRangeIsBlankAndStepsIntoRange) {
     look();
     EXPECT_EQ(cells(14, 46, 9), "         ");
     EXPECT_EQ(cells(23, 33, 9), "         ");
-    for (int i = 0; i < 4; ++i) keys().byte(dos::kEnter);
-    keys().key(dos::kPageDown);
+    toField(5).key(dos::kPageDown);
     look();
     EXPECT_EQ(cells(14, 46, 9), "January  ");  // the file is read again: 0 stepped forward
 }
@@ -202,12 +191,7 @@ TEST_F(RulesScreen, AFailedSaveKeepsTheOldFileAndSaysSo) {
     visit();
     const auto saved = file();
     host.files.injectFault(platform::FileOperation::kRename);
-    keys()
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .byte(dos::kEnter)
-        .key(dos::kPageDown);
+    toField(5).key(dos::kPageDown);
     keys().key(dos::kF7);
     look();
     EXPECT_EQ(file(), saved);

@@ -26,6 +26,10 @@ void enters(platform::HeadlessKeyboard& k, int n) {
     for (int i = 0; i < n; ++i) k.byte(dos::kEnter);
 }
 
+// The operations of a file replaced whole: the temporary file made, written, flushed, renamed.
+const std::vector<FileOperation> kReplace = {FileOperation::kCreate, FileOperation::kWrite,
+                                             FileOperation::kFlush, FileOperation::kRename};
+
 const std::vector<SavePath>& savePaths() {
     static const std::vector<SavePath> paths = {
         {"rules F7",
@@ -34,28 +38,12 @@ const std::vector<SavePath>& savePaths() {
              enters(k, 4);
              k.key(dos::kPageDown);
          },
-         dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); },
-         "HOME/localdst.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
-          FileOperation::kRename},
+         dos::kF7, [](auto& k) { k.byte(dos::kEscape); }, "HOME/localdst.db", kReplace,
          "could not be saved"},
-        {"cities F7",
-         [](auto& k) { k.type("7").byte(' '); },
-         dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); },
-         "HOME/cityzone.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
-          FileOperation::kRename},
-         "could not be saved"},
-        {"world clock F7",
-         [](auto& k) { k.type("6").key(dos::kPageDown); },
-         dos::kF7,
-         [](auto& k) { k.byte(dos::kEscape); },
-         "HOME/cityzone.db",
-         {FileOperation::kCreate, FileOperation::kWrite, FileOperation::kFlush,
-          FileOperation::kRename},
-         "could not be saved"},
+        {"cities F7", [](auto& k) { k.type("7").byte(' '); }, dos::kF7,
+         [](auto& k) { k.byte(dos::kEscape); }, "HOME/cityzone.db", kReplace, "could not be saved"},
+        {"world clock F7", [](auto& k) { k.type("6").key(dos::kPageDown); }, dos::kF7,
+         [](auto& k) { k.byte(dos::kEscape); }, "HOME/cityzone.db", kReplace, "could not be saved"},
         {"installation",
          [](auto& k) { k.type("1"); },
          dos::kF3,
