@@ -51,16 +51,17 @@ struct City {
     int order = 0;
 };
 
-// Cities the world clock's slots and the choice between zones of one offset prefer.
+// Cities the world clock's slots take, in this order (spread round the world from west of
+// London eastwards and back), and that the choice between zones of one offset prefers.
 const std::vector<std::string> kWellKnown = {
-    "LONDON",    "NEW YORK",  "LOS ANGELES", "CHICAGO",   "DENVER",       "ANCHORAGE", "HONOLULU",
-    "SAO PAULO", "PARIS",     "BERLIN",      "CAIRO",     "JOHANNESBURG", "MOSCOW",    "DUBAI",
-    "KARACHI",   "KOLKATA",   "DHAKA",       "BANGKOK",   "SHANGHAI",     "TOKYO",     "SYDNEY",
-    "AUCKLAND",  "LAGOS",     "MEXICO CITY", "TORONTO",   "BUENOS AIRES", "ISTANBUL",  "TEHRAN",
-    "KABUL",     "KATHMANDU", "YANGON",      "SINGAPORE", "SEOUL",        "ADELAIDE",  "NOUMEA",
-    "CHATHAM",   "ST JOHNS",  "CARACAS",     "LIMA",      "BOGOTA",       "HALIFAX",   "AZORES",
-    "NAIROBI",   "RIYADH",    "TASHKENT",    "JAKARTA",   "HONG KONG",    "DARWIN",    "BRISBANE",
-    "FIJI",      "APIA"};
+    "LONDON",       "NEW YORK",  "LOS ANGELES", "SAO PAULO", "PARIS",        "CAIRO",    "MOSCOW",
+    "DUBAI",        "KARACHI",   "KOLKATA",     "DHAKA",     "BANGKOK",      "SHANGHAI", "TOKYO",
+    "SYDNEY",       "AUCKLAND",  "HONOLULU",    "ANCHORAGE", "DENVER",       "CHICAGO",  "BERLIN",
+    "JOHANNESBURG", "LAGOS",     "MEXICO CITY", "TORONTO",   "BUENOS AIRES", "ISTANBUL", "TEHRAN",
+    "KABUL",        "KATHMANDU", "YANGON",      "SINGAPORE", "SEOUL",        "ADELAIDE", "NOUMEA",
+    "CHATHAM",      "ST JOHNS",  "CARACAS",     "LIMA",      "BOGOTA",       "HALIFAX",  "AZORES",
+    "NAIROBI",      "RIYADH",    "TASHKENT",    "JAKARTA",   "HONG KONG",    "DARWIN",   "BRISBANE",
+    "FIJI",         "APIA"};
 
 std::string readFooter(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
