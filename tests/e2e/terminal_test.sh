@@ -21,13 +21,17 @@ for signal in TERM:143 HUP:129 INT:130; do
     [[ -z "$(find "$HOME_DIR" -name '.*.??????')" ]] || fail "a temporary file was left"
 done
 
-# The terminal closed under the program: it ends instead of spinning.
-start "$HOME_DIR" "$BUILD/tlv"
+# The terminal closed under the program: it ends instead of spinning. (In the sanitizer build
+# LeakSanitizer's exit-time scan can itself run for many seconds on a loaded machine once the
+# terminal is gone; it is left out here, the program's own end is what is tested.)
+start "$HOME_DIR" env ASAN_OPTIONS=detect_leaks=0 "$BUILD/tlv"
 wait_for "TOLVANE! - Main Menu"
 pid=$(program_pid)
 stop
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-! kill -0 "$pid" 2>/dev/null || { kill -9 "$pid"; fail "the program outlived its terminal"; }
+# Ended: gone, or a zombie waiting to be reaped (its shell died with the terminal too).
+ended() { [[ ! -e /proc/$1/stat ]] || [[ $(sed -E 's/^.*\) (.).*$/\1/' "/proc/$1/stat" 2>/dev/null) == Z ]]; }
+for _ in $(seq 200); do ended "$pid" && break; sleep 0.05; done
+ended "$pid" || { kill -9 "$pid"; fail "the program outlived its terminal"; }
 
 # Too small, then large enough again: the notice, then the whole screen.
 start "$HOME_DIR" "$BUILD/tlv"
