@@ -208,8 +208,7 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
 }
 
 // The home slot's hour, minute, AM/PM and date fields; true when the home time changed.
-bool TlvWorld::stepHome(screen::ControlBlock&, int field, int key, std::uint8_t selection,
-                        bool changed) {
+bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed) {
     DayNumber& home = times_[1];
     const bool pm = lines_[1][6] == 'P';
     auto typedValue = [this](int at) {
@@ -324,7 +323,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         }
         if (kFieldToSlot[static_cast<std::size_t>(c)] != kNone) {
             chooseCity(block, kFieldToSlot[static_cast<std::size_t>(c)], key, selection);
-        } else if (stepHome(block, c, key, selection, changed)) {
+        } else if (stepHome(c, key, selection, changed)) {
             recompute(block);
         }
         if (key == dos::kPageDown || key == dos::kPageUp || key == dos::kCtrlPageUp ||

@@ -33,8 +33,7 @@ class TlvWorld {
     void computeSlot(screen::ControlBlock& block, int slot);
     void showName(int slot);
     void chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection);
-    bool stepHome(screen::ControlBlock& block, int field, int key, std::uint8_t selection,
-                  bool changed);
+    bool stepHome(int field, int key, std::uint8_t selection, bool changed);
     void bindFields(screen::ControlBlock& block);
 
     screen::ScreenService& service_;

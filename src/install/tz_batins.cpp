@@ -7,10 +7,6 @@
 namespace install {
 namespace {
 
-std::string fieldText(const BatchRecord& record, std::size_t at, std::size_t length) {
-    return record.text(at, length);
-}
-
 // The batch file's name up to its first "." (all of it when it has none), then an extension.
 std::string withExtension(const BatchRecord& record, std::string_view extension) {
     std::string name(record.bytes.begin(), record.bytes.begin() + BatchRecord::kNameLength);
@@ -22,9 +18,9 @@ std::string withExtension(const BatchRecord& record, std::string_view extension)
 std::vector<std::uint8_t> insertedLines(const BatchRecord& record) {
     const std::string lines[] = {
         "set tz=Standard",
-        fieldText(record, BatchRecord::kStatementAt, BatchRecord::kStatementLength),
+        record.text(BatchRecord::kStatementAt, BatchRecord::kStatementLength),
         "if errorlevel 1 set tz=Daylight",
-        "REM " + fieldText(record, BatchRecord::kPromptAt, BatchRecord::kPromptLength),
+        "REM " + record.text(BatchRecord::kPromptAt, BatchRecord::kPromptLength),
         "rem If you like the PROMPT in the DEMO, then remove the \"REM \" in the above line.",
     };
     std::vector<std::uint8_t> out;

@@ -87,11 +87,20 @@ std::string PosixFiles::currentDirectory(char drive) {
 }
 
 std::optional<fs::path> PosixFiles::hostPath(std::string_view dosPath) {
-    // A relative path starts at the current directory of its own drive.
-    char drive = currentDrive();
+    // A relative path starts at the current directory of its own drive. The working directory
+    // is located once: each look costs the file system a canonical path.
+    const auto location = here();
+    const char current = location ? location->drive : 'C';
+    char drive = current;
     if (dosPath.size() >= 2 && dosPath[1] == ':')
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
-    return drives_.resolve(dosPath, currentDrive(), currentDirectory(drive));
+    std::string directory;
+    if (location && drive == current) {
+        directory = location->directory;
+    } else if (const auto other = otherDirectories_.find(drive); other != otherDirectories_.end()) {
+        directory = other->second;
+    }
+    return drives_.resolve(dosPath, current, directory);
 }
 
 int PosixFiles::probe(std::string_view dosPath) {

@@ -42,7 +42,7 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
         for (;;) {
             const platform::DateTime now = platform_.clock.now();
             const long long idle = moment(now) - start;
-            refreshClock(block, idle, timeout);
+            refreshClock(block, now, idle, timeout);
             if (idle > timeout && !blanked_) blank();
             // Keys typed ahead are taken before the screen is sent: a burst of keys costs one
             // frame at its end, not one per key.
@@ -68,9 +68,10 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
     }
 }
 
-void ScreenService::refreshClock(const ControlBlock& block, long long idle, long long timeout) {
+void ScreenService::refreshClock(const ControlBlock& block, const platform::DateTime& now,
+                                 long long idle, long long timeout) {
     if (idle > timeout) return;
-    const ClockLines lines = clockLines(block.clockFormat, platform_.clock.now());
+    const ClockLines lines = clockLines(block.clockFormat, now);
     auto write = [this](int row, int column, const std::string& text) {
         for (char c : text) {
             if (row < 1 || row > platform::kVideoRows || column < 1 || column > platform::kColumns)
