@@ -48,8 +48,6 @@ constexpr std::string_view kFirstHelp =
     " Use \x18\x19\x1A\x1B to select field; +-/[PageUp][PageDown] to change value of field";
 constexpr std::string_view kHelp =
     " Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving ";
-constexpr std::string_view kSaveFailed =
-    " The cities could not be saved (disk full or read-only?) - [F7] retry, [Esc] leave";
 
 int slotRow(int slot) {
     return 3 * ((slot - 1) / 3) + 3;
@@ -111,7 +109,7 @@ screen::ScreenImage worldMap() {
 }
 
 calendar::CityRecord TlvWorld::cityOfSlot(int slot) const {
-    const int city = table_.slot(slot);
+    const int city = cities_.table.slot(slot);
     if (city < 1 || city > rules::kCities) {
         // A damaged slot entry names no city: the slot shows an empty one until one is picked.
         calendar::CityRecord empty;
@@ -119,7 +117,7 @@ calendar::CityRecord TlvWorld::cityOfSlot(int slot) const {
         empty.setObserve('N');
         return empty;
     }
-    return table_.city(city);
+    return cities_.table.city(city);
 }
 
 void TlvWorld::showName(int slot) {
@@ -174,7 +172,7 @@ void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
 }
 
 void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection) {
-    const int before = table_.slot(slot);
+    const int before = cities_.table.slot(slot);
     int city = before;
     if (key == dos::kPageUp || selection == '-') {
         city = city - 1 < 1 ? rules::kCities : city - 1;
@@ -184,7 +182,7 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
         std::array<std::uint8_t, 1> letter{selection};
         editors::UCONLY(letter, 1);
         auto initial = [this](int n) {
-            return table_.city(n).bytes[calendar::CityRecord::kNameAt];
+            return cities_.table.city(n).bytes[calendar::CityRecord::kNameAt];
         };
         int start = city >= 1 && city <= rules::kCities ? city : 1;
         if (city >= 1 && city <= rules::kCities && initial(city) == letter[0]) ++start;
@@ -195,7 +193,7 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
             if (initial(n) == letter[0]) found = n;
         if (found) city = found;
     }
-    table_.setSlot(slot, static_cast<std::int16_t>(city));
+    cities_.table.setSlot(slot, static_cast<std::int16_t>(city));
     showName(slot);
     if (city == before) return;
     block.field(kSlotToName[static_cast<std::size_t>(slot)]).kind = screen::kInput;
@@ -291,7 +289,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     editors::setText(help_, "");
     bindFields(block);
     const std::string path = paths.path(6);
-    const bool complete = rules::readCityFile(service_.platform().files, path, table_).complete;
+    const rules::CityFileRead read = cities_.load(service_.platform().files, path);
     for (auto& line : lines_) {
         line.fill(' ');
         line[2] = ':';
@@ -302,9 +300,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     const screen::ScreenImage map = worldMap();
     service_.VIDEOPUT(map);
     editors::setText(
-        help_, complete
-                   ? kFirstHelp
-                   : " The city file was missing or incomplete: the cities it lacks are empty");
+        help_, read == rules::CityFileRead::kWhole ? kFirstHelp : rules::cityFileNotice(read));
 
     block.next = 1;
     for (;;) {
@@ -331,8 +327,9 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
             block.next = c;
         editors::setText(help_, kHelp);
         if (key == dos::kF7) {
-            if (rules::writeCityFile(service_.platform().files, path, table_) == 0) break;
-            editors::setText(help_, kSaveFailed);
+            const int error = cities_.save(service_.platform().files, path);
+            if (error == 0) break;
+            editors::setText(help_, rules::citySaveFailure(error));
             service_.beep();
             block.next = c;
             continue;

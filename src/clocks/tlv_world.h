@@ -21,7 +21,7 @@ class TlvWorld {
 
     void TLVWORLD(const rules::InstallPaths& paths);
 
-    const rules::CityTable& table() const { return table_; }
+    const rules::CityTable& table() const { return cities_.table; }
     calendar::DayNumber moment(int element) const {
         return times_[static_cast<std::size_t>(element)];
     }
@@ -37,7 +37,7 @@ class TlvWorld {
     void bindFields(screen::ControlBlock& block);
 
     screen::ScreenService& service_;
-    rules::CityTable table_;
+    rules::CityFileCopy cities_;
     std::array<calendar::DayNumber, kSlots + 1> times_{};  // 0 UTC, k the local time of slot k
     calendar::DateTime home_{};                            // element 1 taken apart
     std::array<bool, kSlots + 1> daylight_{};

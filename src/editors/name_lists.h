@@ -23,11 +23,13 @@ std::string_view nameOf(const std::array<std::string_view, N>& list, int v) {
     return list[static_cast<std::size_t>(v - 1)];
 }
 
-// A value stepped through 1..count with wrap: below 1 gives count, above count gives 1.
+// A value stepped by one through 1..count with wrap: back below 1 gives count, forward above
+// count gives 1. A value already out of range (a file written by other means) steps by one
+// like any other until it reaches a bound: back from 30 is 29, forward from 0 is 1.
 inline int stepInRange(int value, int delta, int count) {
     const int next = value + delta;
-    if (next < 1) return count;
-    if (next > count) return 1;
+    if (delta < 0 && next < 1) return count;
+    if (delta > 0 && next > count) return 1;
     return next;
 }
 

@@ -1,6 +1,7 @@
 #include "editors/tlv_ecity.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "editors/rules_map.h"
 #include "editors/tz_rules.h"
@@ -16,11 +17,6 @@ constexpr int kName = 1, kObserve = 2, kOffset = 3, kFirstRuleField = 4;
 constexpr std::uint8_t kControlE = 5;
 constexpr std::int16_t kHighestOffset = 1300;  // +13.00
 
-constexpr std::string_view kIncomplete =
-    "The city file was missing or incomplete: the cities it lacks are empty                  ";
-constexpr std::string_view kSaveFailed =
-    "The cities could not be saved (disk full or read-only?) - [F7] to retry, [Esc] to leave";
-
 int stepDelta(int key, std::uint8_t selection) {
     if (key == dos::kPageUp || selection == '-') return -1;
     if (key == dos::kPageDown || selection == '+') return +1;
@@ -30,7 +26,7 @@ int stepDelta(int key, std::uint8_t selection) {
 }  // namespace
 
 void TlvECity::load(int city) {
-    const calendar::CityRecord record = table_.city(city);
+    const calendar::CityRecord record = cities_.table.city(city);
     for (int i = 0; i < 10; ++i) words_[static_cast<std::size_t>(i)] = record.rule(i);
     screen::numeric::write(offset_, 3, screen::kPacked, record.offset());
     observe_ = record.observe() == 'Y' ? 1 : 2;
@@ -39,13 +35,13 @@ void TlvECity::load(int city) {
 }
 
 void TlvECity::store(int city) {
-    calendar::CityRecord record = table_.city(city);
+    calendar::CityRecord record = cities_.table.city(city);
     fields_.storeTimes(words_);
     for (int i = 0; i < 10; ++i) record.setRule(i, words_[static_cast<std::size_t>(i)]);
     record.setOffset(static_cast<std::int16_t>(screen::numeric::read(offset_, 3, screen::kPacked)));
     record.setObserve(observe_ == 1 ? 'Y' : 'N');
     std::copy(name_.begin(), name_.end(), record.bytes.begin() + calendar::CityRecord::kNameAt);
-    table_.setCity(city, record);  // byte 43, the spare, is carried through
+    cities_.table.setCity(city, record);  // byte 43, the spare, is carried through
 }
 
 void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
@@ -59,7 +55,7 @@ void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
 // already begins with the letter), cyclically, whose name begins with the letter; 0 for none.
 int TlvECity::findByLetter(std::uint8_t letter) const {
     auto initial = [this](int city) {
-        return table_.city(city).bytes[calendar::CityRecord::kNameAt];
+        return cities_.table.city(city).bytes[calendar::CityRecord::kNameAt];
     };
     int start = current_;
     if (current_ < 1 || current_ > rules::kCities)
@@ -109,8 +105,8 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
     fields_.bind(service_, block, kFirstRuleField, pictures_, help_);
 
     const std::string path = paths.path(6);
-    const bool complete = rules::readCityFile(service_.platform().files, path, table_).complete;
-    setText(help_, complete ? kRulesHelp : kIncomplete);
+    const rules::CityFileRead read = cities_.load(service_.platform().files, path);
+    setText(help_, read == rules::CityFileRead::kWhole ? kRulesHelp : rules::cityFileNotice(read));
     putCityLine(map);
     map.border = 1;
     current_ = 1;
@@ -134,8 +130,15 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         } else if (c == kObserve) {
             if (delta != 0 || selection == ' ') observe_ = observe_ == 1 ? 2 : 1;  // two values
         } else if (c == kOffset) {
-            if (screen::numeric::read(offset_, 3, screen::kPacked) > kHighestOffset)
-                screen::numeric::write(offset_, 3, screen::kPacked, 0);
+            const std::int64_t offset = screen::numeric::read(offset_, 3, screen::kPacked);
+            if (offset > kHighestOffset) screen::numeric::write(offset_, 3, screen::kPacked, 0);
+            // The record keeps the offset in a signed word: one it cannot hold (-500.00 would
+            // come back as +155.36) is refused, and the city keeps the offset it had.
+            if (offset < std::numeric_limits<std::int16_t>::min()) {
+                screen::numeric::write(offset_, 3, screen::kPacked,
+                                       cities_.table.city(current_).offset());
+                service_.beep();
+            }
             if (key == dos::kPageUp || key == dos::kPageDown) chooseCity(block, key, 0);
         } else if (delta != 0) {
             fields_.step(c - kFirstRuleField, delta, words_);
@@ -145,8 +148,9 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         store(current_);
         if (delta != 0) block.next = block.current;
         if (key == dos::kF7) {
-            if (rules::writeCityFile(service_.platform().files, path, table_) == 0) break;
-            setText(help_, kSaveFailed);
+            const int error = cities_.save(service_.platform().files, path);
+            if (error == 0) break;
+            setText(help_, rules::citySaveFailure(error));
             service_.beep();
             block.next = c;
             continue;

@@ -20,7 +20,7 @@ class TlvECity {
 
     void TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths);
 
-    const rules::CityTable& table() const { return table_; }
+    const rules::CityTable& table() const { return cities_.table; }
     int currentCity() const { return current_; }
 
   private:
@@ -31,7 +31,7 @@ class TlvECity {
     void bindName(screen::ControlBlock& block, bool editing);
 
     screen::ScreenService& service_;
-    rules::CityTable table_;  // binary zeros until the first read
+    rules::CityFileCopy cities_;  // binary zeros until the first read
     int current_ = 1;
     // The work rule: the shown city in the forms its fields need.
     std::array<std::uint8_t, 20> name_{};

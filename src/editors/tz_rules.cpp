@@ -7,7 +7,7 @@ namespace editors {
 namespace {
 
 constexpr std::string_view kSaveFailed =
-    "The rules could not be saved (disk full or read-only?) - [F7] to retry, [Esc] to leave";
+    " The rules could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";
 
 }  // namespace
 

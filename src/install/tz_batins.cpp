@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "install/fit_message.h"
+
 namespace install {
 namespace {
 
@@ -80,20 +82,24 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     const std::string backup = withExtension(record, ".DAY");
     // The new file takes the old one's name as the disk spells it (autoexec.bat stays lower case).
     const std::string original = files.existingName(batch);
-    // The backup is the guard against editing a file twice: once it exists, the rename fails.
-    if (files.rename(batch, backup) != 0) {
-        record.setMessage(backup + " Already Exists, You've Probably Done This File Previously.");
-        return kBackupExists;
+    // The backup is the guard against editing a file twice: once it exists, it is not made again.
+    // It is a copy of its own, so the batch file stays in place, whole, until the new one
+    // replaces it in one step: a crash at any moment leaves the old file or the new one.
+    if (const int error = files.backUp(batch, backup); error != 0) {
+        if (error == platform::dos_error::kFileExists) {
+            record.setMessage(backup +
+                              " Already Exists, You've Probably Done This File Previously.");
+            return kBackupExists;
+        }
+        record.setMessage(
+            fitMessage("", backup, " cannot be made (read-only folder?); the file is unchanged."));
+        return error;
     }
     const std::string done = "(" + batch + " Has Been Backed-Up to " + backup + ")";
     const platform::ReadResult old = files.read(backup, kLargestBatchFile);
     if (old.error != 0) {
-        // Nothing is lost: the batch file gets its name back.
-        const int restored = files.rename(backup, original);
-        record.setMessage(
-            restored == 0
-                ? "Internal Error: cannot read " + backup + "; " + batch + " is unchanged."
-                : "Internal Error: cannot read " + backup + "; your file is now " + backup);
+        files.remove(backup);
+        record.setMessage(fitMessage("", backup, " cannot be read; the batch file is unchanged."));
         return old.error;
     }
     // The old first line, CR LF, the inserted lines, then the rest of the old file byte for byte.
@@ -107,8 +113,8 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending),
                 old.bytes.end());
     if (const int error = files.replace(original, text); error != 0) {
-        files.rename(backup, original);
-        record.setMessage(batch + " could not be written; it is unchanged.");
+        files.remove(backup);  // the file was not edited, so it may be edited again
+        record.setMessage(fitMessage("", batch, " could not be written; it is unchanged."));
         return error;
     }
     record.setMessage(done);

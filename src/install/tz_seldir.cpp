@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/rule_fields.h"
+#include "install/fit_message.h"
 #include "install/install_maps.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
@@ -58,10 +59,10 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     std::uint16_t attributes = 0;
     if (made != 0 &&
         (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
-        return "Cannot make the directory " + target;
+        return fitMessage("Cannot make the directory ", target);
     if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0) {
         undo();
-        return "Cannot enter the directory " + target;
+        return fitMessage("Cannot enter the directory ", target);
     }
     target = (std::string(1, drive) + ":\\" + files.currentDirectory(drive)).substr(0, 63);
     // The slots change only once every file is there, so that a failure leaves the paths whole.
@@ -70,7 +71,9 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         const std::string command = "COPY " + paths.path(k) + " " + target + " > NUL";
         if (service_.platform().commands.run(command) != 0) {
             undo();
-            return "Cannot copy " + paths.path(k) + " to " + target;
+            return fitMessage(
+                "Cannot copy " + paths.path(k).substr(paths.path(k).rfind('\\') + 1) + " to ",
+                target);
         }
         auto slot = updated.slot(k);
         std::fill(slot.begin(), slot.begin() + 64, 0);
@@ -82,7 +85,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     const std::string menuPath = (target + "\\TLVMENU.BAT").substr(0, 79);
     if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
         undo();
-        return "Cannot write " + menuPath;
+        return fitMessage("Cannot write ", menuPath);
     }
     auto mark = updated.slot(5);
     std::fill(mark.begin(), mark.end(), 0xFF);

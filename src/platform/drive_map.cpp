@@ -79,6 +79,13 @@ std::optional<fs::path> DriveMap::root(char letter) const {
     return it->second;
 }
 
+bool DriveMap::holds(char letter, const fs::path& resolved) const {
+    const auto base = root(letter);
+    if (!base) return false;
+    const fs::path relative = resolved.lexically_normal().lexically_relative(*base);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 std::optional<DriveMap::Location> DriveMap::locate(const fs::path& hostPath) const {
     const fs::path path = normalRoot(hostPath);
     std::optional<Location> best;

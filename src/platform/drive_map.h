@@ -34,6 +34,9 @@ class DriveMap {
     std::optional<std::filesystem::path> resolve(std::string_view dosPath, char currentDrive,
                                                  std::string_view currentDirectory) const;
 
+    // Whether a host path, symbolic links resolved, lies in the drive's host folder.
+    bool holds(char letter, const std::filesystem::path& resolved) const;
+
   private:
     std::map<char, std::filesystem::path> roots_;
 };

@@ -21,6 +21,7 @@ constexpr int kAccessDenied = 5;
 constexpr int kInvalidDrive = 15;
 constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
+constexpr int kFileExists = 80;
 }  // namespace dos_error
 
 // The operations a test can make fail.
@@ -51,10 +52,13 @@ class Files {
 
     // Opens the file for reading and closes it again: 0, or the DOS error of the open.
     virtual int probe(std::string_view dosPath) = 0;
-    // Reads up to maxBytes from the start of the file.
+    // Reads up to maxBytes from the start of the file. Only regular files are read, and none
+    // is opened in a way that could block (a FIFO or a device is refused with 5).
     virtual ReadResult read(std::string_view dosPath, std::size_t maxBytes) = 0;
     // Replaces the file whole and atomically: a temporary file in the same folder, flushed,
-    // renamed over the old one. On failure the old file is as it was. 0 or a DOS error.
+    // renamed over the old one, the folder flushed. A symbolic link is followed: its target is
+    // replaced and the link stays. A file the user may not write, or one that is no regular
+    // file, is refused (5). On failure the old file is as it was. 0 or a DOS error.
     virtual int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) = 0;
 
     // Finds a normal file (not a directory): its size, or the DOS error (2, 3 or 18).
@@ -73,7 +77,13 @@ class Files {
     // names kept), so that a file written again keeps its name.
     virtual std::string existingName(std::string_view dosPath) = 0;
     // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
+    // The copy keeps the source's permission bits.
     virtual int copy(std::string_view from, std::string_view to) = 0;
+    // Makes `to` a file of its own holding what `from` holds, complete or not at all; refused
+    // (5) when `to` exists. The way to keep a backup while the original is replaced.
+    virtual int backUp(std::string_view from, std::string_view to) = 0;
+    // Removes a file (not a directory).
+    virtual int remove(std::string_view dosPath) = 0;
 };
 
 }  // namespace platform

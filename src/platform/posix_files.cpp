@@ -1,7 +1,9 @@
 #include "platform/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -29,6 +32,7 @@ int dosErrorOf(int error, const fs::path& path) {
         case EPERM:
         case EISDIR:
         case EROFS:
+        case ENXIO:
             return dos_error::kAccessDenied;
         default:
             return dos_error::kWriteFault;
@@ -54,7 +58,58 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+// Opens a regular file for reading. Anything else (a FIFO, a device, a directory) is refused
+// before it is opened, and the open itself never waits: a FIFO that appears in between opens
+// without blocking and is refused by its type.
+int openRegular(const fs::path& path, Descriptor& file) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return dosErrorOf(errno, path);
+    if (!S_ISREG(info.st_mode)) return dos_error::kAccessDenied;
+    file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file.fd < 0) return dosErrorOf(errno, path);
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return dos_error::kAccessDenied;
+    return dos_error::kNone;
+}
+
+// Flushes a folder, so that a name just given to a file survives a power cut.
+void flushFolder(const fs::path& folder) {
+    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd >= 0) ::fsync(directory.fd);
+}
+
+// Removes the temporary files that saves into this folder left behind when they were killed.
+// A save holds a lock on its temporary file until it is renamed, so a file that can be locked
+// belongs to no save that is still running (this program's or another copy's).
+void removeStaleTemporaries(const fs::path& folder) {
+    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (directory.fd < 0) return;
+    DIR* listing = ::fdopendir(::dup(directory.fd));
+    if (listing == nullptr) return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (!name.starts_with(PosixFiles::kTemporaryPrefix)) continue;
+        Descriptor file{::openat(directory.fd, entry->d_name,
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+        struct stat info {};
+        if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) stale.emplace_back(name);
+    }
+    ::closedir(listing);
+    for (const auto& name : stale) ::unlinkat(directory.fd, name.c_str(), 0);
+}
+
 }  // namespace
+
+// A temporary file that is removed again unless it was given its final name.
+struct PosixFiles::Temporary {
+    std::string path;
+    Descriptor file{-1};
+    bool kept = false;
+    ~Temporary() {
+        if (!kept && !path.empty()) ::unlink(path.c_str());
+    }
+};
 
 fs::path PosixFiles::workingDirectory() const {
     if (workingDirectory_) return *workingDirectory_;
@@ -86,7 +141,7 @@ std::string PosixFiles::currentDirectory(char drive) {
     return other == otherDirectories_.end() ? "" : other->second;
 }
 
-std::optional<fs::path> PosixFiles::hostPath(std::string_view dosPath) {
+PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     // A relative path starts at the current directory of its own drive. The working directory
     // is located once: each look costs the file system a canonical path.
     const auto location = here();
@@ -100,74 +155,141 @@ std::optional<fs::path> PosixFiles::hostPath(std::string_view dosPath) {
     } else if (const auto other = otherDirectories_.find(drive); other != otherDirectories_.end()) {
         directory = other->second;
     }
-    return drives_.resolve(dosPath, current, directory);
+    const auto host = drives_.resolve(dosPath, current, directory);
+    if (!host) return {dos_error::kInvalidDrive, {}, {}};
+    // Symbolic links are followed, but never out of the drive: the drive is all DOS can see.
+    HostPath result;
+    std::error_code error;
+    result.real = fs::weakly_canonical(*host, error);
+    if (error) result.real = host->lexically_normal();
+    result.named = result.real;
+    if (const fs::path folder = fs::weakly_canonical(host->parent_path(), error);
+        !error && host->has_filename() && *host != drives_.root(drive))
+        result.named = folder / host->filename();
+    if (!drives_.holds(drive, result.real) || !drives_.holds(drive, result.named))
+        result.error = dos_error::kPathNotFound;
+    return result;
 }
 
 int PosixFiles::probe(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
-    if (!path) return dos_error::kInvalidDrive;
+    if (!path) return path.error;
     if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
-    Descriptor file{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return dosErrorOf(errno, *path);
-    struct stat info {};
-    if (::fstat(file.fd, &info) == 0 && S_ISDIR(info.st_mode)) return dos_error::kAccessDenied;
-    return dos_error::kNone;
+    Descriptor file{-1};
+    return openRegular(path.real, file);
 }
 
 ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
-    ReadResult result;
     const auto path = hostPath(dosPath);
-    if (!path) return {dos_error::kInvalidDrive, {}};
+    if (!path) return {path.error, {}};
+    return readHost(path.real, maxBytes);
+}
+
+ReadResult PosixFiles::readHost(const fs::path& path, std::size_t maxBytes) {
+    ReadResult result;
     if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), {}};
-    Descriptor file{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) return {dosErrorOf(errno, *path), {}};
+    Descriptor file{-1};
+    if (const int error = openRegular(path, file); error != 0) return {error, {}};
     if (fault(FileOperation::kRead)) return {fault(FileOperation::kRead), {}};
-    result.bytes.resize(maxBytes);
     std::size_t done = 0;
+    std::uint8_t buffer[65536];
     while (done < maxBytes) {
-        const ssize_t n = ::read(file.fd, result.bytes.data() + done, maxBytes - done);
+        const std::size_t want = std::min(sizeof buffer, maxBytes - done);
+        const ssize_t n = ::read(file.fd, buffer, want);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             result.error = dos_error::kReadFault;
             break;
         }
         if (n == 0) break;
+        result.bytes.insert(result.bytes.end(), buffer, buffer + n);
         done += static_cast<std::size_t>(n);
     }
-    result.bytes.resize(done);
     return result;
 }
 
 int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
     const auto path = hostPath(dosPath);
-    if (!path) return dos_error::kInvalidDrive;
-    return replaceHost(*path, bytes);
+    if (!path) return path.error;
+    return replaceHost(path.real, bytes);
 }
 
-int PosixFiles::replaceHost(const fs::path& hostFile, std::span<const std::uint8_t> bytes) {
-    const auto* path = &hostFile;
-    if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
-    std::string temporary = (path->parent_path() / ("." + path->filename().string() + ".XXXXXX"));
-    Descriptor file{::mkstemp(temporary.data())};
-    if (file.fd < 0) return dosErrorOf(errno, *path);
-    // A replaced file keeps its permissions; a new one gets the usual ones under the umask.
+int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint8_t> bytes,
+                               std::optional<unsigned> mode, Temporary& temporary) {
     struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // DOS refuses to create over a read-only file; the host's rights say what read-only is.
+    if (exists && !S_ISREG(old.st_mode)) return dos_error::kAccessDenied;
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error::kAccessDenied;
+    if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
+    removeStaleTemporaries(target.parent_path());
+    temporary.path = target.parent_path() /
+                     (std::string(kTemporaryPrefix) + target.filename().string() + ".XXXXXX");
+    temporary.file.fd = ::mkostemp(temporary.path.data(), O_CLOEXEC);
+    if (temporary.file.fd < 0) {
+        const int error = errno;
+        temporary.path.clear();
+        return dosErrorOf(error, target);
+    }
+    ::flock(temporary.file.fd, LOCK_EX);
+    // A replaced file keeps its owner (when the program may give it) and its permissions; a
+    // new one gets the usual ones under the umask.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const mode_t mode = ::stat(path->c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~mask);
-    int injected = 0;
-    const bool written =
-        ::fchmod(file.fd, mode) == 0 &&
-        ((injected = fault(FileOperation::kWrite)) == 0 && writeAll(file.fd, bytes)) &&
-        ((injected = fault(FileOperation::kFlush)) == 0 && ::fsync(file.fd) == 0);
-    const int closed = ::close(file.fd);
-    file.fd = -1;
-    if (written && closed == 0 && (injected = fault(FileOperation::kRename)) == 0 &&
-        ::rename(temporary.c_str(), path->c_str()) == 0)
-        return dos_error::kNone;
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return injected != 0 ? injected : dosErrorOf(error, *path);
+    if (exists && ::geteuid() == 0) {
+        [[maybe_unused]] const int ignored = ::fchown(temporary.file.fd, old.st_uid, old.st_gid);
+    }
+    const mode_t bits = mode     ? static_cast<mode_t>(*mode)
+                        : exists ? (old.st_mode & 07777)
+                                 : (0666 & ~mask);
+    if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
+    if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
+    if (!writeAll(temporary.file.fd, bytes)) return dosErrorOf(errno, target);
+    if (fault(FileOperation::kFlush)) return fault(FileOperation::kFlush);
+    if (::fsync(temporary.file.fd) != 0) return dosErrorOf(errno, target);
+    return dos_error::kNone;
+}
+
+int PosixFiles::replaceHost(const fs::path& target, std::span<const std::uint8_t> bytes,
+                            std::optional<unsigned> mode) {
+    Temporary temporary;
+    if (const int error = writeTemporary(target, bytes, mode, temporary); error != 0) return error;
+    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
+    if (::rename(temporary.path.c_str(), target.c_str()) != 0) return dosErrorOf(errno, target);
+    temporary.kept = true;
+    flushFolder(target.parent_path());
+    return dos_error::kNone;
+}
+
+int PosixFiles::backUp(std::string_view from, std::string_view to) {
+    const auto source = hostPath(from), target = hostPath(to);
+    if (!source) return source.error;
+    if (!target) return target.error;
+    struct stat info {};
+    if (::lstat(target.named.c_str(), &info) == 0) return dos_error::kFileExists;
+    ReadResult old = readHost(source.real, std::numeric_limits<std::size_t>::max());
+    if (old.error != 0) return old.error;
+    if (::stat(source.real.c_str(), &info) != 0) return dosErrorOf(errno, source.real);
+    Temporary temporary;
+    if (const int error = writeTemporary(target.named, old.bytes, info.st_mode & 07777, temporary);
+        error != 0)
+        return error;
+    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
+    // A link to the finished copy gives it its name, and refuses as DOS would when the name is
+    // taken, without a moment in which a half-written backup carries it.
+    if (::link(temporary.path.c_str(), target.named.c_str()) != 0)
+        return errno == EEXIST ? dos_error::kFileExists : dosErrorOf(errno, target.named);
+    flushFolder(target.named.parent_path());
+    return dos_error::kNone;
+}
+
+int PosixFiles::remove(std::string_view dosPath) {
+    const auto path = hostPath(dosPath);
+    if (!path) return path.error;
+    if (::unlink(path.named.c_str()) != 0) return dosErrorOf(errno, path.named);
+    flushFolder(path.named.parent_path());
+    return dos_error::kNone;
 }
 
 }  // namespace platform
@@ -176,11 +298,11 @@ namespace platform {
 
 FileInfo PosixFiles::findFile(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
-    if (!path) return {dos_error::kInvalidDrive, 0};
+    if (!path) return {path.error, 0};
     if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), 0};
     struct stat info {};
-    if (::stat(path->c_str(), &info) != 0) {
-        const int error = dosErrorOf(errno, *path);
+    if (::stat(path.real.c_str(), &info) != 0) {
+        const int error = dosErrorOf(errno, path.real);
         return {error == dos_error::kFileNotFound ? 18 : error, 0};  // 18: no more files
     }
     if (!S_ISREG(info.st_mode)) return {18, 0};
@@ -190,34 +312,38 @@ FileInfo PosixFiles::findFile(std::string_view dosPath) {
 
 int PosixFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
     const auto path = hostPath(dosPath);
-    if (!path) return dos_error::kInvalidDrive;
+    if (!path) return path.error;
     struct stat info {};
-    if (::stat(path->c_str(), &info) != 0) return dosErrorOf(errno, *path);
+    if (::stat(path.real.c_str(), &info) != 0) return dosErrorOf(errno, path.real);
     if (S_ISDIR(info.st_mode)) {
         attributes = kAttributeDirectory;
     } else {
         attributes = kAttributeArchive;
-        if (::access(path->c_str(), W_OK) != 0) attributes |= kAttributeReadOnly;
+        if (::faccessat(AT_FDCWD, path.real.c_str(), W_OK, AT_EACCESS) != 0)
+            attributes |= kAttributeReadOnly;
     }
     return dos_error::kNone;
 }
 
 int PosixFiles::rename(std::string_view from, std::string_view to) {
     const auto source = hostPath(from), target = hostPath(to);
-    if (!source || !target) return dos_error::kInvalidDrive;
+    if (!source) return source.error;
+    if (!target) return target.error;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
     // DOS refuses to rename onto an existing name; so does RENAME_NOREPLACE, without a race.
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) != 0)
-        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *source);
+    if (::renameat2(AT_FDCWD, source.named.c_str(), AT_FDCWD, target.named.c_str(),
+                    RENAME_NOREPLACE) != 0)
+        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, source.named);
+    flushFolder(target.named.parent_path());
     return dos_error::kNone;
 }
 
 int PosixFiles::makeDirectory(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
-    if (!path) return dos_error::kInvalidDrive;
+    if (!path) return path.error;
     if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
-    if (::mkdir(path->c_str(), 0777) != 0)
-        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, *path);
+    if (::mkdir(path.named.c_str(), 0777) != 0)
+        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, path.named);
     return dos_error::kNone;
 }
 
@@ -237,12 +363,12 @@ int PosixFiles::changeDirectory(std::string_view dosPath) {
     if (dosPath.size() >= 2 && dosPath[1] == ':')
         drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dosPath[0])));
     const auto path = hostPath(dosPath);
-    if (!path) return dos_error::kInvalidDrive;
-    if (drive == currentDrive()) return enter(*path);
+    if (!path) return path.error;
+    if (drive == currentDrive()) return enter(path.real);
     struct stat info {};
-    if (::stat(path->c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(path.real.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return dos_error::kPathNotFound;
-    const auto location = drives_.locate(*path);
+    const auto location = drives_.locate(path.real);
     otherDirectories_[drive] = location ? location->directory : "";
     return dos_error::kNone;
 }
@@ -285,7 +411,7 @@ int PosixFiles::mediaDescriptor(char drive, std::uint8_t& descriptor) {
 std::string PosixFiles::existingName(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return std::string(dosPath);
-    const auto location = drives_.locate(*path);
+    const auto location = drives_.locate(path.named);
     if (!location) return std::string(dosPath);
     return std::string(1, location->drive) + ":\\" + location->directory;
 }
@@ -293,24 +419,19 @@ std::string PosixFiles::existingName(std::string_view dosPath) {
 int PosixFiles::copy(std::string_view from, std::string_view to) {
     const auto source = hostPath(from);
     auto target = hostPath(to);
-    if (!source || !target) return dos_error::kInvalidDrive;
+    if (!source) return source.error;
+    if (!target) return target.error;
+    fs::path into = target.real;
     std::error_code error;
-    if (fs::is_directory(*target, error)) *target /= source->filename();
+    if (fs::is_directory(into, error)) into /= source.real.filename();
     // Copying a file onto itself (installing into the directory the program runs from) is
     // nothing to do: reading and rewriting it could only lose it.
-    if (fs::equivalent(*source, *target, error)) return dos_error::kNone;
-    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
-    std::FILE* in = std::fopen(source->c_str(), "rb");
-    if (in == nullptr) return dosErrorOf(errno, *source);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return dos_error::kReadFault;
-    return replaceHost(*target, bytes);
+    if (fs::equivalent(source.real, into, error)) return dos_error::kNone;
+    const ReadResult read = readHost(source.real, std::numeric_limits<std::size_t>::max());
+    if (read.error != 0) return read.error;
+    struct stat info {};
+    if (::stat(source.real.c_str(), &info) != 0) return dosErrorOf(errno, source.real);
+    return replaceHost(into, read.bytes, info.st_mode & 07777);
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ class PosixFiles : public Files {
     int selectDrive(char drive) override;
     int mediaDescriptor(char drive, std::uint8_t& descriptor) override;
     int copy(std::string_view from, std::string_view to) override;
+    int backUp(std::string_view from, std::string_view to) override;
+    int remove(std::string_view dosPath) override;
     std::string existingName(std::string_view dosPath) override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
@@ -44,8 +46,19 @@ class PosixFiles : public Files {
     }
     void clearFaults() { faults_.fill(0); }
 
-    // The host path of a DOS path, or empty for an unmapped drive.
-    std::optional<std::filesystem::path> hostPath(std::string_view dosPath);
+    // Where a DOS path lies on the host. A path that leads outside its drive's host folder,
+    // through a symbolic link or otherwise, is "path not found" as DOS would say.
+    struct HostPath {
+        int error = dos_error::kNone;  // 15 an unmapped drive, 3 a path out of its drive
+        std::filesystem::path named;   // the entry itself: its folder resolved, a link kept
+        std::filesystem::path real;    // every symbolic link resolved: the file read or written
+        explicit operator bool() const { return error == dos_error::kNone; }
+    };
+    HostPath hostPath(std::string_view dosPath);
+
+    // Temporary files of a save are named with this prefix, so that those of a save that never
+    // finished (the program killed) are known and removed at the next save into their folder.
+    static constexpr std::string_view kTemporaryPrefix = ".tlvsave.";
 
   private:
     std::optional<DriveMap::Location> here() const;
@@ -53,7 +66,15 @@ class PosixFiles : public Files {
     std::filesystem::path workingDirectory() const;
     // Makes a host folder the working directory (the process's own, or the stand-in's).
     int enter(const std::filesystem::path& folder);
-    int replaceHost(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    // Replaces a host file atomically; mode (when given) sets the new file's permission bits,
+    // otherwise an existing file's are kept.
+    int replaceHost(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                    std::optional<unsigned> mode = std::nullopt);
+    // A complete, flushed copy of the bytes under a temporary name in the target's folder.
+    struct Temporary;
+    int writeTemporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                       std::optional<unsigned> mode, Temporary& temporary);
+    ReadResult readHost(const std::filesystem::path& path, std::size_t maxBytes);
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;

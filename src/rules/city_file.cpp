@@ -21,16 +21,56 @@ void CityTable::setCity(int n, const calendar::CityRecord& record) {
 }
 
 CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table) {
-    // One byte more than the file should hold tells a longer file from a whole one.
-    const platform::ReadResult read = files.read(path, kCityFileSize + 1);
+    const platform::ReadResult read = files.read(path, kCityFileSize);
+    if (read.error == platform::dos_error::kFileNotFound ||
+        read.error == platform::dos_error::kPathNotFound)
+        return CityFileRead::kMissing;
+    if (read.error != platform::dos_error::kNone) return CityFileRead::kUnreadable;
     table.bytes.fill(0);
-    const std::size_t taken = std::min(read.bytes.size(), kCityFileSize);
-    std::copy_n(read.bytes.begin(), taken, table.bytes.begin());
-    return {read.error == platform::dos_error::kNone && read.bytes.size() == kCityFileSize};
+    std::copy(read.bytes.begin(), read.bytes.end(), table.bytes.begin());
+    return read.bytes.size() == kCityFileSize ? CityFileRead::kWhole : CityFileRead::kShort;
 }
 
 int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table) {
     return files.replace(path, std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize));
+}
+
+CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
+    const CityFileRead read = readCityFile(files, path, table);
+    if (read == CityFileRead::kWhole || read == CityFileRead::kShort) fromFile_ = true;
+    return read;
+}
+
+int CityFileCopy::save(platform::Files& files, std::string_view path) const {
+    // A file that is missing loses nothing; one that is there (readable by now or not) is
+    // not written over with cities that are not its own.
+    if (!fromFile_) {
+        const int there = files.probe(path);
+        if (there != platform::dos_error::kFileNotFound &&
+            there != platform::dos_error::kPathNotFound)
+            return kNotRead;
+    }
+    return writeCityFile(files, path, table);
+}
+
+std::string_view cityFileNotice(CityFileRead read) {
+    switch (read) {
+        case CityFileRead::kWhole:
+            return "";
+        case CityFileRead::kShort:
+            return " The city file was incomplete: the cities it lacks are empty";
+        case CityFileRead::kMissing:
+            return " The city file is missing: the cities shown are those held before";
+        case CityFileRead::kUnreadable:
+            break;
+    }
+    return " The city file could not be read: the cities shown are those held before";
+}
+
+std::string_view citySaveFailure(int error) {
+    if (error == CityFileCopy::kNotRead)
+        return " Not saved: the city file could not be read. Leave with [Esc], then try again";
+    return " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";
 }
 
 }  // namespace rules

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "calendar/city_record.h"
@@ -32,14 +33,41 @@ struct CityTable {
 };
 static_assert(sizeof(CityTable) == 11'042);
 
-struct CityFileRead {
-    bool complete = false;  // exactly 11,041 bytes were read
+// What reading the city file found.
+enum class CityFileRead {
+    kWhole,       // 11,041 bytes or more: the table holds the file (bytes beyond are no city's)
+    kShort,       // the table holds what the file held; the cities it lacks are zeros
+    kMissing,     // there is no such file: the table keeps what it held
+    kUnreadable,  // the file is there but could not be read: the table keeps what it held
 };
 
-// Reads the file into the table: what could be read, the rest zeros.
+// Reads the file into the table. When nothing could be read the table stays as it was, so a
+// screen keeps the cities (and the changes) it held before.
 CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table);
 
 // Replaces the file with the table's first 11,041 bytes atomically: 0 or a DOS error.
 int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table);
+
+// A screen's copy of the city file, which never overwrites a file that is there but could not
+// be read with cities that did not come from it: that would turn 250 cities into zeros.
+class CityFileCopy {
+  public:
+    // Returned by save() when the file is there and the table was never read from it.
+    static constexpr int kNotRead = -1;
+
+    CityTable table;
+
+    CityFileRead load(platform::Files& files, std::string_view path);
+    // 0, kNotRead, or the DOS error of the write (the old file is then as it was).
+    int save(platform::Files& files, std::string_view path) const;
+
+  private:
+    bool fromFile_ = false;  // the table was read from the file during this run
+};
+
+// The help-line message for a read that did not give the whole file; empty for a whole one.
+std::string_view cityFileNotice(CityFileRead read);
+// The help-line message for a save that failed.
+std::string_view citySaveFailure(int error);
 
 }  // namespace rules

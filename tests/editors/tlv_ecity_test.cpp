@@ -210,8 +210,7 @@ TEST_F(CityScreen, AFailedF7KeepsTheOldFileAndSaysSo) {
 }
 
 TEST_F(CityScreen, AnIncompleteFileIsSaidOnceAndTheRestIsEmpty) {
-    for (std::size_t size :
-         {std::size_t{0}, std::size_t{42}, std::size_t{11040}, std::size_t{11042}}) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{42}, std::size_t{11040}}) {
         CityBench b;
         auto bytes = cityFile({});
         bytes.resize(size, 0x55);
@@ -227,6 +226,18 @@ TEST_F(CityScreen, AnIncompleteFileIsSaidOnceAndTheRestIsEmpty) {
             EXPECT_EQ(b.name(), std::string(20, ' ')) << size;          // zeros show as blanks
             EXPECT_EQ(b.text(14, 46, 9), std::string(9, ' ')) << size;  // month 0 has no name
         }
+    }
+}
+
+TEST_F(CityScreen, ALongerFileIsReadWholeAsFarAsTheFormatGoes) {
+    for (std::size_t size : {std::size_t{11042}, std::size_t{20000}}) {
+        CityBench b;
+        auto bytes = cityFile({{1, "LONDON"}});
+        bytes.resize(size, 0x55);
+        b.drive.write("cityzone.db", bytes);
+        b.look();
+        EXPECT_EQ(b.host.display.text(25), std::string(kRulesHelp)) << size;
+        EXPECT_EQ(b.name(), "LONDON              ") << size;
     }
 }
 

@@ -139,7 +139,10 @@ TEST(BatchEditor, AFailedWriteKeepsTheOldFile) {
         EXPECT_NE(TZBATINS(b.files, b.record), 0);
         b.files.clearFaults();
         EXPECT_EQ(b.drive.read("autoexec.bat"), bytes("@ECHO OFF\r\n"));
-        EXPECT_NE(b.message().find("could not be written"), std::string::npos);
+        EXPECT_NE(b.message().find("unchanged"), std::string::npos) << b.message();
+        // No backup is left behind, so the edit can be done once the disk lets it.
+        EXPECT_FALSE(b.drive.exists("autoexec.DAY"));
+        EXPECT_EQ(TZBATINS(b.files, b.record), 0) << b.message();
     }
 }
 
