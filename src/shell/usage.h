@@ -32,7 +32,9 @@ Environment:
 Files (in the home directory): localdst.db (the rules), cityzone.db (the cities).
 
 Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
-1 an error; 128 + N ended by signal N.
+5 a companion is no file that can be read (a directory, a FIFO, no right to read
+it); 29 a companion is a symbolic link that leads round in a loop; 1 an error;
+128 + N ended by signal N.
 )";
 
 }  // namespace shell

@@ -1,0 +1,163 @@
+// Saves killed at random moments on a real disk: the batch edit, the rules file and the city
+// file. At every instant each file is there and whole, old or new; a killed save's temporary
+// file is gone after the next save into its folder.
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+
+#include "install/tz_batins.h"
+#include "install/tz_instl2.h"
+#include "rules/city_file.h"
+#include "rules/rules_file.h"
+#include "support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::TempDrive;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 200;
+
+// Runs the save in a child process and kills it after `delay`; without one, lets it finish.
+void runKilledAfter(const std::function<void()>& save,
+                    std::optional<std::chrono::microseconds> delay) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        save();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (!delay) {
+        ::waitpid(child, &status, 0);
+        return;
+    }
+    const timespec pause{static_cast<time_t>(delay->count() / 1'000'000),
+                         static_cast<long>(delay->count() % 1'000'000) * 1000};
+    ::nanosleep(&pause, nullptr);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+}
+
+// How long one whole save takes here, child process included, so the kills spread over it.
+std::chrono::microseconds timeOfOneSave(const std::function<void()>& prepare,
+                                        const std::function<void()>& save) {
+    prepare();
+    const auto start = Clock::now();
+    runKilledAfter(save, std::nullopt);
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+}
+
+int temporariesIn(const fs::path& folder) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        n += entry.path().filename().string().starts_with(".tlvsave.");
+    return n;
+}
+
+struct Target {
+    const char* name;
+    std::string file;                            // below the drive's root
+    std::function<void(platform::Files&)> save;  // the save that is killed
+    std::function<Bytes()> before, after;        // the file's two sound states
+};
+
+Bytes text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
+
+const Bytes kOldBatch = text("@ECHO OFF\r\nPATH C:\\DOS\r\nPROMPT $P$G\r\n");
+
+install::BatchRecord batchRecord() {
+    install::BatchRecord record;
+    std::fill(record.bytes.begin(), record.bytes.end(), ' ');
+    const std::string_view name = "c:\\autoexec.bat";
+    std::copy(name.begin(), name.end(), record.name().begin());
+    install::TzInstl2::buildLines("C:\\TARNWELL\\zone-fix.com", record);
+    return record;
+}
+
+rules::CityTable cityTable(std::uint8_t fill) {
+    rules::CityTable table;
+    table.bytes.fill(fill);
+    return table;
+}
+
+TEST(KilledSaves, EveryFileIsAlwaysOldOrNewAndNoTemporaryOutlivesTheNextSave) {
+    TempDrive drive;
+    platform::PosixFiles files(drive.drives(), drive.root());
+    Bytes newBatch;
+    {
+        TempDrive scratch;
+        scratch.write("autoexec.bat", kOldBatch);
+        platform::PosixFiles scratchFiles(scratch.drives(), scratch.root());
+        auto record = batchRecord();
+        ASSERT_EQ(install::TZBATINS(scratchFiles, record), 0);
+        newBatch = scratch.read("autoexec.bat");
+    }
+    rules::RulesRecord rulesOld = rules::RulesRecord::initial(), rulesNew = rulesOld;
+    rulesNew.setWord(0, 3);
+    const std::vector<Target> targets = {
+        {"batch edit", "autoexec.bat",
+         [](platform::Files& f) {
+             auto record = batchRecord();
+             install::TZBATINS(f, record);
+         },
+         [] { return kOldBatch; }, [&] { return newBatch; }},
+        {"rules save", "localdst.db",
+         [&](platform::Files& f) { rules::writeRules(f, "C:\\localdst.db", rulesNew); },
+         [&] { return Bytes(rulesOld.bytes.begin(), rulesOld.bytes.end()); },
+         [&] { return Bytes(rulesNew.bytes.begin(), rulesNew.bytes.end()); }},
+        {"city save", "cityzone.db",
+         [](platform::Files& f) { rules::writeCityFile(f, "C:\\cityzone.db", cityTable(0x22)); },
+         [] { return Bytes(rules::kCityFileSize, 0x11); },
+         [] { return Bytes(rules::kCityFileSize, 0x22); }},
+    };
+    std::mt19937 random(20261220);
+    for (const Target& target : targets) {
+        SCOPED_TRACE(target.name);
+        const auto prepare = [&] {
+            drive.write(target.file, target.before());
+            fs::remove(drive.path("autoexec.DAY"));
+        };
+        const auto save = [&] { target.save(files); };
+        const auto span = timeOfOneSave(prepare, save);
+        ASSERT_EQ(drive.read(target.file), target.after()) << "a save left alone finishes";
+        std::uniform_int_distribution<long> moment(0, span.count() + span.count() / 5);
+        int old = 0, edited = 0, leftovers = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            prepare();
+            runKilledAfter(save, std::chrono::microseconds(moment(random)));
+            ASSERT_TRUE(drive.exists(target.file)) << "run " << run;
+            const Bytes now = drive.read(target.file);
+            ASSERT_TRUE(now == target.before() || now == target.after()) << "run " << run;
+            (now == target.before() ? old : edited) += 1;
+            if (drive.exists("autoexec.DAY")) {
+                ASSERT_EQ(drive.read("autoexec.DAY"), kOldBatch) << "run " << run;
+            }
+            leftovers += temporariesIn(drive.root()) > 0;
+        }
+        // The next save that is let finish clears what the killed ones left.
+        prepare();
+        target.save(files);
+        EXPECT_EQ(temporariesIn(drive.root()), 0);
+        EXPECT_EQ(drive.read(target.file), target.after());
+        std::printf(
+            "%s: %d kills, %d left the old file, %d the new, %d left a temporary file "
+            "(one save takes %lld us)\n",
+            target.name, kRuns, old, edited, leftovers, static_cast<long long>(span.count()));
+    }
+}
+
+}  // namespace
