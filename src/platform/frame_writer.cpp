@@ -21,8 +21,75 @@ TerminalStrings xtermStrings() {
                : c < 16 ? "\x1b[10" + std::to_string(c - 8) + "m"
                         : "\x1b[48;5;" + std::to_string(c) + "m";
     };
-    s.blockCursor = "\x1b[?25h";
     return s;
+}
+
+std::array<std::string, 256> TerminalStrings::utf8Glyphs() {
+    std::array<std::string, 256> glyphs;
+    for (int b = 0; b < 256; ++b)
+        cp437::appendUtf8(glyphs[static_cast<std::size_t>(b)],
+                          cp437::toUnicode(static_cast<std::uint8_t>(b)));
+    return glyphs;
+}
+
+void FrameWriter::setTerminalSize(int rows, int columns) {
+    const int top = std::max(0, (rows - kVisibleRows) / 2);
+    const int left = std::max(0, (columns - kColumns) / 2);
+    if (rows == rows_ && columns == columns_ && top == top_ && left == left_) return;
+    rows_ = rows;
+    columns_ = columns;
+    top_ = top;
+    left_ = left;
+    invalidate();
+}
+
+std::string FrameWriter::releaseCursor() const {
+    return strings_.showCursor + strings_.resetCursorStyle;
+}
+
+void FrameWriter::setCursorShape(std::string& out, CursorShape shape) {
+    if (shape_ == shape) return;
+    // Every shape but hidden starts from cnorm: cvvis alone does not show a hidden cursor on
+    // every terminal (screen's and tmux's cvvis only changes its blinking).
+    if (shape == CursorShape::kHidden) {
+        out += strings_.hideCursor;
+    } else {
+        out += strings_.showCursor;
+        if (shape == CursorShape::kBlock) {
+            out += strings_.veryVisible;
+            if (strings_.cursorStyle) out += strings_.cursorStyle(2);
+        } else {
+            out += strings_.resetCursorStyle;
+        }
+    }
+    shape_ = shape;
+}
+
+// The cells round the screen, in the border colour: whole rows above and below, and the
+// columns left and right of each screen row.
+void FrameWriter::paintSurround(std::string& out, const Display& display) {
+    shownBorder_ = display.border();
+    if (rows_ <= kVisibleRows && columns_ <= kColumns) return;
+    const std::uint8_t index = static_cast<std::uint8_t>(display.border() & 0x0F);
+    setStyle(out, styleOf(static_cast<std::uint8_t>(index << 4 | index), display.palette()));
+    const std::string blanks(static_cast<std::size_t>(columns_), ' ');
+    auto fill = [&](int row, int column, int count) {
+        if (count <= 0) return;
+        out += strings_.moveTo(row, column);
+        // The terminal's last cell would scroll the screen on some terminals: it stays as is.
+        const bool last = row == rows_ - 1 && column + count == columns_;
+        out.append(blanks, 0, static_cast<std::size_t>(count - (last ? 1 : 0)));
+    };
+    for (int row = 0; row < rows_; ++row) {
+        if (row < top_ || row >= top_ + kVisibleRows) {
+            fill(row, 0, columns_);
+        } else {
+            fill(row, 0, left_);
+            fill(row, left_ + kColumns, columns_ - left_ - kColumns);
+        }
+    }
+    cursorRow_.reset();
+    cursorColumn_.reset();
 }
 
 void FrameWriter::invalidate() {
@@ -35,7 +102,7 @@ void FrameWriter::invalidate() {
 
 void FrameWriter::moveTo(std::string& out, int row, int column) {
     if (cursorRow_ == row && cursorColumn_ == column) return;
-    out += strings_.moveTo(row, column);
+    out += strings_.moveTo(row + top_, column + left_);
     cursorRow_ = row;
     cursorColumn_ = column;
 }
@@ -71,23 +138,25 @@ std::string FrameWriter::frame(const Display& display) {
         out += strings_.normal;
         out += strings_.clear;
         pen_.reset();
-        cursorRow_ = 0;
-        cursorColumn_ = 0;
+        cursorRow_.reset();
+        cursorColumn_.reset();
+        if (top_ == 0 && left_ == 0) cursorRow_ = cursorColumn_ = 0;
     }
+    if (repaintAll_ || display.border() != shownBorder_) paintSurround(out, display);
     const auto& memory = display.memory();
     for (int row = 0; row < kVisibleRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const int at = row * kRowBytes + column * 2;
             const std::uint8_t ch = memory[at], attribute = memory[at + 1];
             if (!repaintAll_ && shown_[at] == ch && shown_[at + 1] == attribute) continue;
-            const bool last = row == kVisibleRows - 1 && column == kColumns - 1;
+            const bool last = row + top_ == rows_ - 1 && column + left_ == columns_ - 1;
             if (last && strings_.lastCellScrolls) continue;
             const auto& style = styleOf(attribute, display.palette());
             // A cleared screen already shows blanks on the terminal's own background only;
             // every cell is written so that its colours are the program's.
             moveTo(out, row, column);
             setStyle(out, style);
-            cp437::appendUtf8(out, cp437::toUnicode(ch));
+            out += strings_.glyphs[ch];
             if (column + 1 < kColumns) {
                 cursorColumn_ = column + 1;
             } else {
@@ -101,15 +170,7 @@ std::string FrameWriter::frame(const Display& display) {
     repaintAll_ = false;
 
     const CursorShape shape = display.cursorShape();
-    if (shape_ != shape) {
-        if (shape == CursorShape::kHidden)
-            out += strings_.hideCursor;
-        else if (shape == CursorShape::kBlock && !strings_.blockCursor.empty())
-            out += strings_.blockCursor;
-        else
-            out += strings_.showCursor;
-        shape_ = shape;
-    }
+    setCursorShape(out, shape);
     if (shape != CursorShape::kHidden || !cursorRow_)
         moveTo(out, std::clamp(display.cursorRow(), 1, kVisibleRows) - 1,
                std::clamp(display.cursorColumn(), 1, kColumns) - 1);

@@ -106,6 +106,45 @@ constexpr std::array<LetterKey, 10> kLetterKeys = {{
     {'S', true, 4},
 }};
 
+// The keypad in application mode: ESC O and a letter.
+struct KeypadKey {
+    char final;
+    DosKey key;
+};
+constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
+    {'p', DosKey::character('0')},
+    {'q', DosKey::character('1')},
+    {'r', DosKey::character('2')},
+    {'s', DosKey::character('3')},
+    {'t', DosKey::character('4')},
+    {'u', DosKey::character('5')},
+    {'v', DosKey::character('6')},
+    {'w', DosKey::character('7')},
+    {'x', DosKey::character('8')},
+    {'y', DosKey::character('9')},
+    {'k', DosKey::character('+')},
+    {'m', DosKey::character('-')},
+    {'j', DosKey::character('*')},
+    {'o', DosKey::character('/')},
+    {'n', DosKey::character('.')},
+    {'l', DosKey::character(',')},
+    {'M', DosKey::character(dos::kEnter)},
+}};
+
+constexpr std::array<int, 10> kRxvtShiftedFunctionKeys = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+
+// The key with Alt held as well. A DOS key code carries one modifier and Alt wins, so every
+// function key becomes its Alt form; the cursor and paging keys have none and stay as they are.
+DosKey withAlt(DosKey key) {
+    if (!key.extended) return key;
+    const int code = key.code;
+    if (code >= dos::kF1 && code <= dos::kF10)
+        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + code - dos::kF1));
+    if (code >= dos::kShiftF1 && code < dos::kAltF1)
+        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + (code - dos::kShiftF1) % 10));
+    return key;
+}
+
 DosKey keyFor(bool function, int code, Modifier modifier) {
     return DosKey::scan(function ? functionCode(code, modifier)
                                  : navigationCode(static_cast<std::uint8_t>(code), modifier));
@@ -158,12 +197,57 @@ KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
         sequences_[csi + std::to_string(kLinuxShifted[i]) + "~"] =
             DosKey::scan(functionCode(i + 1, kShift));
     sequences_[csi + "Z"] = DosKey::scan(dos::kShiftTab);
-    sequences_["\x1bOM"] = DosKey::character(dos::kEnter);  // keypad Enter
+    // The numeric keypad in application mode (smkx): each key acts as what is printed on it.
+    for (const auto& k : kKeypadKeys) sequences_[std::string("\x1bO") + k.final] = k.key;
+    addRxvtForms();
+}
+
+// rxvt marks a modified CSI key by its last byte: ^ Control, $ Shift, @ Control and Shift; its
+// arrows are ESC [ a-d with Shift and ESC O a-d with Control.
+void KeyDecoder::addRxvtForms() {
+    const std::string csi = "\x1b[";
+    struct Suffix {
+        char last;
+        Modifier modifier;
+    };
+    constexpr std::array<Suffix, 3> kSuffixes = {{{'^', kCtrl}, {'$', kShift}, {'@', kCtrl}}};
+    for (const auto& k : kTildeKeys)
+        for (const auto& suffix : kSuffixes)
+            sequences_[csi + std::to_string(k.number) + suffix.last] =
+                keyFor(k.function, k.code, suffix.modifier);
+    constexpr std::string_view kArrows = "ABCD";
+    for (const auto& k : kLetterKeys) {
+        if (kArrows.find(k.letter) == std::string_view::npos) continue;
+        const char lower = static_cast<char>(k.letter - 'A' + 'a');
+        sequences_[csi + lower] = keyFor(false, k.code, kShift);
+        sequences_[std::string("\x1bO") + lower] = keyFor(false, k.code, kCtrl);
+    }
+}
+
+void KeyDecoder::useRxvtFunctionKeys() {
+    // rxvt sends Shift-F1..F10 as the codes of F11..F20 (23-34, skipping 27 and 30), with ~,
+    // and Control-Shift-F1..F10 as the same codes with ^.
+    const std::string csi = "\x1b[";
+    for (int i = 0; i < 10; ++i) {
+        const std::string n = std::to_string(kRxvtShiftedFunctionKeys[static_cast<std::size_t>(i)]);
+        sequences_[csi + n + "~"] = DosKey::scan(functionCode(i + 1, kShift));
+        sequences_[csi + n + "^"] = DosKey::scan(functionCode(i + 1, kCtrl));
+        sequences_[csi + n + "@"] = DosKey::scan(functionCode(i + 1, kCtrl));
+    }
+}
+
+void KeyDecoder::useEightBitCodeset(const std::array<std::optional<std::uint8_t>, 128>& typed) {
+    eightBit_ = typed;
 }
 
 void KeyDecoder::addSequence(std::string bytes, DosKey key) {
     // Only escape sequences: single bytes (Backspace, Tab) are decided by termios and ASCII.
-    if (bytes.size() >= 2 && bytes[0] == kEsc) sequences_[std::move(bytes)] = key;
+    if (bytes.size() < 2 || bytes[0] != kEsc) return;
+    // The keypad's own forms stay the keys printed on it: vt100's entry names them F5-F10, a
+    // stand-in from terminals that had no such function keys.
+    for (const auto& k : kKeypadKeys)
+        if (bytes == std::string("\x1bO") + k.final) return;
+    sequences_[std::move(bytes)] = key;
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -190,6 +274,11 @@ void KeyDecoder::emit(DosKey key) {
 KeyDecoder::Step KeyDecoder::decodeOne(bool final) {
     const auto b = static_cast<std::uint8_t>(held_[0]);
     if (b == kEsc) return decodeEscape(final);
+    if (b >= 0x80 && eightBit_) {
+        held_.erase(0, 1);
+        if (const auto c = (*eightBit_)[b - 0x80]) emit(DosKey::character(*c));
+        return Step::kDone;
+    }
     if (b >= 0x80) return decodeUtf8(final);
     held_.erase(0, 1);
     if (b == 0) return Step::kDone;  // Ctrl-@ would look like the start of an extended key
@@ -226,6 +315,22 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
     if (prefixOfKnown && !final) return Step::kNeedMore;
 
     const char second = held_[1];
+    if (second == kEsc) {
+        // ESC and then a whole key sequence: that key with Alt (rxvt, and xterm sending Alt as
+        // an ESC prefix). ESC ESC alone waits a moment for the rest.
+        const std::string_view rest = std::string_view(held_).substr(1);
+        for (std::size_t len = 2; len <= rest.size(); ++len) {
+            const auto it = sequences_.find(rest.substr(0, len));
+            if (it != sequences_.end()) {
+                emit(withAlt(it->second));
+                held_.erase(0, 1 + len);
+                return Step::kDone;
+            }
+        }
+        const auto after = sequences_.lower_bound(rest);
+        const bool startsKnown = after != sequences_.end() && after->first.starts_with(rest);
+        if (!final && (rest.size() == 1 || startsKnown)) return Step::kNeedMore;
+    }
     if (second == '[' && held_.size() > 2) {
         // An unknown control sequence (a mouse report, a key this table lacks): drop it whole.
         for (std::size_t i = 2; i < held_.size(); ++i) {

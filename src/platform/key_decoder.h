@@ -2,9 +2,11 @@
 // It is fed bytes and told when the escape delay has passed, so it is tested without a terminal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +16,8 @@ namespace platform {
 struct DosKey {
     bool extended = false;
     std::uint8_t code = 0;
-    static DosKey scan(std::uint8_t s) { return {true, s}; }
-    static DosKey character(std::uint8_t c) { return {false, c}; }
+    static constexpr DosKey scan(std::uint8_t s) { return {true, s}; }
+    static constexpr DosKey character(std::uint8_t c) { return {false, c}; }
 };
 
 class KeyDecoder {
@@ -27,6 +29,11 @@ class KeyDecoder {
     // The sequences that xterm, tmux, screen and the Linux console send are built in; a terminfo
     // entry adds or overrides its own.
     void addSequence(std::string bytes, DosKey key);
+    // rxvt's function keys: Shift-F1..F10 arrive as the codes that xterm gives F11..F20.
+    void useRxvtFunctionKeys();
+    // A terminal in an 8-bit codeset: bytes 0x80-0xFF are characters of that codeset, each
+    // one the code page 437 byte given here (or nothing), not UTF-8.
+    void useEightBitCodeset(const std::array<std::optional<std::uint8_t>, 128>& typed);
 
     void feed(std::string_view bytes);
     // True while the bytes held could still be the start of a longer sequence.
@@ -43,9 +50,11 @@ class KeyDecoder {
     Step decodeEscape(bool final);
     Step decodeUtf8(bool final);
     void emit(DosKey key);
+    void addRxvtForms();
 
     std::uint8_t erase_;
     std::map<std::string, DosKey, std::less<>> sequences_;
+    std::optional<std::array<std::optional<std::uint8_t>, 128>> eightBit_;
     std::string held_;
     std::deque<std::uint8_t> output_;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -17,6 +18,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
@@ -31,18 +33,30 @@ extern "C" void onSignal(int number) {
     errno = saved;
 }
 
-void installSignalHandlers() {
-    if (signalPipe[0] >= 0) return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+void catchSignal(int number) {
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    for (int number : {SIGWINCH, SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
+    ::sigaction(number, &action, nullptr);
 }
 
-void ensureUtf8Locale() {
+void installSignalHandlers() {
+    if (signalPipe[0] >= 0) return;
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    for (int number : {SIGWINCH, SIGTERM, SIGINT, SIGHUP, SIGTSTP, SIGCONT}) catchSignal(number);
+}
+
+// The locale's codeset decides how characters reach the terminal. A UTF-8 locale speaks UTF-8;
+// so does the C/POSIX locale, which says nothing of the terminal. Any other (an 8-bit codeset
+// such as ISO-8859-1) is the terminal's own and is spoken through iconv.
+std::string chooseCodeset() {
     std::setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_ALL, "C.UTF-8");
+    const std::string codeset = nl_langinfo(CODESET);
+    if (speaksUtf8(codeset)) {
+        if (codeset != "UTF-8") std::setlocale(LC_ALL, "C.UTF-8");
+        return "UTF-8";
+    }
+    return codeset;
 }
 
 // NO_COLOR asks for no colour at all; so does VGA=BW, whose screens are bright white on black
@@ -55,6 +69,49 @@ bool noColourWanted(const Environment& environment) {
 }
 
 constexpr const char* kTooSmall = "Tolvane needs a terminal of at least 80 x 25.";
+constexpr const char* kSetTerm =
+    "set TERM to your terminal's type (for example xterm-256color, tmux-256color or linux)";
+
+// Terminfo delays ("$<5>") are for real serial terminals, which waited for the slow ones to
+// finish; every terminal a user has today needs none, and printed they show as text.
+std::string withoutDelays(std::string text) {
+    for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+        const std::size_t end = text.find('>', at);
+        if (end == std::string::npos) break;
+        const bool delay = std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                                       text.begin() + static_cast<std::ptrdiff_t>(end), [](char c) {
+                                           return std::isdigit(static_cast<unsigned char>(c)) ||
+                                                  c == '.' || c == '*' || c == '/';
+                                       });
+        if (delay)
+            text.erase(at, end + 1 - at);
+        else
+            at += 2;
+    }
+    return text;
+}
+
+std::string capability(const char* name) {
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
+    return withoutDelays(value);
+}
+
+std::string withParameters(const std::string& format, long a, long b = 0) {
+    if (format.empty()) return "";
+    char* out = tiparm(format.c_str(), a, b);
+    return out ? withoutDelays(out) : "";
+}
+
+// Inside tmux, the request that xterm send Alt as an ESC prefix only reaches xterm wrapped
+// for passing through (tmux 3.3 and later, with allow-passthrough on); elsewhere it is dropped.
+std::string throughTmux(const Environment& environment, const std::string& request) {
+    const auto tmux = environment.get("TMUX");
+    if (!tmux || tmux->empty()) return "";
+    std::string doubled;
+    for (char c : request) doubled += c == '\x1b' ? std::string("\x1b\x1b") : std::string(1, c);
+    return "\x1bPtmux;" + doubled + "\x1b\\";
+}
 
 }  // namespace
 
@@ -67,39 +124,30 @@ int TerminalDisplay::videoType() {
     return colour_ ? kVideoColour : kVideoMonochrome;
 }
 
-namespace {
-
-std::string capability(const char* name) {
-    char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return "";
-    return value;
-}
-
-std::string withParameters(const std::string& format, long a, long b = 0) {
-    if (format.empty()) return "";
-    char* out = tiparm(format.c_str(), a, b);
-    return out ? out : "";
-}
-
-}  // namespace
-
 void TerminalDisplay::setTextMode() {
     if (active_) return;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) throw NotATerminal();
-    ensureUtf8Locale();
+    const std::string codeset = chooseCodeset();
+    const auto term = environment_.get("TERM");
+    if (!term || term->empty())
+        throw UnsupportedTerminal(std::string("TERM is not set: ") + kSetTerm);
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) throw NotATerminal();
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+        throw UnsupportedTerminal("no terminfo entry describes TERM=" + *term + ": " + kSetTerm);
+    const std::string cup = capability("cup");
+    if (cup.empty() || tigetflag("hc") > 0)
+        throw UnsupportedTerminal(
+            "TERM=" + *term +
+            " cannot move the cursor, which a full-screen program needs: " + kSetTerm);
     installSignalHandlers();
     ::tcgetattr(STDIN_FILENO, &saved_);
-    termios raw = saved_;
-    raw.c_iflag &=
+    raw_ = saved_;
+    raw_.c_iflag &=
         ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    active_ = true;
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
 
     const int colours = tigetnum("colors");
     const std::string setaf = capability("setaf"), setab = capability("setab");
@@ -109,9 +157,7 @@ void TerminalDisplay::setTextMode() {
                                 : colours >= 16  ? colour::Depth::k16
                                                  : colour::Depth::k8;
     TerminalStrings strings = xtermStrings();
-    const std::string cup = capability("cup");
-    if (!cup.empty())
-        strings.moveTo = [cup](int row, int column) { return withParameters(cup, row, column); };
+    strings.moveTo = [cup](int row, int column) { return withParameters(cup, row, column); };
     if (colour_) {
         strings.foreground = [setaf](int c) { return withParameters(setaf, c); };
         strings.background = [setab](int c) { return withParameters(setab, c); };
@@ -125,19 +171,71 @@ void TerminalDisplay::setTextMode() {
     take(strings.reverse, "rev");
     take(strings.hideCursor, "civis");
     take(strings.showCursor, "cnorm");
-    strings.blockCursor = capability("cvvis");
+    strings.veryVisible = capability("cvvis");
+    if (const std::string ss = capability("Ss"); !ss.empty()) {
+        strings.cursorStyle = [ss](int shape) { return withParameters(ss, shape); };
+        strings.resetCursorStyle = capability("Se");
+    }
     take(strings.clear, "clear");
     strings.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    if (codeset != "UTF-8") {
+        const LineDrawing acs{capability("acsc"), capability("smacs"), capability("rmacs")};
+        if (auto legacy = legacyEncoding(codeset, acs)) {
+            strings.glyphs = legacy->glyphs;
+            typed_ = legacy->typed;
+        }
+    }
     take(bell_, "bel");
     writer_ = std::make_unique<FrameWriter>(strings, depth);
 
     // The alternate screen, keypad transmit mode, and xterm's Alt as an ESC prefix (its old
     // setting saved, to be restored on the way out).
-    enter_ = capability("smcup") + capability("smkx") + "\x1b[?1036s\x1b[?1036h";
-    leave_ = strings.normal + strings.showCursor + capability("rmkx") + "\x1b[?1036r" +
-             capability("rmcup");
-    send(enter_);
+    const std::string altAsEscape = "\x1b[?1036s\x1b[?1036h", altRestored = "\x1b[?1036r";
+    enter_ = capability("smcup") + capability("smkx") + altAsEscape +
+             throughTmux(environment_, altAsEscape);
+    leave_ = strings.normal + writer_->releaseCursor() + capability("rmkx") + altRestored +
+             throughTmux(environment_, altRestored) + capability("rmcup");
+    active_ = true;
+    this->take();
     readSize();
+}
+
+void TerminalDisplay::take() {
+    if (!taken_) send(enter_);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
+    taken_ = true;
+}
+
+void TerminalDisplay::giveBack() {
+    if (!taken_) return;
+    taken_ = false;
+    try {
+        send(leave_);
+    } catch (const TerminalGone&) {
+    }
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
+}
+
+void TerminalDisplay::suspend() {
+    if (!active_) return;
+    giveBack();
+    // Stopped as the shell would stop a program without a handler; the handler comes back
+    // once the program runs again.
+    ::signal(SIGTSTP, SIG_DFL);
+    ::raise(SIGTSTP);
+    catchSignal(SIGTSTP);
+    continued();
+}
+
+void TerminalDisplay::continued() {
+    if (!active_) return;
+    // Whoever had the terminal meanwhile may have changed its modes and its screen.
+    taken_ = false;
+    take();
+    readSize();
+    writer_->invalidate();
+    noticeShown_ = false;
+    present();
 }
 
 void TerminalDisplay::readSize() {
@@ -149,6 +247,7 @@ void TerminalDisplay::readSize() {
         rows_ = std::max(tigetnum("lines"), 0);
         columns_ = std::max(tigetnum("cols"), 0);
     }
+    if (writer_) writer_->setTerminalSize(rows_, columns_);
 }
 
 bool TerminalDisplay::hasTextScreen() {
@@ -168,12 +267,8 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TerminalDisplay::restore() {
     if (!active_) return;
+    giveBack();
     active_ = false;
-    try {
-        send(leave_);
-    } catch (const TerminalGone&) {
-    }
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
 }
 
 void TerminalDisplay::beep() {
@@ -195,7 +290,7 @@ void TerminalDisplay::paintNotice() {
 }
 
 void TerminalDisplay::present() {
-    if (!active_) return;
+    if (!active_ || !taken_) return;
     if (!largeEnough()) {
         paintNotice();
         return;
@@ -210,7 +305,9 @@ void TerminalKeyboard::start() {
     // kbs only speaks when the tty has none.
     std::uint8_t erase = 0x7F;
     termios modes{};
-    if (::tcgetattr(STDIN_FILENO, &modes) == 0 && modes.c_cc[VERASE] != _POSIX_VDISABLE) {
+    const bool known = ::tcgetattr(STDIN_FILENO, &modes) == 0;
+    if (!known) modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+    if (known && modes.c_cc[VERASE] != _POSIX_VDISABLE) {
         erase = modes.c_cc[VERASE];
     } else if (char* kbs = tigetstr("kbs");
                kbs != nullptr && kbs != reinterpret_cast<char*>(-1) && std::strlen(kbs) == 1) {
@@ -222,6 +319,13 @@ void TerminalKeyboard::start() {
         if (value != nullptr && value != reinterpret_cast<char*>(-1))
             decoder_->addSequence(value, kTerminfoKeys[i].key);
     }
+    // rxvt's Shift-F1..F10 use the codes xterm gives F11..F20.
+    if (const auto term = environment_.get("TERM"); term && term->starts_with("rxvt"))
+        decoder_->useRxvtFunctionKeys();
+    if (display_.typedBytes()) decoder_->useEightBitCodeset(*display_.typedBytes());
+    // The key that suspends a program (Ctrl-Z), when the terminal has one: raw input turns it
+    // into a byte, so the program stops itself as the terminal would have stopped it.
+    if (modes.c_cc[VSUSP] != _POSIX_VDISABLE) suspendByte_ = modes.c_cc[VSUSP];
     if (const auto delay = environment_.get("ESCDELAY")) {
         char* end = nullptr;
         const long ms = std::strtol(delay->c_str(), &end, 10);
@@ -234,7 +338,34 @@ void TerminalKeyboard::readTerminal() {
     char buffer[4096];  // a paste or a burst of keys comes in at once
     const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw TerminalGone();
-    if (n > 0) decoder_->feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (n <= 0) return;
+    std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    // The suspend key stops the program where it stands among the keys: those before it are
+    // taken first, those after it once the program runs again.
+    while (suspendByte_) {
+        const auto at = bytes.find(static_cast<char>(*suspendByte_));
+        if (at == std::string_view::npos) break;
+        decoder_->feed(bytes.substr(0, at));
+        bytes.remove_prefix(at + 1);
+        display_.suspend();
+    }
+    decoder_->feed(bytes);
+}
+
+void TerminalKeyboard::handleSignal(int number) {
+    switch (number) {
+        case SIGWINCH:
+            display_.resized();
+            return;
+        case SIGTSTP:
+            display_.suspend();
+            return;
+        case SIGCONT:
+            display_.continued();
+            return;
+        default:
+            throw Interrupted(number);
+    }
 }
 
 bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
@@ -242,7 +373,12 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
     if (!decoder_) start();
     const auto deadline = Clock::now() + timeout;
     auto lastByte = Clock::now();
-    while (!decoder_->hasOutput()) {
+    for (;;) {
+        // Keys typed while the notice hides the screen are not acted on: nothing may happen
+        // that the user cannot see.
+        if (decoder_->hasOutput() && !display_.showsScreen())
+            while (decoder_->hasOutput()) decoder_->take();
+        if (decoder_->hasOutput()) break;
         const auto now = Clock::now();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (decoder_->pending()) {
@@ -261,12 +397,7 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
         if (ready < 0 && errno != EINTR) throw TerminalGone();
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             unsigned char number = 0;
-            while (::read(signalPipe[0], &number, 1) == 1) {
-                if (number == SIGWINCH)
-                    display_.resized();
-                else
-                    throw Interrupted(number);
-            }
+            while (::read(signalPipe[0], &number, 1) == 1) handleSignal(number);
         }
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!(fds[0].revents & POLLIN)) throw TerminalGone();

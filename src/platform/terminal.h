@@ -24,6 +24,12 @@ struct NotATerminal : std::runtime_error {
     NotATerminal() : std::runtime_error("standard input and output must be a terminal") {}
 };
 
+// The terminal is there but cannot show the program: no terminfo entry for TERM, or one that
+// cannot move the cursor. The message says what to do.
+struct UnsupportedTerminal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class TerminalDisplay : public Display {
   public:
     explicit TerminalDisplay(const Environment& environment) : environment_(environment) {}
@@ -40,8 +46,21 @@ class TerminalDisplay : public Display {
     // The terminal changed size: take the new size and repaint everything.
     void resized();
     void beep();
+    // In an 8-bit codeset, the code page 437 byte of each typed byte 0x80-0xFF.
+    const std::optional<std::array<std::optional<std::uint8_t>, 128>>& typedBytes() const {
+        return typed_;
+    }
+    // Whether the screen is shown (not the notice of a terminal too small for it).
+    bool showsScreen() const { return largeEnough(); }
+    // Stops the program as the shell asked (SIGTSTP, or the suspend key), the terminal given
+    // back first; returns once the program is continued, the terminal taken again.
+    void suspend();
+    // The program was continued: take the terminal again and repaint it whole.
+    void continued();
 
   private:
+    void take();
+    void giveBack();
     void paintNotice();
     void send(const std::string& bytes);
     bool largeEnough() const { return rows_ >= kVisibleRows && columns_ >= kColumns; }
@@ -55,7 +74,9 @@ class TerminalDisplay : public Display {
     std::unique_ptr<FrameWriter> writer_;
     std::string enter_, leave_;  // strings that take the terminal over and give it back
     std::string bell_ = "\a";
-    termios saved_{};
+    termios saved_{}, raw_{};
+    bool taken_ = false;  // the terminal is in the program's modes now
+    std::optional<std::array<std::optional<std::uint8_t>, 128>> typed_;
 };
 
 class TerminalKeyboard : public Keyboard {
@@ -68,10 +89,12 @@ class TerminalKeyboard : public Keyboard {
   private:
     void start();
     void readTerminal();
+    void handleSignal(int number);
 
     TerminalDisplay& display_;
     const Environment& environment_;
     std::unique_ptr<KeyDecoder> decoder_;
+    std::optional<std::uint8_t> suspendByte_;  // the terminal's suspend character (Ctrl-Z)
     std::chrono::milliseconds escapeDelay_{25};
 };
 

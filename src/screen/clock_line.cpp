@@ -128,3 +128,14 @@ ClockLines clockLines(int format, const platform::DateTime& t) {
 }
 
 }  // namespace screen
+
+namespace screen {
+
+int clockStepMilliseconds(int format) {
+    const bool hundredths = format >= 1 && format < static_cast<int>(kFormats.size()) &&
+                            kFormats[static_cast<std::size_t>(format)].first == Line::kT24H;
+    // Hundredths cannot be shown every hundredth: 25 times a second looks like a running clock.
+    return hundredths ? 40 : 1000;
+}
+
+}  // namespace screen

@@ -15,6 +15,10 @@ struct ClockLines {
 // The texts of a clock format (1-14) at a moment; formats outside 1-14 show nothing.
 ClockLines clockLines(int format, const platform::DateTime& t);
 
+// How often the clock line of a format changes: a second, or often enough for its hundredths
+// to be seen running.
+int clockStepMilliseconds(int format);
+
 namespace clock_text {
 std::string t12(const platform::DateTime& t);
 std::string t12d(const platform::DateTime& t);

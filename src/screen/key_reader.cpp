@@ -48,9 +48,11 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
             // frame at its end, not one per key.
             if (keyboard.wait(std::chrono::milliseconds(0))) break;
             platform_.display.present();
-            // Sleep until the shown second changes or the screen is due to blank, whichever
-            // comes first: the clock line keeps up and an idle screen costs nothing.
-            long long waitMs = (100 - now.hundredths) * 10;
+            // Sleep until the shown clock changes (the next second, or the next 40 ms on a
+            // screen that shows hundredths) or the screen is due to blank, whichever comes
+            // first: the clock line keeps up and an idle screen costs nothing.
+            const long long step = clockStepMilliseconds(block.clockFormat);
+            long long waitMs = step - (now.hundredths * 10) % step;
             if (!blanked_) {
                 const long long untilBlank =
                     (timeout - idle + 1) * 86'400'000 / kMillionthsPerDay + 1;

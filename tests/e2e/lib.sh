@@ -13,8 +13,9 @@ trap 'stop; rm -rf "$WORK"' EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
 
-# start <directory> <command...>: runs the command in the directory; when it ends its exit
-# status and the terminal's modes are written to files, and the pane stays.
+# start <directory> <command...>: runs the command in the directory; when it ends the terminal's
+# modes and then its exit status are written to files (so that both are there once the status
+# is), and the pane stays. E2E_TERM set but empty runs the command with TERM empty.
 start() {
     local dir=$1; shift
     stop
@@ -26,8 +27,8 @@ start() {
     # The program takes over the command's process, so its process id is the one written here.
     { printf 'echo $$ >%q; exec ' "$WORK/pid"; printf '%q ' "$@"; } >"$WORK/command"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
-        "cd $(printf %q "$dir") && TERM=\${E2E_TERM:-tmux-256color} bash $WORK/command; \
-         echo \$? >$WORK/status; stty -a >$WORK/stty; sleep 600"
+        "cd $(printf %q "$dir") && TERM=\${E2E_TERM-tmux-256color} bash $WORK/command; \
+         s=\$?; stty -a >$WORK/stty; echo \$s >$WORK/status; sleep 600"
     tmux -L "$SOCKET" set-option -t t status off >/dev/null
 }
 

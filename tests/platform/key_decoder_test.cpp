@@ -95,6 +95,68 @@ TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
 }
 
+// The keypad in application mode, rxvt's modifier forms and Alt as an ESC before a whole key.
+TEST(KeyDecoder, KeypadRxvtAndEscPrefixedForms) {
+    const std::vector<Case> cases = {
+        {"keypad 0", "\x1bOp", {'0'}},
+        {"keypad 5", "\x1bOu", {'5'}},
+        {"keypad 9", "\x1bOy", {'9'}},
+        {"keypad +", "\x1bOk", {'+'}},
+        {"keypad -", "\x1bOm", {'-'}},
+        {"keypad *", "\x1bOj", {'*'}},
+        {"keypad /", "\x1bOo", {'/'}},
+        {"keypad .", "\x1bOn", {'.'}},
+        {"keypad Enter", "\x1bOM", {13}},
+        {"keypad numeric mode", "5+", {'5', '+'}},
+        {"rxvt Ctrl-F1", "\x1b[11^", ext(dos::kCtrlF1)},
+        {"rxvt Ctrl-F10", "\x1b[21^", ext(dos::kCtrlF1 + 9)},
+        {"rxvt Ctrl-Shift-F1 is Ctrl-F1", "\x1b[11@", ext(dos::kCtrlF1)},
+        {"rxvt Ctrl-PgUp", "\x1b[5^", ext(dos::kCtrlPageUp)},
+        {"rxvt Ctrl-PgDn", "\x1b[6^", ext(dos::kCtrlPageDown)},
+        {"rxvt Ctrl-Home", "\x1b[7^", ext(dos::kCtrlHome)},
+        {"rxvt Ctrl-End", "\x1b[8^", ext(dos::kCtrlEnd)},
+        {"rxvt Shift-PgUp stays PgUp", "\x1b[5$", ext(dos::kPageUp)},
+        {"rxvt Home", "\x1b[7~", ext(dos::kHome)},
+        {"rxvt Shift-Up stays Up", "\x1b[a", ext(dos::kUp)},
+        {"rxvt Ctrl-Left", "\x1bOd", ext(dos::kCtrlLeft)},
+        {"rxvt Ctrl-Right", "\x1bOc", ext(dos::kCtrlRight)},
+        {"Alt-F1 as ESC and F1", "\x1b\x1b[11~", ext(dos::kAltF1)},
+        {"Alt-F7 as ESC and F7", "\x1b\x1b[18~", ext(dos::kAltF1 + 6)},
+        {"Alt-F1 as ESC and xterm F1", "\x1b\x1bOP", ext(dos::kAltF1)},
+        {"Alt-Shift-F2 as ESC and xterm's", "\x1b\x1b[1;2Q", ext(dos::kAltF1 + 1)},
+        {"Alt-PgDn as ESC and PgDn", "\x1b\x1b[6~", ext(dos::kPageDown)},
+        {"Alt-Up as ESC and Up", "\x1b\x1b[A", ext(dos::kUp)},
+        {"Escape then Escape", "\x1b\x1b", {27, 27}},
+        {"Escape then a letter key", "\x1b\x1bx", {27, 0, 45}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
+}
+
+TEST(KeyDecoder, RxvtShiftedFunctionKeysOnlyUnderRxvt) {
+    struct RxvtCase {
+        const char* bytes;
+        std::vector<int> xterm, rxvt;
+    };
+    const std::vector<RxvtCase> cases = {
+        {"\x1b[23~", {}, ext(dos::kShiftF1)},
+        {"\x1b[24~", {}, ext(dos::kShiftF1 + 1)},
+        {"\x1b[25~", ext(dos::kShiftF1), ext(dos::kShiftF1 + 2)},
+        {"\x1b[34~", ext(dos::kShiftF1 + 7), ext(dos::kShiftF1 + 9)},
+        {"\x1b[23^", {}, ext(dos::kCtrlF1)},
+        {"\x1b\x1b[23~", {27}, ext(dos::kAltF1)},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder rxvt;
+        rxvt.useRxvtFunctionKeys();
+        rxvt.feed(c.bytes);
+        rxvt.flush();
+        std::vector<int> out;
+        while (rxvt.hasOutput()) out.push_back(rxvt.take());
+        EXPECT_EQ(out, c.rxvt) << c.bytes + 1;
+        EXPECT_EQ(decode(c.bytes), c.xterm) << c.bytes + 1;
+    }
+}
+
 TEST(KeyDecoder, EscapeWaitsForTheDelayButAltDoesNot) {
     KeyDecoder decoder;
     decoder.feed("\x1b");
@@ -124,6 +186,14 @@ TEST(KeyDecoder, ASplitSequenceIsHeldUntilComplete) {
 TEST(KeyDecoder, TheTerminalsEraseByteIsBackspace) {
     EXPECT_EQ(decode("\x08", true, 0x08), std::vector<int>{8});
     EXPECT_EQ(decode("\x7f", true, 0x08), std::vector<int>{127});
+}
+
+TEST(KeyDecoder, TerminfoCannotTurnTheKeypadIntoFunctionKeys) {
+    KeyDecoder decoder;
+    decoder.addSequence("\x1bOu", DosKey::scan(dos::kF6));  // vt100's kf6
+    decoder.feed("\x1bOu");
+    ASSERT_TRUE(decoder.hasOutput());
+    EXPECT_EQ(decoder.take(), '5');
 }
 
 TEST(KeyDecoder, TerminfoSequencesAreAdded) {

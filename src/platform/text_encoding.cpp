@@ -1,0 +1,94 @@
+#include "platform/text_encoding.h"
+
+#include <iconv.h>
+
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace platform {
+namespace {
+
+// The VT100 line-drawing character that stands for a box or block character of code page 437.
+// Double lines have no line-drawing form of their own and are drawn single.
+char lineDrawingFor(char32_t c) {
+    struct Form {
+        char32_t first, last;
+        char acs;
+    };
+    static constexpr Form kForms[] = {
+        {0x2500, 0x2500, 'q'}, {0x2550, 0x2550, 'q'}, {0x2502, 0x2502, 'x'}, {0x2551, 0x2551, 'x'},
+        {0x250C, 0x250C, 'l'}, {0x2552, 0x2554, 'l'}, {0x2510, 0x2510, 'k'}, {0x2555, 0x2557, 'k'},
+        {0x2514, 0x2514, 'm'}, {0x2558, 0x255A, 'm'}, {0x2518, 0x2518, 'j'}, {0x255B, 0x255D, 'j'},
+        {0x251C, 0x251C, 't'}, {0x255E, 0x2560, 't'}, {0x2524, 0x2524, 'u'}, {0x2561, 0x2563, 'u'},
+        {0x252C, 0x252C, 'w'}, {0x2564, 0x2566, 'w'}, {0x2534, 0x2534, 'v'}, {0x2567, 0x2569, 'v'},
+        {0x253C, 0x253C, 'n'}, {0x256A, 0x256C, 'n'}, {0x2588, 0x2588, '0'}, {0x2591, 0x2593, 'a'},
+        {0x00B7, 0x00B7, '~'}, {0x2219, 0x2219, '~'}, {0x00B0, 0x00B0, 'f'}, {0x00B1, 0x00B1, 'g'},
+        {0x2264, 0x2264, 'y'}, {0x2265, 0x2265, 'z'}, {0x03C0, 0x03C0, '{'}, {0x00A3, 0x00A3, '}'},
+        {0x2191, 0x2191, '-'}, {0x2193, 0x2193, '.'}, {0x2190, 0x2190, ','}, {0x2192, 0x2192, '+'},
+        {0x25BA, 0x25BA, '+'}, {0x25C4, 0x25C4, ','}, {0x25B2, 0x25B2, '-'}, {0x25BC, 0x25BC, '.'},
+    };
+    for (const auto& form : kForms)
+        if (c >= form.first && c <= form.last) return form.acs;
+    return 0;
+}
+
+// Converts with iconv; empty when the text has no form in the target.
+std::string convert(iconv_t converter, const std::string& text) {
+    std::string in = text;
+    char out[16];
+    char* inPointer = in.data();
+    char* outPointer = out;
+    std::size_t inLeft = in.size(), outLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
+        static_cast<std::size_t>(-1))
+        return "";
+    return std::string(out, static_cast<std::size_t>(outPointer - out));
+}
+
+}  // namespace
+
+bool speaksUtf8(std::string_view codeset) {
+    return codeset == "UTF-8" || codeset == "utf8" || codeset == "ANSI_X3.4-1968" ||
+           codeset == "ASCII" || codeset == "US-ASCII" || codeset.empty();
+}
+
+std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const LineDrawing& acs) {
+    iconv_t toTerminal = iconv_open(codeset.c_str(), "UTF-8");
+    if (toTerminal == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv_t fromTerminal = iconv_open("UTF-8", codeset.c_str());
+    if (fromTerminal == reinterpret_cast<iconv_t>(-1)) {
+        iconv_close(toTerminal);
+        return std::nullopt;
+    }
+    LegacyEncoding encoding;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = cp437::toUnicode(static_cast<std::uint8_t>(b));
+        std::string utf8;
+        cp437::appendUtf8(utf8, c);
+        std::string glyph = convert(toTerminal, utf8);
+        if (glyph.empty()) {
+            const char vt100 = lineDrawingFor(c);
+            const auto at = vt100 == 0 ? std::string::npos : acs.pairs.find(vt100);
+            if (at != std::string::npos && at % 2 == 0 && at + 1 < acs.pairs.size() &&
+                !acs.enter.empty())
+                glyph = acs.enter + acs.pairs[at + 1] + acs.leave;
+            else
+                glyph = "?";
+        }
+        encoding.glyphs[static_cast<std::size_t>(b)] = glyph;
+    }
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string utf8 = convert(fromTerminal, std::string(1, static_cast<char>(b)));
+        char32_t c = 0;
+        if (utf8.size() == 2) c = (utf8[0] & 0x1F) << 6 | (utf8[1] & 0x3F);
+        if (utf8.size() == 3) c = (utf8[0] & 0x0F) << 12 | (utf8[1] & 0x3F) << 6 | (utf8[2] & 0x3F);
+        if (c != 0) encoding.typed[static_cast<std::size_t>(b - 0x80)] = cp437::fromUnicode(c);
+    }
+    iconv_close(toTerminal);
+    iconv_close(fromTerminal);
+    return encoding;
+}
+
+}  // namespace platform
