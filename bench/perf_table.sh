@@ -16,22 +16,27 @@ if ! command -v tty-clock >/dev/null 2>&1 && [[ $(id -u) == 0 ]]; then
 fi
 
 value() { grep -E "^$1=" | cut -d= -f2; }
+# The program never gets the right to set the system clock here (the calibration screen is
+# measured too).
+TLV=("$BUILD/tlv")
+command -v setpriv >/dev/null 2>&1 && TLV=(setpriv --bounding-set=-sys_time -- "$BUILD/tlv")
 probe() { "$PROBE" --dir "$HOME_DIR" "$@"; }
 
 # The first frame: the median of nine starts.
-ready=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "$BUILD/tlv" | value ready_ms; done | sort -n | sed -n 5p)
+ready=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "${TLV[@]}" | value ready_ms; done | sort -n | sed -n 5p)
 # The floor of that measure on this machine: a shell that prints the same text at once.
 floor=$(for _ in $(seq 9); do probe --ready "it to DOS" -- sh -c 'printf "it to DOS"; sleep 2' | value ready_ms; done |
         sort -n | sed -n 5p)
-menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
-world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "$BUILD/tlv")
+menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "${TLV[@]}")
+world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "${TLV[@]}")
+calibrate=$(probe --ready "it to DOS" --send-first '4' --seconds "$SECONDS_IDLE" -- "${TLV[@]}")
 # The world clock from the start-up argument, Enter three times to the home hour, then the keys.
 keys=$(for _ in $(seq 5); do
-           probe --ready "Around the World" --send-first '\r\r\r' --send '\e[5~' --repeat 1000 -- "$BUILD/tlv" 6 |
+           probe --ready "Around the World" --send-first '\r\r\r' --send '\e[5~' --repeat 1000 -- "${TLV[@]}" 6 |
                value keys_ms
        done | sort -n | sed -n 3p)
 # A lone Escape on the rules screen (from the start-up argument): until the menu is painted.
-escape=$(probe --ready "Define Rules" --send '\e' -- "$BUILD/tlv" 5 | value keys_ms)
+escape=$(probe --ready "Define Rules" --send '\e' -- "${TLV[@]}" 5 | value keys_ms)
 if command -v tty-clock >/dev/null 2>&1; then
     clock=$(probe --ready "" --seconds "$SECONDS_IDLE" -- tty-clock -s)
     clock_cpu=$(value idle_cpu_percent <<<"$clock")%
@@ -50,6 +55,8 @@ cat <<TABLE
 | idle on the menu: bytes to the terminal per second | $(value idle_bytes_per_second <<<"$menu") | ${clock_bytes} | 25 |
 | idle on the world clock, ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$world")% | | 0.03% |
 | idle on the world clock: bytes per second | $(value idle_bytes_per_second <<<"$world") | | 25 |
+| idle on the calibration screen (hundredths running), ${SECONDS_IDLE} s: CPU of one core | $(value idle_cpu_percent <<<"$calibrate")% | | 0.5% |
+| idle on the calibration screen: bytes per second | $(value idle_bytes_per_second <<<"$calibrate") | | |
 | 1,000 Page Up keys on the world clock, to the final screen (median of 5) | ${keys} ms | | 100 ms |
 | a lone Escape, to the menu painted (the escape delay is 25 ms) | ${escape} ms | | 50 ms |
 | peak memory (resident) | $(value peak_kib <<<"$world") KiB | ${clock_peak} | 6 MB |

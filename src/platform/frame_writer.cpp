@@ -76,8 +76,9 @@ void FrameWriter::paintSurround(std::string& out, const Display& display) {
     auto fill = [&](int row, int column, int count) {
         if (count <= 0) return;
         out += strings_.moveTo(row, column);
-        // The terminal's last cell would scroll the screen on some terminals: it stays as is.
-        const bool last = row == rows_ - 1 && column + count == columns_;
+        // The terminal's last cell would scroll the screen on some terminals: there it stays.
+        const bool last =
+            strings_.lastCellScrolls && row == rows_ - 1 && column + count == columns_;
         out.append(blanks, 0, static_cast<std::size_t>(count - (last ? 1 : 0)));
     };
     for (int row = 0; row < rows_; ++row) {

@@ -95,6 +95,38 @@ for E2E_TERM in tmux-256color screen-256color xterm-256color linux rxvt-unicode-
     expect_restored
 done
 
+# A larger window shows the screen in its middle; the rest is the border colour, not the
+# terminal's own background.
+export E2E_TERM=tmux-256color
+start "$HOME_DIR" "$BUILD/tlv"
+wait_for "X - Exit to DOS"
+tmux -L "$SOCKET" resize-window -t t -x 100 -y 31
+wait_for_re "^ {10} {17}║  TOLVANE! - Main Menu"
+[[ "$(row 7)" == "$(printf '%27s' '')║  TOLVANE! - Main Menu    Ver. 1.03b        ║" ]] ||
+    fail "the menu is not in the middle of 100 x 31: $(row 7)"
+# Every cell round the screen is painted with the black border (background colour 0 or 16).
+tmux -L "$SOCKET" capture-pane -p -e -t t | sed -n 1p | grep -qE $'\e\\[(40|48;5;16)m' ||
+    fail "the row above the screen is not painted in the border colour"
+tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+wait_for_re "^ {17}║  TOLVANE! - Main Menu"
+
+# While the notice of a too small window covers the screen, keys do nothing: a blind F7 on the
+# city screen saves nothing and leaves nothing.
+keys 7
+wait_for "observe"
+cp "$HOME_DIR/cityzone.db" "$WORK/cities.before"
+tmux -L "$SOCKET" resize-window -t t -x 70 -y 20
+wait_for "needs a terminal of at least 80 x 25"
+keys Space F7 Escape
+sleep 0.5
+tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+wait_for "observe"
+cmp -s "$HOME_DIR/cityzone.db" "$WORK/cities.before" || fail "a key behind the notice changed the file"
+keys Escape
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status after the resizes"
+
 # Terminals that cannot show the program: a message naming TERM and what to do, status 1.
 for E2E_TERM in nosuchterm dumb ""; do
     export E2E_TERM
