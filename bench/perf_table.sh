@@ -18,14 +18,16 @@ fi
 value() { grep -E "^$1=" | cut -d= -f2; }
 # The program never gets the right to set the system clock here (the calibration screen is
 # measured too).
-TLV=("$BUILD/tlv")
-command -v setpriv >/dev/null 2>&1 && TLV=(setpriv --bounding-set=-sys_time -- "$BUILD/tlv")
+WRAP=()
+command -v setpriv >/dev/null 2>&1 && WRAP=(setpriv --bounding-set=-sys_time --)
+TLV=("${WRAP[@]}" "$BUILD/tlv")
 probe() { "$PROBE" --dir "$HOME_DIR" "$@"; }
 
 # The first frame: the median of nine starts.
 ready=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "${TLV[@]}" | value ready_ms; done | sort -n | sed -n 5p)
-# The floor of that measure on this machine: a shell that prints the same text at once.
-floor=$(for _ in $(seq 9); do probe --ready "it to DOS" -- sh -c 'printf "it to DOS"; sleep 2' | value ready_ms; done |
+# The floor of that measure on this machine: a shell that prints the same text at once (started
+# the same way, through setpriv).
+floor=$(for _ in $(seq 9); do probe --ready "it to DOS" -- "${WRAP[@]}" sh -c 'printf "it to DOS"; sleep 2' | value ready_ms; done |
         sort -n | sed -n 5p)
 menu=$(probe --ready "it to DOS" --seconds "$SECONDS_IDLE" -- "${TLV[@]}")
 world=$(probe --ready "it to DOS" --send '6' --seconds "$SECONDS_IDLE" -- "${TLV[@]}")

@@ -26,9 +26,20 @@ void setEnded(std::span<std::uint8_t> field, const std::string& text) {
 
 }  // namespace
 
+std::string TzInstl2::statementFor(const std::string& slotOne) {
+    std::string directory = before(slotOne, "\\zone-");
+    // Installed in a drive's root, the argument names the root: "C:" alone would be the
+    // current directory of drive C:.
+    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+    return before(slotOne, "zone-") + "zone-fix " + directory;
+}
+
+bool TzInstl2::fits(const std::string& statement) {
+    return statement.size() < BatchRecord::kStatementLength;
+}
+
 void TzInstl2::buildLines(const std::string& slotOne, BatchRecord& record) {
-    setEnded(record.statement(),
-             before(slotOne, "zone-") + "zone-fix " + before(slotOne, "\\zone-"));
+    setEnded(record.statement(), statementFor(slotOne));
     setEnded(record.prompt(), "call " + before(slotOne, "zone-") + "zprompt");
 }
 
@@ -48,15 +59,40 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
     buildLines(paths.path(1), record);
     record.setMessage("");
     TZWHEN(service_.platform());
-    service_.VIDEOPUT(batchMap());
+    // A statement longer than a batch record holds would reach the batch file cut, and the
+    // utility would get the wrong directory: it is shown whole instead, over the rows below
+    // the statement, for the user to add by hand, and F1 adds nothing.
+    const std::string statement = statementFor(paths.path(1));
+    const bool fitting = fits(statement);
+    screen::ScreenImage map = batchMap();
+    if (!fitting) {
+        const std::size_t width = BatchRecord::kStatementLength;
+        std::fill(record.statement().begin(), record.statement().end(), ' ');
+        std::copy_n(statement.begin(), width, record.statement().begin());
+        for (int row = 21; row <= 22; ++row) {
+            map.fill(row, 9, 71, ' ', 0x5D);
+            const std::size_t from = width * static_cast<std::size_t>(row - 20);
+            if (from < statement.size()) map.text(row, 9, statement.substr(from, width), 0x5D);
+        }
+    }
+    constexpr std::string_view kByHand =
+        "This line is too long for the batch file: please add it to it by hand.";
+    if (!fitting) record.setMessage(kByHand);
+    service_.VIDEOPUT(map);
 
     block.next = 1;
     for (;;) {
         block.current = block.next;
         service_.VIDEOIO(block);
         const int key = block.currentField().endingKey;
-        record.setMessage("");
-        if (key == dos::kF1 && TZBATINS(service_.platform().files, record) > 0) service_.beep();
+        record.setMessage(fitting ? "" : kByHand);
+        if (key == dos::kF1 && !fitting) {
+            record.setMessage(
+                "Not added: the line is too long for the batch file. Add it by hand, please.");
+            service_.beep();
+        } else if (key == dos::kF1 && TZBATINS(service_.platform().files, record) > 0) {
+            service_.beep();
+        }
         if (key == dos::kEscape) break;
     }
     service_.VIDEOCLR();

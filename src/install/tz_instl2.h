@@ -13,6 +13,11 @@ class TzInstl2 {
     explicit TzInstl2(screen::ScreenService& service) : service_(service) {}
     void TZINSTL2(const rules::InstallPaths& paths);
 
+    // The statement that runs the utility with the installation directory as its argument,
+    // built from slot 1 (the utility's full name).
+    static std::string statementFor(const std::string& slotOne);
+    // Whether a statement fits the batch record's 63 bytes with its end byte.
+    static bool fits(const std::string& statement);
     // The statement and prompt line built from slot 1 (for the tests).
     static void buildLines(const std::string& slotOne, BatchRecord& record);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editors/rule_fields.h"
+#include "install/directory_name.h"
 #include "install/fit_message.h"
 #include "install/install_maps.h"
 #include "platform/dos_keys.h"
@@ -17,10 +18,13 @@ constexpr std::array<int, 5> kCopiedSlots = {1, 2, 3, 4, 6};
 
 }  // namespace
 
+std::string TzSelDir::directoryName() const {
+    const std::string name(directory_.begin(), directory_.end());
+    return name.substr(0, name.find(' '));
+}
+
 std::string TzSelDir::targetPath() const {
-    std::string name(directory_.begin(), directory_.end());
-    name = name.substr(0, std::min(name.find(' '), std::size_t{61}));
-    return std::string(1, static_cast<char>(drive_[0])) + ":\\" + name;
+    return std::string(1, static_cast<char>(drive_[0])) + ":\\" + directoryName();
 }
 
 void TzSelDir::checkField(int field) {
@@ -49,6 +53,10 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     const char previousDrive = files.currentDrive();
     const std::string previousDirectory =
         std::string(1, previousDrive) + ":\\" + files.currentDirectory(previousDrive);
+    // A name DOS cannot have, or one too long for the path slots, is refused before anything
+    // is made: the directory made, the copies, the menu batch file and the new home are then
+    // always one and the same directory.
+    if (const auto refused = refusedTarget(drive, directoryName())) return *refused;
     std::string target = targetPath();
     // Going back where the program was: a failed installation moves nothing.
     auto undo = [&] {
@@ -64,12 +72,19 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         undo();
         return fitMessage("Cannot enter the directory ", target);
     }
-    target = (std::string(1, drive) + ":\\" + files.currentDirectory(drive)).substr(0, 63);
+    target = std::string(1, drive) + ":\\" + files.currentDirectory(drive);
+    // DOS names the directory as it is on the disk; through a link that can be longer than
+    // what was typed, and a path slot holds 63 characters.
+    if (target.size() > 3 + kLongestDirectoryName) {
+        undo();
+        return fitMessage("The directory is too deep for DOS: ", target);
+    }
     // The slots change only once every file is there, so that a failure leaves the paths whole.
     rules::InstallPaths updated = paths;
     for (int k : kCopiedSlots) {
-        const std::string command = "COPY " + paths.path(k) + " " + target + " > NUL";
-        if (service_.platform().commands.run(command) != 0) {
+        // The copy takes its two names as they are (a home such as C:\MY HOME included): no
+        // command line is built from them for anything to take apart again.
+        if (files.copy(paths.path(k), target) != 0) {
             undo();
             return fitMessage(
                 "Cannot copy " + paths.path(k).substr(paths.path(k).rfind('\\') + 1) + " to ",
@@ -82,7 +97,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     }
     const std::string menu =
         "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
-    const std::string menuPath = (target + "\\TLVMENU.BAT").substr(0, 79);
+    const std::string menuPath = target + (target.ends_with('\\') ? "" : "\\") + "TLVMENU.BAT";
     if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
         undo();
         return fitMessage("Cannot write ", menuPath);

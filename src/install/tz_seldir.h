@@ -23,6 +23,7 @@ class TzSelDir {
     int TZSELDIR(rules::InstallPaths& paths, char drive);
 
   private:
+    std::string directoryName() const;  // the directory field up to its first blank
     std::string targetPath() const;
     void checkField(int field);
     // Runs the installation; an empty string when it ran to its end, else what failed.

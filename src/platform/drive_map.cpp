@@ -1,5 +1,7 @@
 #include "platform/drive_map.h"
 
+#include "platform/cp437.h"
+
 #include <cctype>
 #include <system_error>
 #include <vector>
@@ -34,16 +36,62 @@ std::vector<std::string> components(std::string_view path) {
     return parts;
 }
 
+// A DOS name (code page 437) as the host spells it: its characters in UTF-8, so that "CAFÉ"
+// made by the program is the folder every other program on the host calls CAFÉ.
+std::string hostSpelling(const std::string& dosName) {
+    std::string out;
+    for (char c : dosName) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            out += c;
+        else
+            cp437::appendUtf8(out, cp437::toUnicode(b));
+    }
+    return out;
+}
+
+// A host name as DOS shows it: code page 437 when every character has a form there, else the
+// bytes as they are (still found again: the lookup tries them too).
+std::string dosSpelling(const std::string& hostName) {
+    std::string out;
+    for (std::size_t i = 0; i < hostName.size();) {
+        const auto lead = static_cast<unsigned char>(hostName[i]);
+        if (lead < 0x80) {
+            out += hostName[i++];
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > hostName.size()) return hostName;
+        char32_t c = lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(hostName[i + k]);
+            if ((next & 0xC0) != 0x80) return hostName;
+            c = (c << 6) | (next & 0x3F);
+        }
+        const auto byte = cp437::fromUnicode(c);
+        if (!byte || *byte < 0x80) return hostName;
+        out += static_cast<char>(*byte);
+        i += length;
+    }
+    return out;
+}
+
 // The entry of folder that a DOS name stands for: the exact name when it exists, else the first
 // entry that differs only in case, else the name as given (for a file about to be created).
-std::string matchEntry(const fs::path& folder, const std::string& name) {
+// The name is looked for as the host spells it, then as its bytes stand.
+std::string matchEntry(const fs::path& folder, const std::string& dosName) {
+    const std::string spelt = hostSpelling(dosName);
     std::error_code error;
-    if (fs::exists(folder / name, error)) return name;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (sameIgnoringCase(entry, name)) return entry;
+    for (const std::string& name : {spelt, dosName}) {
+        if (fs::exists(folder / name, error)) return name;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            const std::string entry = it->path().filename().string();
+            if (sameIgnoringCase(entry, name)) return entry;
+        }
+        if (spelt == dosName) break;
     }
-    return name;
+    return spelt;
 }
 
 fs::path normalRoot(fs::path root) {
@@ -99,7 +147,7 @@ std::optional<DriveMap::Location> DriveMap::locate(const fs::path& hostPath) con
         for (const auto& part : relative) {
             if (part == ".") continue;
             if (!directory.empty()) directory += '\\';
-            directory += part.string();
+            directory += dosSpelling(part.string());
         }
         best = Location{letter, directory};
         bestLength = length;

@@ -1,0 +1,271 @@
+// Installation directories of every kind, through the whole program on a temporary disk: long
+// names, names DOS refuses, drives that are no letter, the root, a target whose start-up
+// statement does not fit, a home with a blank, a name beyond ASCII. For each: what is on the
+// disk afterwards, the message, and the modes of tlv.exe and the batch file.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "install/directory_name.h"
+#include "install/tz_seldir.h"
+#include "platform/dos_keys.h"
+#include "shell/program.h"
+#include "support/temp_home.h"
+
+namespace install {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kBatch = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
+const char* const kCompanions[] = {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat",
+                                   "cityzone.db"};
+
+struct Disk {
+    explicit Disk(const std::string& home = "HOME") : home(home) {
+        drive.companions(home);
+        drive.write(home + "/cityzone.db", Bytes(11041, 0x33));
+        ::chmod(drive.path(home + "/tlv.exe").c_str(), 0755);
+        drive.write("autoexec.bat", kBatch);
+        ::chmod(drive.path("autoexec.bat").c_str(), 0600);
+    }
+    // Every entry on the drive, as paths below its root.
+    std::set<std::string> entries() const {
+        std::set<std::string> all;
+        for (const auto& e : fs::recursive_directory_iterator(drive.root()))
+            all.insert(fs::relative(e.path(), drive.root()).string());
+        return all;
+    }
+    mode_t mode(const std::string& relative) const {
+        struct stat info {};
+        ::stat(drive.path(relative).c_str(), &info);
+        return info.st_mode & 07777;
+    }
+    std::string home;
+    testing_support::TempDrive drive;
+};
+
+// Install from the menu: the drive, the directory, F3; then F1 on the start-up batch screen.
+struct Installing {
+    Installing(Disk& disk, std::string_view drive, std::string_view name) : disk(disk) {
+        auto& k = host.keyboard;
+        k.type("1");
+        if (!drive.empty()) k.type(drive);  // over the drive field's letter
+        k.byte(dos::kEnter).key(dos::kCtrlEnd);
+        for (char c : name) k.byte(static_cast<std::uint8_t>(c));
+        k.key(dos::kF3);
+        k.then([this] { afterF3 = host.display.text(25); });
+    }
+    // After F3: the installation stays on its screen when refused (Escape leaves it), then the
+    // advice text (a key) and the start-up batch screen, where F1 is pressed after an
+    // installation.
+    int finish(bool refused) {
+        auto& k = host.keyboard;
+        if (refused) k.byte(dos::kEscape);
+        k.byte(' ');
+        if (!refused) k.key(dos::kF1);
+        k.then([this] {
+            afterF1 = host.display.text(25);
+            statementRows = host.display.text(20, 9, 71) + host.display.text(21, 9, 71) +
+                            host.display.text(22, 9, 71);
+        });
+        k.byte(dos::kEscape).type("x");
+        return program.TLV("");
+    }
+    Disk& disk;
+    platform::Headless host{disk.drive.drives(), disk.drive.path(disk.home)};
+    shell::Program program{host.platform};
+    std::string afterF3, afterF1, statementRows;
+};
+
+std::string trimmed(std::string s) {
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+void expectInstalledIn(const Disk& disk, const std::string& folder, const std::string& dosName) {
+    for (const char* name : kCompanions)
+        EXPECT_EQ(disk.drive.read(folder + "/" + name), disk.drive.read(disk.home + "/" + name))
+            << name;
+    const std::string menu = "@echo off\r\nC:\r\nCD " + dosName + "\r\ntlv\x1A";
+    EXPECT_EQ(disk.drive.read(folder + "/TLVMENU.BAT"), Bytes(menu.begin(), menu.end()));
+    EXPECT_EQ(disk.mode(folder + "/tlv.exe"), 0755u);  // the program stays a program
+}
+
+TEST(InstallNames, LongNamesAndTheirNeighbours) {
+    const std::string b60(60, 'B');
+    struct Case {
+        std::string name;
+        std::function<void(Disk&)> setUp;
+        bool installs;
+        std::string message;  // on the help line after F3 ("" for none)
+    };
+    const std::vector<Case> table = {
+        {b60, nullptr, true, ""},
+        {std::string(61, 'B'), nullptr, false, "too long: at most 60 characters"},
+        {std::string(62, 'B'), nullptr, false, "too long: at most 60 characters"},
+        {std::string(61, 'B'), [&](Disk& d) { d.drive.write(b60, std::string("user's file")); },
+         false, "too long"},
+        {std::string(61, 'B'), [&](Disk& d) { fs::create_directory(d.drive.path(b60)); }, false,
+         "too long"},
+        {b60, [&](Disk& d) { d.drive.write(b60, std::string("user's file")); }, false,
+         "Cannot make the directory C:\\BBBBBBBBBB"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(std::to_string(c.name.size()) + " characters");
+        Disk disk;
+        if (c.setUp) c.setUp(disk);
+        const auto before = disk.entries();
+        const Bytes userFile = disk.drive.exists(b60) && !fs::is_directory(disk.drive.path(b60))
+                                   ? disk.drive.read(b60)
+                                   : Bytes{};
+        Installing run(disk, "", c.name);
+        EXPECT_EQ(run.finish(!c.installs), 0);
+        if (!c.message.empty()) {
+            EXPECT_NE(run.afterF3.find(c.message), std::string::npos) << run.afterF3;
+        }
+        if (c.installs) {
+            expectInstalledIn(disk, c.name, "C:\\" + c.name);
+            EXPECT_EQ(run.program.homeDirectory(), "C:\\" + c.name);
+        } else {
+            EXPECT_EQ(disk.entries(), before);  // nothing made, nothing written over
+            EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME");
+            if (!userFile.empty()) {
+                EXPECT_EQ(disk.drive.read(b60), userFile);
+            }
+        }
+    }
+}
+
+TEST(InstallNames, NamesAndDrivesDosRefuses) {
+    struct Case {
+        std::string drive, name, message;
+    };
+    std::vector<Case> table;
+    for (char c : std::string("\"*+,/:;<=>?[]|"))
+        table.push_back(
+            {"", std::string("A") + c + "B", std::string("cannot hold the character ") + c});
+    table.push_back({"", "..", "is no directory name DOS allows"});
+    table.push_back({"", "A\\..\\..", "is no directory name DOS allows"});
+    table.push_back({"", "A\\\\B", "cannot be empty between backslashes"});
+    for (const auto& c : table) {
+        SCOPED_TRACE("drive '" + c.drive + "', name " + c.name);
+        Disk disk;
+        const auto before = disk.entries();
+        Installing run(disk, c.drive, c.name);
+        EXPECT_EQ(run.finish(true), 0);
+        EXPECT_NE(run.afterF3.find(c.message), std::string::npos) << run.afterF3;
+        EXPECT_GE(run.host.console.beeps(), 1);
+        EXPECT_EQ(disk.entries(), before);
+    }
+}
+
+TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
+    {
+        SCOPED_TRACE("the root");
+        Disk disk;
+        Installing run(disk, "", "");
+        EXPECT_EQ(run.finish(false), 0);
+        expectInstalledIn(disk, "", "C:\\");
+        EXPECT_EQ(trimmed(run.statementRows).substr(0, 15), "C:\\zone-fix C:\\");
+        const Bytes file = disk.drive.read("autoexec.bat");
+        const std::string edited(file.begin(), file.end());
+        EXPECT_NE(edited.find("\r\nC:\\zone-fix C:\\\r\n"), std::string::npos) << edited;
+        EXPECT_EQ(disk.mode("autoexec.bat"), 0600u);  // the batch file keeps its mode
+        EXPECT_EQ(disk.drive.read("autoexec.DAY"), Bytes(kBatch.begin(), kBatch.end()));
+    }
+    {
+        SCOPED_TRACE("a statement too long for the batch record");
+        Disk disk;
+        fs::create_directories(disk.drive.path("UTILS/TOLVANE"));
+        const std::string target = "UTILS\\TOLVANE\\TARNWELL23";
+        Installing run(disk, "", target);
+        EXPECT_EQ(run.finish(false), 0);
+        expectInstalledIn(disk, "UTILS/TOLVANE/TARNWELL23", "C:\\" + target);
+        const std::string line = "C:\\" + target + "\\zone-fix C:\\" + target;
+        EXPECT_EQ(line.size(), 64u);
+        EXPECT_EQ(trimmed(run.statementRows), line);  // the whole line, to add by hand
+        EXPECT_NE(run.afterF1.find("Not added: the line is too long"), std::string::npos)
+            << run.afterF1;
+        EXPECT_EQ(disk.drive.read("autoexec.bat"), Bytes(kBatch.begin(), kBatch.end()));
+        EXPECT_FALSE(disk.drive.exists("autoexec.DAY"));
+    }
+    {
+        SCOPED_TRACE("the longest statement that fits");
+        Disk disk;
+        fs::create_directories(disk.drive.path("UTILS/TOLVANE"));
+        Installing run(disk, "", "UTILS\\TOLVANE\\TARNWELL2");
+        EXPECT_EQ(run.finish(false), 0);
+        const Bytes file = disk.drive.read("autoexec.bat");
+        const std::string edited(file.begin(), file.end());
+        EXPECT_NE(edited.find("C:\\UTILS\\TOLVANE\\TARNWELL2\\zone-fix "
+                              "C:\\UTILS\\TOLVANE\\TARNWELL2\r\n"),
+                  std::string::npos)
+            << edited;
+    }
+    {
+        SCOPED_TRACE("a home with a blank");
+        Disk disk("MY HOME");
+        Installing run(disk, "", "TARNWELL");
+        EXPECT_EQ(run.finish(false), 0);
+        expectInstalledIn(disk, "TARNWELL", "C:\\TARNWELL");
+    }
+    {
+        SCOPED_TRACE("CAFÉ");
+        Disk disk;
+        Installing run(disk, "", "CAF\x90");  // É in code page 437
+        EXPECT_EQ(run.finish(false), 0);
+        EXPECT_TRUE(fs::is_directory(disk.drive.path("CAF\xC3\x89")));  // UTF-8 on the host
+        expectInstalledIn(disk, "CAF\xC3\x89", "C:\\CAF\x90");
+        EXPECT_EQ(run.program.homeDirectory(), "C:\\CAF\x90");
+    }
+}
+
+// The drive field takes letters only; a drive that is no letter (as the program's current
+// drive could be handed in) is refused before anything is made.
+TEST(InstallNames, ADriveThatIsNoLetter) {
+    for (char drive : {' ', '1'}) {
+        Disk disk;
+        const auto before = disk.entries();
+        platform::Headless host{disk.drive.drives(), disk.drive.path("HOME")};
+        screen::ScreenService service{host.platform};
+        TzSelDir screen{service};
+        rules::InstallPaths paths;
+        host.keyboard.key(dos::kF3);
+        host.keyboard.then([&] {
+            EXPECT_NE(host.display.text(25).find("The drive must be a letter, A to Z."),
+                      std::string::npos)
+                << host.display.text(25);
+        });
+        host.keyboard.byte(dos::kEscape);
+        EXPECT_NE(screen.TZSELDIR(paths, drive), kInstalled);
+        EXPECT_EQ(disk.entries(), before) << "drive '" << drive << "'";
+    }
+}
+
+TEST(InstallNames, RefusedTargetsOneByOne) {
+    EXPECT_FALSE(refusedTarget('C', "TARNWELL"));
+    EXPECT_FALSE(refusedTarget('c', "UTILS\\TOLVANE"));
+    EXPECT_FALSE(refusedTarget('C', ""));  // the root
+    EXPECT_FALSE(refusedTarget('C', "A&B'C$(D)%E%~F!G#H@I{J}K^L`M-N_O.TXT"));
+    EXPECT_FALSE(refusedTarget('C', std::string(60, 'X')));
+    EXPECT_TRUE(refusedTarget('C', std::string(61, 'X')));
+    EXPECT_TRUE(refusedTarget('C',
+                              "A\x01"
+                              "B"));
+    EXPECT_TRUE(refusedTarget('C',
+                              "A\x1F"
+                              "B"));
+    EXPECT_TRUE(refusedTarget('C', "\\TARNWELL"));
+    EXPECT_TRUE(refusedTarget('C', "TARNWELL\\"));
+    EXPECT_TRUE(refusedTarget('C', "."));
+    EXPECT_TRUE(refusedTarget('C', "..."));
+    EXPECT_TRUE(refusedTarget('@', "TARNWELL"));
+    EXPECT_TRUE(refusedTarget('[', "TARNWELL"));
+}
+
+}  // namespace
+}  // namespace install
