@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calendar/daylight_saving.h"
@@ -333,13 +334,23 @@ std::string localZone() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
+    // --home ZONE fixes the home city (slot 1) to the city of that zone; without it the home is
+    // the zone of the machine that builds the file (TZ, else /etc/localtime).
+    std::string home;
+    if (argc >= 3 && std::string_view(argv[1]) == "--home") {
+        home = argv[2];
+        argc -= 2;
+        argv += 2;
+    } else {
+        home = localZone();  // before TZ is changed for the checks
+    }
+    if (argc != 4 && argc != 5) {
         std::fprintf(stderr,
-                     "usage: cityzone_builder <zoneinfo folder> <output file> <report file>\n");
+                     "usage: cityzone_builder [--home ZONE] <zoneinfo folder> <output file> "
+                     "<report file> [zones file]\n");
         return 2;
     }
     const fs::path zoneinfo = argv[1];
-    const std::string home = localZone();  // before TZ is changed for the checks
     std::ostringstream report, leftOut;
     std::vector<City> candidates;
     std::set<std::string> names;
@@ -427,5 +438,12 @@ int main(int argc, char** argv) {
     for (int s : slots) report << " " << s;
     report << "\nleft out:\n" << leftOut.str();
     std::ofstream(argv[3]) << report.str();
+    // Which tz zone each city number stands for: how `tlv --home` finds the user's own city.
+    if (argc == 5) {
+        std::ofstream zones(argv[4], std::ios::trunc);
+        zones << "# city number, tz zone: the cities of cityzone.db\n";
+        for (std::size_t i = 0; i < cities.size(); ++i)
+            zones << i + 1 << '\t' << cities[i].zone << '\n';
+    }
     return 0;
 }

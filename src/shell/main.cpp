@@ -4,25 +4,92 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/home_folder.h"
+#include "platform/system.h"
 #include "platform/terminal.h"
 #include "screen/fatal.h"
 #include "shell/program.h"
 #include "shell/usage.h"
 
-int main(int argc, char** argv) {
-    std::string argument;
-    for (int i = 1; i < argc; ++i) {
-        if (!argument.empty()) argument += ' ';
-        argument += argv[i];
+namespace {
+
+// Exit statuses of the command line itself (the program's own are in the usage text).
+constexpr int kUsageError = 64;  // an option that is none of tlv's (BSD's EX_USAGE)
+constexpr int kNoHomeFolder = 1;
+
+int usageError(std::string_view argument) {
+    std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
+                 argument.data(), shell::kUsageLine.data());
+    return kUsageError;
+}
+
+// tlv --home [DIR]: makes DIR (by default the user's data folder) a home folder when it is not
+// one yet and moves there, so that the program starts as if run from it.
+int enterHomeFolder(const std::string& given) {
+    platform::SystemEnvironment environment;
+    const auto folder = given.empty() ? platform::defaultHomeFolder(environment)
+                                      : std::optional<std::filesystem::path>(given);
+    if (!folder) {
+        std::fprintf(stderr,
+                     "tlv: --home: no folder given, and neither XDG_DATA_HOME nor "
+                     "HOME is set\n");
+        return kNoHomeFolder;
     }
-    if (argument == "--help" || argument == "-h") {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto data = error ? std::nullopt : platform::dataFolderOf(program);
+    if (!data) {
+        std::fprintf(stderr,
+                     "tlv: --home: the installed data (share/tolvane beside %s) is "
+                     "missing\n",
+                     program.c_str());
+        return kNoHomeFolder;
+    }
+    const auto made =
+        platform::prepareHomeFolder(*folder, *data, program, platform::userZone(environment));
+    if (!made.error.empty()) {
+        std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
+        return kNoHomeFolder;
+    }
+    std::filesystem::current_path(*folder, error);
+    if (error) {
+        std::fprintf(stderr, "tlv: --home: cannot enter %s: %s\n", folder->c_str(),
+                     error.message().c_str());
+        return kNoHomeFolder;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::fputs(shell::kUsage.data(), stdout);
         return 0;
     }
-    if (argument == "--version") {
+    if (!arguments.empty() && arguments[0] == "--version") {
         std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
         return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--home") {
+        arguments.erase(arguments.begin());
+        std::string folder;
+        if (!arguments.empty() && !arguments[0].starts_with("-")) {
+            folder = arguments[0];
+            arguments.erase(arguments.begin());
+        }
+        if (const int status = enterHomeFolder(folder); status != 0) return status;
+    }
+    // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
+    for (const auto& argument : arguments)
+        if (argument.starts_with("-")) return usageError(argument);
+    std::string argument;
+    for (const auto& word : arguments) {
+        if (!argument.empty()) argument += ' ';
+        argument += word;
     }
 
     platform::Terminal terminal;

@@ -5,13 +5,24 @@
 
 namespace shell {
 
+constexpr std::string_view kUsageLine =
+    "Usage: tlv [--home [DIR]] [CHOICE] | tlv --help | tlv --version\n";
+
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
+       tlv --home [DIR] [CHOICE]
        tlv --help | --version
 
 Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a world
 clock of 21 cities and the computer's time of day. Run it from the directory it is
 installed in; it needs zone-fix.com, tlv.exe, daykeep.com, preview.bat and
 cityzone.db there.
+
+After installing the package, start it with:  tlv --home
+--home [DIR] runs the program in DIR, by default $XDG_DATA_HOME/tolvane (that is
+~/.local/share/tolvane). The first time, the folder is made from the installed data
+(share/tolvane): the companion stand-ins, tlv.exe as a link to this program, and a
+city file whose home city is the city of your time zone (TZ, else /etc/localtime)
+when the file has it. What the folder already holds is never written over.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
@@ -33,8 +44,9 @@ Files (in the home directory): localdst.db (the rules), cityzone.db (the cities)
 
 Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
 5 a companion is no file that can be read (a directory, a FIFO, no right to read
-it); 29 a companion is a symbolic link that leads round in a loop; 1 an error;
-128 + N ended by signal N.
+it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
+(not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
+option tlv does not have; 128 + N ended by signal N.
 )";
 
 }  // namespace shell

@@ -16,9 +16,7 @@ until [[ $(count_names) == 21 ]]; do
     ((SECONDS < deadline)) || fail "expected 21 city names, saw $(count_names)"
     sleep 0.05
 done
-clock1=$(row 1)
-sleep 1.2
-[[ "$(row 1)" != "$clock1" ]] || fail "the clock line does not move"
+wait_row_change 1  # the clock line moves
 home_before=$(row 4 | cut -c2-9)
 keys Enter Enter Enter PPage
 deadline=$((SECONDS + 3))

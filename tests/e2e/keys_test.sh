@@ -9,13 +9,11 @@ wait_for "Key test: press keys, F10 ends"
 wait_for "☺☻♥♦♣♠"
 row 12 | grep -qF "☺☻♥♦♣♠ ░▒▓█ ─┼│" || fail "code page 437 glyphs"
 row 3 | grep -qF "╔═══" || fail "double frame"
-clock1=$(row 1)
-sleep 1.2
-[[ "$(row 1)" != "$clock1" ]] || fail "the clock line does not move"
+wait_row_change 1  # the clock line moves
 
 check_key() {  # check_key <shown text> <tmux key>
     keys "$2"
-    wait_for_re "Last key:  $1( |\$)" 3
+    wait_for_re "Last key:  $1( |\$)" 10
 }
 # tmux key name, then what the program shows.
 while read -r key shown; do
@@ -56,11 +54,12 @@ C-h control 127
 KPEnter control 13
 KEYS
 
-# A lone Escape arrives on its own, within the escape delay.
+# A lone Escape arrives on its own once the escape delay has passed, with nothing after it. (How
+# soon is the performance table's business: a bound here failed on a loaded machine.)
 keys a
-wait_for_re "Last key:  char 97( |\$)"
+wait_for_re "Last key:  char 97( |\$)" 10
 keys Escape
-wait_for_re "Last key:  control 27( |\$)" 1
+wait_for_re "Last key:  control 27( |\$)" 10
 
 keys F10
 [[ $(wait_exit) == 0 ]] || fail "exit status after F10"

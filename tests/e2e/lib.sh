@@ -55,6 +55,17 @@ wait_for_re() {
     done
 }
 
+# wait_row_change <row> [seconds]: until the row shows something else than it does now (the
+# clock line ticking). Generous: a loaded machine may be slow, and timing is not tested here.
+wait_row_change() {
+    local before deadline=$((SECONDS + ${2:-10}))
+    before=$(row "$1")
+    until [[ "$(row "$1")" != "$before" ]]; do
+        ((SECONDS < deadline)) || fail "row $1 does not change"
+        sleep 0.1
+    done
+}
+
 # wait_exit [seconds]: until the program ended; prints its exit status.
 wait_exit() {
     local deadline=$((SECONDS + ${1:-5}))

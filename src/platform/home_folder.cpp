@@ -1,0 +1,154 @@
+#include "platform/home_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kCopied[] = {"zone-fix.com", "daykeep.com", "preview.bat"};
+constexpr std::size_t kSlots = 21;
+
+std::optional<std::vector<char>> readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes a file that must not exist yet (O_EXCL): what the folder has is never replaced.
+bool writeNew(const fs::path& path, const std::vector<char>& bytes, mode_t mode) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return errno == EEXIST;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!whole) ::unlink(path.c_str());
+    return whole;
+}
+
+// Whether two zone names stand for the same zone: the same name, or the same file in the tz
+// database (a link such as Asia/Calcutta for Asia/Kolkata).
+bool sameZone(const std::string& a, const std::string& b, const fs::path& zoneinfo) {
+    if (a == b) return true;
+    std::error_code error;
+    return fs::equivalent(zoneinfo / a, zoneinfo / b, error) && !error;
+}
+
+// The city number of the zone in the data folder's zone list (number, tab, zone), or 0.
+int cityOfZone(const fs::path& zones, const std::string& zone, const fs::path& zoneinfo) {
+    std::ifstream in(zones);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = 0;
+        std::string name;
+        if (fields >> number >> name && sameZone(name, zone, zoneinfo)) return number;
+    }
+    return 0;
+}
+
+// Slot 1 gets the city; a slot that already showed it gets slot 1's old city instead, so no
+// city is shown twice.
+void putHomeCity(std::vector<char>& file, int city) {
+    auto word = [&](std::size_t slot) {
+        return static_cast<int>(static_cast<unsigned char>(file[2 * slot]) |
+                                static_cast<unsigned char>(file[2 * slot + 1]) << 8);
+    };
+    auto set = [&](std::size_t slot, int value) {
+        file[2 * slot] = static_cast<char>(value & 0xFF);
+        file[2 * slot + 1] = static_cast<char>((value >> 8) & 0xFF);
+    };
+    const int old = word(0);
+    for (std::size_t slot = 1; slot < kSlots; ++slot)
+        if (word(slot) == city) set(slot, old);
+    set(0, city);
+}
+
+}  // namespace
+
+std::optional<fs::path> defaultHomeFolder(const Environment& environment) {
+    if (const auto data = environment.get("XDG_DATA_HOME");
+        data && !data->empty() && fs::path(*data).is_absolute())
+        return fs::path(*data) / "tolvane";
+    if (const auto home = environment.get("HOME"); home && !home->empty())
+        return fs::path(*home) / ".local" / "share" / "tolvane";
+    return std::nullopt;
+}
+
+std::optional<fs::path> dataFolderOf(const fs::path& program) {
+    const fs::path bin = program.parent_path();
+    for (const fs::path& candidate :
+         {bin.parent_path() / "share" / "tolvane", bin / "share" / "tolvane"}) {
+        std::error_code error;
+        if (fs::is_regular_file(candidate / "cityzone.db", error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string userZone(const Environment& environment, const fs::path& localtime) {
+    auto zoneOf = [](std::string name) {
+        const auto at = name.find("zoneinfo/");
+        return at == std::string::npos ? name : name.substr(at + 9);
+    };
+    if (const auto tz = environment.get("TZ"); tz && !tz->empty())
+        return zoneOf((*tz)[0] == ':' ? tz->substr(1) : *tz);
+    std::error_code error;
+    const fs::path target = fs::read_symlink(localtime, error);
+    return error ? "" : zoneOf(target.string());
+}
+
+HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
+                                 const fs::path& program, const std::string& zone,
+                                 const fs::path& zoneinfo) {
+    HomeFolderMade made;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!fs::is_directory(folder, error)) {
+        made.error = "cannot make the home folder " + folder.string();
+        return made;
+    }
+    for (const char* name : kCopied) {
+        const auto bytes = readAll(data / name);
+        if (!bytes || !writeNew(folder / name, *bytes, 0644)) {
+            made.error = "cannot put " + std::string(name) + " into " + folder.string();
+            return made;
+        }
+    }
+    // The home check looks for tlv.exe: the program itself, by a link that follows updates.
+    if (!fs::exists(fs::symlink_status(folder / "tlv.exe", error))) {
+        fs::create_symlink(program, folder / "tlv.exe", error);
+        if (error) {
+            made.error = "cannot link tlv.exe in " + folder.string() + ": " + error.message();
+            return made;
+        }
+    }
+    if (!fs::exists(fs::symlink_status(folder / "cityzone.db", error))) {
+        auto cities = readAll(data / "cityzone.db");
+        if (!cities || cities->size() < 2 * kSlots) {
+            made.error = "cannot read " + (data / "cityzone.db").string();
+            return made;
+        }
+        made.homeCity = zone.empty() ? 0 : cityOfZone(data / "cityzone.zones", zone, zoneinfo);
+        if (made.homeCity != 0) putHomeCity(*cities, made.homeCity);
+        if (!writeNew(folder / "cityzone.db", *cities, 0644)) {
+            made.error = "cannot write the city file in " + folder.string();
+            return made;
+        }
+        made.cityFileMade = true;
+    }
+    return made;
+}
+
+}  // namespace platform

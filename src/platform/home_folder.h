@@ -1,0 +1,39 @@
+// A home folder of the user's own for `tlv --home`: the companion files the program must find
+// where it runs, made from the installed data the first time.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// $XDG_DATA_HOME/tolvane, else ~/.local/share/tolvane; nothing when neither is known.
+std::optional<std::filesystem::path> defaultHomeFolder(const Environment& environment);
+
+// The installed data (share/tolvane) that belongs to the program at this path: beside its
+// bin folder when installed, or in the build tree it was built in.
+std::optional<std::filesystem::path> dataFolderOf(const std::filesystem::path& program);
+
+// The user's tz zone ("Asia/Tokyo"): TZ, else the zone /etc/localtime links to; empty when
+// neither says.
+std::string userZone(const Environment& environment,
+                     const std::filesystem::path& localtime = "/etc/localtime");
+
+struct HomeFolderMade {
+    std::string error;  // empty when the folder is ready
+    bool cityFileMade = false;
+    int homeCity = 0;  // the city put in slot 1 of a city file made now (0: the shipped one)
+};
+
+// Makes what the folder lacks, and never writes over what it has: the companion stand-ins from
+// the data folder, tlv.exe as a symbolic link to the program, and a city file whose home city
+// (slot 1) is the user's zone's city when the file has one, else the shipped home city.
+HomeFolderMade prepareHomeFolder(const std::filesystem::path& folder,
+                                 const std::filesystem::path& data,
+                                 const std::filesystem::path& program, const std::string& zone,
+                                 const std::filesystem::path& zoneinfo = "/usr/share/zoneinfo");
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+# tlv --home: a new folder is made from the installed data with the user's own city as the
+# home city, the program starts there, an existing folder is left as it is, and options that
+# tlv does not have are refused.
+source "$(dirname "$0")/lib.sh" "$1"
+
+export HOME="$WORK/user" XDG_DATA_HOME=
+mkdir -p "$HOME"
+FOLDER="$HOME/.local/share/tolvane"
+
+# The first start makes the folder: TZ=Asia/Tokyo puts TOKYO in the world clock's home slot.
+export TZ=Asia/Tokyo
+start "$WORK" "$BUILD/tlv" --home
+wait_for "X - Exit to DOS"
+for f in zone-fix.com daykeep.com preview.bat cityzone.db; do
+    [[ -f $FOLDER/$f ]] || fail "--home made no $f"
+done
+[[ -L $FOLDER/tlv.exe && $(readlink "$FOLDER/tlv.exe") == "$(readlink -f "$BUILD/tlv")" ]] ||
+    fail "tlv.exe is not a link to the program"
+keys 6
+wait_for "Around the World in 24 Hours"
+row 3 | grep -qE '^ TOKYO ' || fail "the home city is not TOKYO: $(row 3)"
+keys Escape
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home"
+
+# The folder is the user's now: a second start changes nothing in it, whatever the zone.
+printf 'X' | dd of="$FOLDER/cityzone.db" bs=1 seek=100 conv=notrunc status=none
+cp "$FOLDER/cityzone.db" "$WORK/cities.kept"
+export TZ=Europe/Berlin
+start "$WORK" "$BUILD/tlv" --home
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status of the second tlv --home"
+cmp -s "$FOLDER/cityzone.db" "$WORK/cities.kept" || fail "--home wrote over an existing city file"
+
+# A folder named on the command line, and a zone the file knows by another name (a link).
+export TZ=Asia/Calcutta
+start "$WORK" "$BUILD/tlv" --home "$WORK/other" 6
+wait_for "Around the World in 24 Hours"
+row 3 | grep -qE '^ KOLKATA ' || fail "Asia/Calcutta did not give KOLKATA: $(row 3)"
+keys Escape
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home DIR"
+
+# Options tlv does not have: a usage line, status 64, the terminal untouched.
+start "$WORK" "$BUILD/tlv" --frobnicate
+[[ $(wait_exit) == 64 ]] || fail "exit status of an unknown option"
+wait_for "tlv: no such option: --frobnicate"
+wait_for "Usage: tlv [--home [DIR]] [CHOICE]"
+echo "home: ok"

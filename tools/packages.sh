@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The Debian packages the project needs, in one list, and their installation.
+#   tools/packages.sh list  build|test|deb    the packages, one a line
+#   tools/packages.sh ensure build|test|deb   installs those that are missing: as root with
+#                                             apt-get, otherwise through sudo; without either it
+#                                             names the command to run and fails
+# build: what `make` and `make run` need; test: that and what `make test` needs; deb: that and
+# what `make deb` needs.
+set -euo pipefail
+
+build=(make cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tzdata)
+test=(clang libclang-rt-14-dev tmux util-linux procps diffutils dosbox)
+deb=(dpkg-dev file)
+
+packages() {
+    case $1 in
+        build) printf '%s\n' "${build[@]}" ;;
+        test) printf '%s\n' "${build[@]}" "${test[@]}" ;;
+        deb) printf '%s\n' "${build[@]}" "${deb[@]}" ;;
+        *) echo "tools/packages.sh: no such set of packages: $1 (build, test or deb)" >&2; exit 2 ;;
+    esac
+}
+
+missing() {
+    local p
+    for p in $(packages "$1"); do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
+            echo "$p"
+    done
+}
+
+ensure() {
+    local wanted
+    mapfile -t wanted < <(missing "$1")
+    ((${#wanted[@]})) || return 0
+    local apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
+    if [[ $(id -u) -ne 0 ]]; then
+        if command -v sudo >/dev/null 2>&1; then
+            apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+        else
+            echo "Missing Debian packages; as root run: apt-get update && apt-get install ${wanted[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "Installing the Debian packages the project needs: ${wanted[*]}"
+    # A fresh machine has no package lists yet: fetch them once, when the first try fails.
+    "${apt[@]}" install -y --no-install-recommends "${wanted[@]}" ||
+        { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${wanted[@]}"; }
+}
+
+case ${1:-} in
+    list) packages "${2:-test}" ;;
+    ensure) ensure "${2:-test}" ;;
+    *) echo "usage: tools/packages.sh list|ensure build|test|deb" >&2; exit 2 ;;
+esac
