@@ -13,8 +13,13 @@ DEV_FLAGS  := -DTLV_WERROR=ON
 
 all: build
 
-packages-%:
-	@bash tools/packages.sh ensure $*
+# (Explicit rules: make applies no pattern rule to a phony target.)
+packages-build:
+	@bash tools/packages.sh ensure build
+packages-test:
+	@bash tools/packages.sh ensure test
+packages-deb:
+	@bash tools/packages.sh ensure deb
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS)
