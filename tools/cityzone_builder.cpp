@@ -1,10 +1,13 @@
-// Builds the city file cityzone.db from the system's tz database (Debian's tzdata): up to 250
-// real cities spread over every offset in use, each with its zone's current rule as the zone's
-// POSIX TZ footer gives it, named in capitals after the zone's city, sorted by name, plus UTC.
-// Every city is checked against the tz database itself (localtime_r under the zone's name) for
-// the years 2026-2040; zones the file's format cannot keep are left out and reported.
+// Builds the city file cityzone.db from a list of cities (data/cities.txt: a name and a tz zone
+// a line) and the system's tz database (Debian's tzdata): each city gets its zone's current
+// rule as the zone's POSIX TZ footer gives it, and is checked against the tz database itself
+// (localtime_r under the zone's name) for the years 2026-2040. The cities are sorted by name;
+// lines that cannot be taken (a zone this tz database lacks, a rule the file's format cannot
+// keep, more than 250 cities) are reported with the reason, and so is every zone of the tz
+// database whose offset and rule no city in the file carries.
 //
-//   cityzone_builder <zoneinfo folder> <output file> <report file>
+//   cityzone_builder [--home ZONE] <zoneinfo folder> <city list> <output file> <report file>
+//                    [zones file]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -52,17 +55,14 @@ struct City {
     int order = 0;
 };
 
-// Cities the world clock's slots take, in this order (spread round the world from west of
-// London eastwards and back), and that the choice between zones of one offset prefers.
+// Cities the world clock's slots take after the home city, in this order: spread round the
+// world from London eastwards and back.
 const std::vector<std::string> kWellKnown = {
     "LONDON",       "NEW YORK",  "LOS ANGELES", "SAO PAULO", "PARIS",        "CAIRO",    "MOSCOW",
-    "DUBAI",        "KARACHI",   "KOLKATA",     "DHAKA",     "BANGKOK",      "SHANGHAI", "TOKYO",
+    "DUBAI",        "KARACHI",   "NEW DELHI",   "DHAKA",     "BANGKOK",      "BEIJING",  "TOKYO",
     "SYDNEY",       "AUCKLAND",  "HONOLULU",    "ANCHORAGE", "DENVER",       "CHICAGO",  "BERLIN",
     "JOHANNESBURG", "LAGOS",     "MEXICO CITY", "TORONTO",   "BUENOS AIRES", "ISTANBUL", "TEHRAN",
-    "KABUL",        "KATHMANDU", "YANGON",      "SINGAPORE", "SEOUL",        "ADELAIDE", "NOUMEA",
-    "CHATHAM",      "ST JOHNS",  "CARACAS",     "LIMA",      "BOGOTA",       "HALIFAX",  "AZORES",
-    "NAIROBI",      "RIYADH",    "TASHKENT",    "JAKARTA",   "HONG KONG",    "DARWIN",   "BRISBANE",
-    "FIJI",         "APIA"};
+    "KABUL",        "KATHMANDU", "NAYPYIDAW",   "SINGAPORE", "SEOUL",        "ADELAIDE"};
 
 std::string readFooter(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -166,12 +166,9 @@ std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why) {
     return zone;
 }
 
-std::string cityName(const std::string& zone) {
-    std::string name = zone.substr(zone.rfind('/') + 1);
-    for (char& c : name)
-        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name.substr(0, 20);
-}
+// The program's default rule (the rules file's first): 02:00 on the First Sunday of April to
+// 02:00 on the Last Sunday of October.
+constexpr ChangeRule kDefaultBegin{4, 1, 1, 2, 0}, kDefaultEnd{10, 5, 1, 2, 0};
 
 void setRule(CityRecord& record, const ChangeRule& begin, const ChangeRule& end) {
     const int words[10] = {begin.month, begin.week, begin.weekday, begin.hour, begin.minute,
@@ -212,7 +209,9 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
         setRule(record, *begin, *end);
         record.setObserve('Y');
     } else {
-        setRule(record, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});  // harmless: shows real names
+        // A city without daylight time still has a rule (the record has room for one): the
+        // program's own default, not one the city might be thought to follow.
+        setRule(record, kDefaultBegin, kDefaultEnd);
         record.setObserve('N');
     }
     return record;
@@ -288,32 +287,53 @@ std::vector<Zone> readZoneTable(const fs::path& zoneinfo) {
     return zones;
 }
 
-int wellKnownRank(const std::string& name) {
-    const auto it = std::find(kWellKnown.begin(), kWellKnown.end(), name);
-    return it == kWellKnown.end() ? 1000 : static_cast<int>(it - kWellKnown.begin());
+struct ListedCity {
+    std::string name, zone;
+    int line = 0;
+};
+
+// The list: a name, two blanks or more, a tz zone; "#" starts a comment line.
+std::vector<ListedCity> readCityList(const fs::path& file, std::ostringstream& problems) {
+    std::ifstream in(file);
+    std::vector<ListedCity> cities;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto gap = line.find("  ");
+        const auto zoneAt = gap == std::string::npos ? gap : line.find_first_not_of(' ', gap);
+        if (zoneAt == std::string::npos) {
+            problems << "  line " << number << ": no name and zone: " << line << "\n";
+            continue;
+        }
+        std::string zone = line.substr(zoneAt);
+        zone.erase(zone.find_last_not_of(" \t\r") + 1);
+        cities.push_back({line.substr(0, gap), zone, number});
+    }
+    return cities;
 }
 
-// Up to `count` cities spread over the offsets: round after round, one more city of every
-// offset, the well-known and widely used zones of an offset first.
-std::vector<City> spread(std::vector<City> cities, std::size_t count) {
-    std::map<int, std::vector<City>> byOffset;
-    std::sort(cities.begin(), cities.end(), [](const City& a, const City& b) {
-        const int ra = wellKnownRank(a.name), rb = wellKnownRank(b.name);
-        if (ra != rb) return ra < rb;
-        if (a.countries != b.countries) return a.countries > b.countries;
-        return a.order < b.order;
-    });
-    for (auto& city : cities) byOffset[city.record.offset()].push_back(city);
-    std::vector<City> chosen;
-    for (std::size_t round = 0; chosen.size() < count; ++round) {
-        bool any = false;
-        for (auto& [offset, group] : byOffset) {
-            if (round < group.size() && chosen.size() < count)
-                chosen.push_back(group[round]), any = true;
-        }
-        if (!any) break;
+// The record of a zone from its footer, checked against the tz database; the reason if none.
+std::optional<CityRecord> zoneRecord(const fs::path& zoneinfo, const std::string& zone,
+                                     std::string& why) {
+    std::error_code error;
+    if (!fs::is_regular_file(zoneinfo / zone, error)) {
+        why = "the zone " + zone + " is not in this tz database (an older tzdata?)";
+        return std::nullopt;
     }
-    return chosen;
+    const auto posix = parsePosix(readFooter(zoneinfo / zone), why);
+    std::optional<CityRecord> record;
+    if (posix) record = recordOf(*posix, why);
+    if (record && !agreesWithTzDatabase(zone, *record, negativeDaylight(*posix), why))
+        record.reset();
+    return record;
+}
+
+// What a city shows of its zone: the offset and, when it observes daylight time, the rule.
+std::string ruleKey(const CityRecord& record) {
+    std::string key = std::to_string(record.offset());
+    if (!record.observes()) return key;
+    for (int w = 0; w < 10; ++w) key += "," + std::to_string(record.rule(w));
+    return key;
 }
 
 std::string localZone() {
@@ -344,48 +364,54 @@ int main(int argc, char** argv) {
     } else {
         home = localZone();  // before TZ is changed for the checks
     }
-    if (argc != 4 && argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::fprintf(stderr,
-                     "usage: cityzone_builder [--home ZONE] <zoneinfo folder> <output file> "
-                     "<report file> [zones file]\n");
+                     "usage: cityzone_builder [--home ZONE] <zoneinfo folder> <city list> "
+                     "<output file> <report file> [zones file]\n");
         return 2;
     }
     const fs::path zoneinfo = argv[1];
+    const fs::path list = argv[2];
     std::ostringstream report, leftOut;
-    std::vector<City> candidates;
+    std::vector<City> cities;
     std::set<std::string> names;
-    for (const Zone& zone : readZoneTable(zoneinfo)) {
+    for (const ListedCity& listed : readCityList(list, leftOut)) {
         std::string why;
-        const std::string footer = readFooter(zoneinfo / zone.name);
-        const auto posix = parsePosix(footer, why);
         std::optional<CityRecord> record;
-        if (posix) record = recordOf(*posix, why);
-        if (record && !agreesWithTzDatabase(zone.name, *record, negativeDaylight(*posix), why))
-            record.reset();
-        const std::string name = cityName(zone.name);
-        if (record && !names.insert(name).second)
-            why = "a city name another zone has", record.reset();
+        if (listed.name.size() > 20 || listed.name.empty())
+            why = "a name of more than 20 characters";
+        else if (names.count(listed.name) != 0)
+            why = "a name another line has";
+        else if (cities.size() == rules::kCities)
+            why = "not taken: the file holds 250 cities";
+        else
+            record = zoneRecord(zoneinfo, listed.zone, why);
         if (!record) {
-            leftOut << "  " << zone.name << ": " << why << "\n";
+            leftOut << "  line " << listed.line << ": " << listed.name << " (" << listed.zone
+                    << "): " << why << "\n";
             continue;
         }
-        record->setName(name);
-        candidates.push_back({name, zone.name, *record, zone.countries, zone.order});
+        names.insert(listed.name);
+        record->setName(listed.name);
+        cities.push_back({listed.name, listed.zone, *record, 0, listed.line});
     }
-    if (candidates.empty()) {
-        std::fprintf(stderr, "cityzone_builder: no zones in %s\n", zoneinfo.c_str());
+    if (cities.empty()) {
+        std::fprintf(stderr, "cityzone_builder: no cities from %s\n", list.c_str());
         return 1;
     }
-    std::vector<City> cities = spread(candidates, rules::kCities - 1);
-    for (const auto& candidate : candidates)
-        if (std::none_of(cities.begin(), cities.end(),
-                         [&](const City& c) { return c.zone == candidate.zone; }))
-            leftOut << "  " << candidate.zone << ": not taken, the file holds 250 cities\n";
-    City utc{"UTC", "Etc/UTC", {}, 0, -1};
-    utc.record.setName("UTC");
-    setRule(utc.record, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
-    utc.record.setObserve('N');
-    cities.push_back(utc);
+    // Every zone of today's tz database whose offset and rule no city carries, and why.
+    std::set<std::string> carried;
+    for (const City& city : cities) carried.insert(ruleKey(city.record));
+    std::ostringstream unrepresented;
+    for (const Zone& zone : readZoneTable(zoneinfo)) {
+        std::string why;
+        const auto record = zoneRecord(zoneinfo, zone.name, why);
+        if (!record)
+            unrepresented << "  " << zone.name << ": " << why << "\n";
+        else if (carried.count(ruleKey(*record)) == 0)
+            unrepresented << "  " << zone.name << ": no city has its offset ("
+                          << record->offset() / 100.0 << ") and rule\n";
+    }
     std::sort(cities.begin(), cities.end(),
               [](const City& a, const City& b) { return a.name < b.name; });
 
@@ -393,7 +419,7 @@ int main(int argc, char** argv) {
     for (int n = 1; n <= rules::kCities; ++n) {
         CityRecord empty;
         empty.setName("");
-        setRule(empty, {3, 5, 1, 2, 0}, {10, 5, 1, 3, 0});
+        setRule(empty, kDefaultBegin, kDefaultEnd);
         empty.setObserve('N');
         table.setCity(n, n <= static_cast<int>(cities.size())
                              ? cities[static_cast<std::size_t>(n - 1)].record
@@ -419,13 +445,15 @@ int main(int argc, char** argv) {
     for (int i = 1; i <= rules::kSlots; ++i)
         table.setSlot(i, static_cast<std::int16_t>(slots[static_cast<std::size_t>(i - 1)]));
 
-    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(table.bytes.data()), rules::kCityFileSize);
     if (!out) {
-        std::fprintf(stderr, "cityzone_builder: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "cityzone_builder: cannot write %s\n", argv[3]);
         return 1;
     }
-    report << "cityzone.db: " << cities.size() << " cities from " << zoneinfo.string() << "\n";
+    report << "cityzone.db: " << cities.size() << " cities of " << list.string() << ", each with "
+           << "its zone's rule from " << zoneinfo.string()
+           << " and checked against it for 2026-2040\n";
     for (std::size_t i = 0; i < cities.size(); ++i) {
         const auto& c = cities[i];
         char line[96];
@@ -436,14 +464,20 @@ int main(int argc, char** argv) {
     }
     report << "slots:";
     for (int s : slots) report << " " << s;
-    report << "\nleft out:\n" << leftOut.str();
-    std::ofstream(argv[3]) << report.str();
+    report << "\nnot in the file:\n" << leftOut.str();
+    report << "zones no city represents:\n" << unrepresented.str();
+    std::ofstream(argv[4]) << report.str();
     // Which tz zone each city number stands for: how `tlv --home` finds the user's own city.
-    if (argc == 5) {
-        std::ofstream zones(argv[4], std::ios::trunc);
-        zones << "# city number, tz zone: the cities of cityzone.db\n";
-        for (std::size_t i = 0; i < cities.size(); ++i)
-            zones << i + 1 << '\t' << cities[i].zone << '\n';
+    if (argc == 6) {
+        std::ofstream zones(argv[5], std::ios::trunc);
+        zones
+            << "# city number, tz zone, name: the cities of cityzone.db in the order of the list\n";
+        std::vector<std::size_t> byLine(cities.size());
+        for (std::size_t i = 0; i < cities.size(); ++i) byLine[i] = i;
+        std::sort(byLine.begin(), byLine.end(),
+                  [&](std::size_t a, std::size_t b) { return cities[a].order < cities[b].order; });
+        for (std::size_t i : byLine)
+            zones << i + 1 << '\t' << cities[i].zone << '\t' << cities[i].name << '\n';
     }
     return 0;
 }

@@ -46,17 +46,27 @@ bool sameZone(const std::string& a, const std::string& b, const fs::path& zonein
     return fs::equivalent(zoneinfo / a, zoneinfo / b, error) && !error;
 }
 
-// The city number of the zone in the data folder's zone list (number, tab, zone), or 0.
+// The city of the zone in the data folder's zone list (number, zone, name, in the order of
+// priority), or 0: the city the zone is named after when the list has it (TOKYO for
+// Asia/Tokyo, KOLKATA for Asia/Kolkata and its old name Asia/Calcutta), else the first city of
+// that zone.
 int cityOfZone(const fs::path& zones, const std::string& zone, const fs::path& zoneinfo) {
     std::ifstream in(zones);
+    int first = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         int number = 0;
-        std::string name;
-        if (fields >> number >> name && sameZone(name, zone, zoneinfo)) return number;
+        std::string name, city;
+        if (!(fields >> number >> name) || !sameZone(name, zone, zoneinfo)) continue;
+        std::getline(fields >> std::ws, city);
+        std::string namesake = name.substr(name.rfind('/') + 1);
+        for (char& c : namesake)
+            c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (city == namesake) return number;
+        if (first == 0) first = number;
     }
-    return 0;
+    return first;
 }
 
 // Slot 1 gets the city; a slot that already showed it gets slot 1's old city instead, so no

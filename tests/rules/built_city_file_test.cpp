@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "calendar/daylight_saving.h"
@@ -137,6 +138,45 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
         }
     }
     EXPECT_GT(changesChecked, 1000);
+}
+
+// The list of cities in the repository against the file and the report: every line is a city
+// of the file or is reported with its reason; names are unique; a city without daylight time
+// shows the program's default rule, not one it might be taken to follow.
+TEST_F(BuiltCityFile, EveryListedCityIsInTheFileOrReported) {
+    std::ifstream report(TLV_BUILT_CITY_REPORT);
+    const std::string text((std::istreambuf_iterator<char>(report)), {});
+    const std::string reported = text.substr(text.find("not in the file:"));
+    std::set<std::string> inFile;
+    for (const auto& city : cities) {
+        const std::string name = table.city(city.number).name();
+        EXPECT_TRUE(inFile.insert(name.substr(0, name.find_last_not_of(' ') + 1)).second)
+            << "twice: " << name;
+    }
+    EXPECT_LE(cities.size(), static_cast<std::size_t>(kCities));
+    std::ifstream list(TLV_CITY_LIST);
+    int listed = 0;
+    for (std::string line; std::getline(list, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        ++listed;
+        const std::string name = line.substr(0, line.find("  "));
+        const bool there = inFile.count(name) != 0;
+        const bool saidWhy = reported.find(": " + name + " (") != std::string::npos;
+        EXPECT_TRUE(there != saidWhy)
+            << name
+            << (there ? " is in the file and reported" : " is neither in the file nor reported");
+    }
+    EXPECT_GE(listed, kCities);
+    for (const char* name :
+         {"BEIJING", "NEW DELHI", "MUMBAI", "WARSAW", "KYIV", "BUDAPEST", "STOCKHOLM", "AMSTERDAM",
+          "WASHINGTON", "OTTAWA", "BRASILIA", "ADDIS ABABA", "ST JOHN'S", "MEXICO CITY"})
+        EXPECT_EQ(inFile.count(name), 1u) << name;
+    for (const auto& city : cities) {
+        const auto record = table.city(city.number);
+        if (record.observes()) continue;
+        const std::int16_t kDefault[10] = {4, 1, 1, 2, 0, 10, 5, 1, 2, 0};
+        for (int w = 0; w < 10; ++w) EXPECT_EQ(record.rule(w), kDefault[w]) << record.name();
+    }
 }
 
 }  // namespace
