@@ -1,5 +1,7 @@
 // The tlv command: options, the real platform, and the ways out of the program, every one of
 // which gives the terminal back as it was.
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/terminal.h"
 #include "screen/fatal.h"
 #include "shell/program.h"
+#include "shell/text_views.h"
 #include "shell/usage.h"
 
 namespace {
@@ -25,12 +28,67 @@ int usageError(std::string_view argument) {
     return kUsageError;
 }
 
+int print(const shell::TextView& view) {
+    std::fputs(view.warnings.c_str(), stderr);
+    if (view.status != 0) {
+        std::fputs(view.error.c_str(), stderr);
+        return view.status;
+    }
+    std::fputs(view.out.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// tlv --world [--at "YYYY-MM-DD HH:MM"] and tlv --changes [YEAR] [CITY...], in the folder
+// given (the working directory, or --home's): text only, no file written, no terminal.
+int textOption(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
+    platform::SystemEnvironment environment;
+    platform::SystemClock clock;
+    const auto drives = platform::DriveMap::fromEnvironment(environment);
+    const platform::DateTime now = clock.now();
+    if (arguments[0] == "--world") {
+        platform::DateTime home = now;
+        if (arguments.size() == 3 && arguments[1] == "--at") {
+            const auto moment = shell::parseMoment(arguments[2]);
+            if (!moment) {
+                std::fprintf(stderr,
+                             "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
+                             "between 1901 and 2099\n",
+                             arguments[2].c_str());
+                return shell::kBadMoment;
+            }
+            home = *moment;
+        } else if (arguments.size() != 1) {
+            return usageError(arguments[1]);
+        }
+        return print(shell::worldView(drives, folder, home));
+    }
+    int year = now.year;
+    std::size_t first = 1;
+    if (arguments.size() > 1 && !arguments[1].empty() &&
+        std::all_of(arguments[1].begin(), arguments[1].end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        year = arguments[1].size() > 6 ? 0 : std::stoi(arguments[1]);
+        first = 2;
+    }
+    for (std::size_t i = first; i < arguments.size(); ++i)
+        if (arguments[i].starts_with("-")) return usageError(arguments[i]);
+    return print(shell::changesView(
+        drives, folder, year,
+        std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(first),
+                                 arguments.end())));
+}
+
 // tlv --home [DIR]: makes DIR (by default the user's data folder) a home folder when it is not
 // one yet and moves there, so that the program starts as if run from it.
+std::optional<std::filesystem::path> homeFolder(const std::string& given) {
+    platform::SystemEnvironment environment;
+    return given.empty() ? platform::defaultHomeFolder(environment)
+                         : std::optional<std::filesystem::path>(given);
+}
+
 int enterHomeFolder(const std::string& given) {
     platform::SystemEnvironment environment;
-    const auto folder = given.empty() ? platform::defaultHomeFolder(environment)
-                                      : std::optional<std::filesystem::path>(given);
+    const auto folder = homeFolder(given);
     if (!folder) {
         std::fprintf(stderr,
                      "tlv: --home: no folder given, and neither XDG_DATA_HOME nor "
@@ -74,15 +132,30 @@ int main(int argc, char** argv) {
         std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
         return 0;
     }
+    bool home = false;
+    std::string folder;
     if (!arguments.empty() && arguments[0] == "--home") {
+        home = true;
         arguments.erase(arguments.begin());
-        std::string folder;
         if (!arguments.empty() && !arguments[0].starts_with("-")) {
             folder = arguments[0];
             arguments.erase(arguments.begin());
         }
-        if (const int status = enterHomeFolder(folder); status != 0) return status;
     }
+    // The text options only read: --home names their folder but makes nothing there.
+    if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
+        std::error_code error;
+        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        if (!where) {
+            std::fprintf(stderr,
+                         "tlv: --home: no folder given, and neither XDG_DATA_HOME nor "
+                         "HOME is set\n");
+            return kNoHomeFolder;
+        }
+        return textOption(arguments, *where);
+    }
+    if (home)
+        if (const int status = enterHomeFolder(folder); status != 0) return status;
     // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
     for (const auto& argument : arguments)
         if (argument.starts_with("-")) return usageError(argument);

@@ -6,10 +6,13 @@
 namespace shell {
 
 constexpr std::string_view kUsageLine =
-    "Usage: tlv [--home [DIR]] [CHOICE] | tlv --help | tlv --version\n";
+    "Usage: tlv [--home [DIR]] [CHOICE | --world [--at MOMENT] | --changes [YEAR] [CITY...]]\n"
+    "       tlv --help | tlv --version\n";
 
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv --home [DIR] [CHOICE]
+       tlv [--home DIR] --world [--at "YYYY-MM-DD HH:MM"]
+       tlv [--home DIR] --changes [YEAR] [CITY...]
        tlv --help | --version
 
 Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a world
@@ -23,6 +26,16 @@ After installing the package, start it with:  tlv --home
 (share/tolvane): the companion stand-ins, tlv.exe as a link to this program, and a
 city file whose home city is the city of your time zone (TZ, else /etc/localtime)
 when the file has it. What the folder already holds is never written over.
+
+--world prints the world clock's 21 cities as the screen shows them, one line each:
+the name, the sun mark of daylight time, the time line; now, or with --at at that
+local time of the home city. Example: tlv --world --at "2026-12-25 15:00"
+--changes prints the changes to daylight time and back in YEAR (this year) for the
+local rule (LOCAL) and each CITY named (case does not matter; none: the world
+clock's cities), local clock times and UTC. Example: tlv --changes 2027 london sydney
+Both only read the files of the working directory (or of --home DIR: then nothing
+is made there), need no terminal, and warn on standard error about a missing or
+damaged file.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
@@ -46,7 +59,8 @@ Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
 5 a companion is no file that can be read (a directory, a FIFO, no right to read
 it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
 (not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
-option tlv does not have; 128 + N ended by signal N.
+option tlv does not have; 65 a --at that is no moment of 1901-2099; 66 a city
+--changes does not find; 67 a year outside 1901-2099; 128 + N ended by signal N.
 )";
 
 }  // namespace shell

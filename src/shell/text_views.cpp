@@ -1,0 +1,183 @@
+#include "shell/text_views.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "calendar/daylight_saving.h"
+#include "clocks/tlv_world.h"
+#include "editors/tz_rules.h"
+#include "platform/cp437.h"
+#include "platform/headless.h"
+#include "rules/city_file.h"
+#include "rules/install_paths.h"
+#include "rules/rules_file.h"
+#include "screen/service.h"
+
+namespace shell {
+namespace {
+
+using calendar::DayNumber;
+
+constexpr int kFirstYear = 1901, kLastYear = 2099;
+
+std::string trimmed(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The home folder as a DOS path, and a file in it.
+std::string dosPath(platform::PosixFiles& files, std::string_view name) {
+    const char drive = files.currentDrive();
+    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
+}
+
+std::string cityFileWarning(rules::CityFileRead read) {
+    const std::string notice = trimmed(std::string(rules::cityFileNotice(read)));
+    return notice.empty() ? "" : "tlv: warning:" + notice + "\n";
+}
+
+// A moment to the minute: the six decimals of a day number put 02:00 a few hundredths of a
+// second before it, so the nearest minute is shown.
+std::string clockText(DayNumber moment) {
+    constexpr DayNumber kHalfMinute = calendar::kOneDay / (2 * 24 * 60);
+    const auto t = calendar::dateOf(moment + kHalfMinute);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.date.year, t.date.month,
+                  t.date.day, t.time.hours, t.time.minutes);
+    return text;
+}
+
+std::string padded(std::string name) {
+    name.resize(std::max<std::size_t>(name.size(), 21), ' ');
+    return name;
+}
+
+// One line of --changes: the two moments in the order they fall in the year.
+std::string changesLine(const std::string& name, const calendar::CityRecord& record, int year,
+                        bool withUtc) {
+    if (!record.observes()) return padded(name) + "does not observe daylight-saving time";
+    const auto moments = calendar::changeMoments(record, year);
+    if (moments.begin == moments.end)
+        return padded(name) + "no daylight-saving time in " + std::to_string(year);
+    const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
+    auto part = [&](const char* what, DayNumber local, DayNumber utc) {
+        std::string text = std::string(what) + " from " + clockText(local);
+        if (withUtc) text += " (UTC " + clockText(utc) + ")";
+        return text;
+    };
+    const std::string toDaylight = part("daylight", moments.begin, moments.begin - offset);
+    const std::string back =
+        part("standard", moments.end, moments.end - offset - calendar::kOneHour);
+    // South of the equator the change back comes first in the year.
+    return padded(name) +
+           (moments.begin < moments.end ? toDaylight + ", " + back : back + ", " + toDaylight);
+}
+
+}  // namespace
+
+std::optional<platform::DateTime> parseMoment(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    char tail = 0;
+    if (text.size() != 16 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &tail) != 5 ||
+        text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':')
+        return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0;  // every fourth year, within 1901-2099
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
+        day > kDays[month - 1] - (month == 2 && !leap ? 1 : 0) || hour > 23 || minute > 59)
+        return std::nullopt;
+    platform::DateTime moment;
+    moment.year = year, moment.month = month, moment.day = day;
+    moment.hour = hour, moment.minute = minute, moment.second = 30;
+    return moment;
+}
+
+TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                   const platform::DateTime& home) {
+    TextView view;
+    // The world clock screen itself, on the headless platform over the real files: the same
+    // numbers as on the screen by construction. It paints, then finds no key and stops.
+    platform::Headless host(drives, folder);
+    host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
+    const std::string cities = dosPath(host.files, "cityzone.db");
+    rules::CityTable probe;
+    view.warnings = cityFileWarning(rules::readCityFile(host.files, cities, probe));
+    rules::InstallPaths paths;
+    paths.setPath(6, cities);
+    screen::ScreenService service(host.platform);
+    clocks::TlvWorld world(service);
+    try {
+        world.TLVWORLD(paths);
+    } catch (const platform::TerminalGone&) {
+    }
+    for (int slot = 1; slot <= clocks::TlvWorld::kSlots; ++slot) {
+        const int row = 3 * ((slot - 1) / 3) + 3, column = 2 + 27 * ((slot - 1) % 3);
+        const std::string name = host.display.text(row, column, column + 20);
+        const std::string line = host.display.text(row + 1, column, column + 23);
+        view.out += trimmed(platform::cp437::toUtf8(name + " " + line)) + "\n";
+    }
+    return view;
+}
+
+TextView changesView(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                     int year, const std::vector<std::string>& names) {
+    TextView view;
+    if (year < kFirstYear || year > kLastYear) {
+        view.status = kYearOutOfRange;
+        view.error = "tlv: --changes: the year " + std::to_string(year) +
+                     " is outside the calendar's 1901-2099\n";
+        return view;
+    }
+    platform::PosixFiles files(drives, folder);
+    rules::CityTable table;
+    view.warnings =
+        cityFileWarning(rules::readCityFile(files, dosPath(files, "cityzone.db"), table));
+    std::vector<int> chosen;
+    for (const auto& wanted : names) {
+        int found = 0;
+        for (int n = 1; n <= rules::kCities && found == 0; ++n)
+            if (trimmed(table.city(n).name()) == upper(wanted) && !upper(wanted).empty()) found = n;
+        if (found == 0) {
+            view.status = kUnknownCity;
+            view.error = "tlv: --changes: no city named \"" + wanted + "\" in the city file\n";
+            view.warnings.clear();
+            return view;
+        }
+        chosen.push_back(found);
+    }
+    if (names.empty())
+        for (int slot = 1; slot <= rules::kSlots; ++slot)
+            if (const int n = table.slot(slot); n >= 1 && n <= rules::kCities) chosen.push_back(n);
+
+    rules::RulesRecord local = rules::RulesRecord::initial();
+    const int read = rules::readRules(files, dosPath(files, rules::kFileName), local);
+    if (read == rules::kCannotOpen)
+        view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) +
+                         ": the default rule is shown\n";
+    else if (read == rules::kBadMarker)
+        view.warnings += "tlv: warning: the rules file " + std::string(rules::kFileName) +
+                         " is damaged: its rule is shown as it stands\n";
+    calendar::CityRecord rule;
+    for (int w = 0; w < 10; ++w) rule.setRule(w, local.word(w));
+    rule.setOffset(0);
+    rule.setObserve('Y');
+    view.out += changesLine("LOCAL", rule, year, false) + "\n";
+    for (int n : chosen) {
+        const auto city = table.city(n);
+        view.out +=
+            changesLine(trimmed(platform::cp437::toUtf8(city.name())), city, year, true) + "\n";
+    }
+    return view;
+}
+
+}  // namespace shell

@@ -1,0 +1,42 @@
+// tlv --world and tlv --changes: the world clock and the daylight-saving change dates as text,
+// for scripts and status lines. They read the files of the home folder with the screens' own
+// readers and calendar, write no file and never touch a terminal.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/drive_map.h"
+#include "platform/platform.h"
+
+namespace shell {
+
+// Exit statuses of the two options' errors (documented in --help, the man page, the README).
+constexpr int kBadMoment = 65;       // --at is no "YYYY-MM-DD HH:MM" the calendar holds
+constexpr int kUnknownCity = 66;     // a city name the city file does not have
+constexpr int kYearOutOfRange = 67;  // a year outside 1901-2099, the calendar's whole years
+
+struct TextView {
+    int status = 0;
+    std::string out;       // standard output: one line an item
+    std::string warnings;  // standard error: damaged or missing files, as the screens go on
+    std::string error;     // standard error, with a status: what was wrong
+};
+
+// A moment "YYYY-MM-DD HH:MM" (seconds 30, as the world clock takes the clock); none for text
+// that is not one or a date outside 1901-2099.
+std::optional<platform::DateTime> parseMoment(const std::string& text);
+
+// The 21 slots of the world clock, as its screen shows them with the home city's local time at
+// `home`: the name field (name and daylight mark) and the time line, in UTF-8.
+TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                   const platform::DateTime& home);
+
+// The change to daylight time and back in the year: for the local rule (localdst.db) and for
+// each named city (none named: the world clock's slots).
+TextView changesView(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                     int year, const std::vector<std::string>& cities);
+
+}  // namespace shell

@@ -1,0 +1,122 @@
+# tlv --world and tlv --changes through the real program, in a pipe: the world clock's worked
+# example on a small city file, every daylight-saving city of the built file against the tz
+# database (Python's zoneinfo), and every error: a line on standard error, a status of its own,
+# nothing on standard output and no file written.
+source "$(dirname "$0")/lib.sh" "$1"
+TLV="$BUILD/tlv"
+
+# A city file of our own: the home city at -5 on standard time and the cities of the worked
+# example (+5.50 without daylight time, -3.50 and 0 on standard time in January, and a southern
+# city, Sydney's rule, in its summer).
+SMALL="$WORK/small"
+mkdir -p "$SMALL"
+python3 - "$SMALL/cityzone.db" <<'PY'
+import struct, sys
+us = (3, 2, 1, 2, 0, 11, 1, 1, 2, 0)
+eu = (3, 5, 1, 1, 0, 10, 5, 1, 2, 0)
+au = (10, 1, 1, 2, 0, 4, 1, 1, 3, 0)
+none = (4, 1, 1, 2, 0, 10, 5, 1, 2, 0)
+cities = [("HOME CITY", -500, b"Y", us), ("BOMBAY", 550, b"N", none),
+          ("ST JOHN'S", -350, b"Y", (3, 2, 1, 2, 0, 11, 1, 1, 2, 0)),
+          ("LONDON", 0, b"Y", eu), ("SYDNEY", 1000, b"Y", au)]
+slots = [1, 2, 3, 4, 5] + [1] * 16
+data = struct.pack("<21h", *slots)
+for n in range(250):
+    name, offset, observe, rule = cities[n] if n < len(cities) else ("", 0, b"N", none)
+    data += struct.pack("<10hh", *rule, offset) + observe + name.encode().ljust(20) + b"\0"
+open(sys.argv[1], "wb").write(data[:11041])
+PY
+out=$(cd "$SMALL" && "$TLV" --world --at "1992-01-25 10:15" 2>"$WORK/err" | cat)
+[[ ! -s $WORK/err ]] || fail "--world wrote to standard error: $(cat "$WORK/err")"
+expect_line() {  # expect_line <number> <text>
+    [[ "$(sed -n "$1p" <<<"$out")" == "$2" ]] || fail "--world line $1: '$(sed -n "$1p" <<<"$out")', not '$2'"
+}
+expect_line 1 "HOME CITY             10:15 AM Sat Jan 25  -5"
+expect_line 2 "BOMBAY                08:45 PM Sat Jan 25  +5½"
+expect_line 3 "ST JOHN'S             11:45 AM Sat Jan 25  -3½"
+expect_line 4 "LONDON                03:15 PM Sat Jan 25  +0"
+expect_line 5 "SYDNEY              ☼ 02:15 AM Sun Jan 26 +10"
+[[ $(wc -l <<<"$out") == 21 ]] || fail "--world gave $(wc -l <<<"$out") lines, not 21"
+grep -q $'\e' <<<"$out" && fail "--world wrote an escape sequence"
+grep -q ' $' <<<"$out" && fail "--world left trailing blanks"
+[[ $(cd "$SMALL" && ls) == cityzone.db ]] || fail "--world wrote a file"
+
+# --changes for 2026, for every city of the built file that observes daylight time, against the
+# tz database.
+mapfile -t zones < <(awk '$1 ~ /^[0-9]+$/ && / DST / {print $NF}' "$BUILD/cityzone.report")
+mapfile -t names < <(awk '$1 ~ /^[0-9]+$/ && / DST / {print substr($0, 5, 20)}' "$BUILD/cityzone.report" | sed 's/ *$//')
+((${#names[@]} > 20)) || fail "too few daylight-saving cities in the report"
+(cd "$BUILD/home" && "$TLV" --changes 2026 "${names[@]}" >"$WORK/changes" 2>/dev/null) ||
+    fail "--changes failed"
+python3 - "$WORK/changes" "${zones[@]}" <<'PY' || fail "--changes disagrees with the tz database"
+import sys, re
+from datetime import datetime, timedelta, timezone
+from zoneinfo import ZoneInfo
+lines = open(sys.argv[1]).read().splitlines()[1:]  # the first line is LOCAL
+zones = sys.argv[2:]
+assert len(lines) == len(zones), (len(lines), len(zones))
+bad = 0
+for line, zone in zip(lines, zones):
+    z = ZoneInfo(zone)
+    # The moments of 2026 when the zone's daylight flag changes, in UTC, to the minute.
+    t, step, changes = datetime(2026, 1, 1, tzinfo=timezone.utc), timedelta(minutes=15), []
+    before = t.astimezone(z).dst() != timedelta(0)
+    while t.year == 2026:
+        now = (t + step).astimezone(z).dst() != timedelta(0)
+        if now != before:
+            lo, hi = t, t + step
+            while hi - lo > timedelta(minutes=1):
+                mid = lo + (hi - lo) / 2
+                if (mid.astimezone(z).dst() != timedelta(0)) == before: lo = mid
+                else: hi = mid
+            changes.append(("daylight" if now else "standard", hi.strftime("%Y-%m-%d %H:%M")))
+            before = now
+        t += step
+    ours = re.findall(r"(daylight|standard) from \S+ \S+ \(UTC (\S+ \S+)\)", line)
+    # A zone whose winter is its daylight time in tz terms (Dublin) has its flags the other way.
+    if zone == "Europe/Dublin":
+        changes = [("standard" if w == "daylight" else "daylight", m) for w, m in changes]
+    if ours != changes:
+        bad += 1
+        print(f"{zone}: ours {ours}, tz {changes}", file=sys.stderr)
+sys.exit(1 if bad else 0)
+PY
+grep -q "^SYDNEY  *standard from 2026-04-05 03:00 (UTC 2026-04-04 16:00), daylight from 2026-10-04 02:00" \
+    "$WORK/changes" || fail "a southern city does not show the change back first"
+(cd "$BUILD/home" && "$TLV" --changes 2026 tokyo) | grep -q "^TOKYO  *does not observe daylight-saving time$" ||
+    fail "a city without daylight time is not said so"
+
+# Errors: one line on standard error, a status of its own, nothing else anywhere.
+expect_error() {  # expect_error <status> <message> <arguments...>
+    local status=$1 message=$2; shift 2
+    local before; before=$(ls -la "$SMALL")
+    set +e
+    (cd "$SMALL" && "$TLV" "$@" >"$WORK/out" 2>"$WORK/err")
+    local got=$?
+    set -e
+    [[ $got == "$status" ]] || fail "tlv $*: status $got, not $status"
+    [[ ! -s $WORK/out ]] || fail "tlv $*: wrote to standard output"
+    [[ $(wc -l <"$WORK/err") == 1 ]] && grep -qF -- "$message" "$WORK/err" ||
+        fail "tlv $*: standard error says '$(cat "$WORK/err")'"
+    [[ "$(ls -la "$SMALL")" == "$before" ]] || fail "tlv $*: changed the folder"
+}
+for at in "1992-1-25 10:15" "1992-02-30 10:00" "1992-01-25 24:00" "1800-01-01 00:00" "now" ""; do
+    expect_error 65 "is no moment" --world --at "$at"
+done
+expect_error 66 'no city named "ATLANTIS"' --changes 2026 london ATLANTIS
+expect_error 67 "outside the calendar's 1901-2099" --changes 2100
+expect_error 67 "outside the calendar's 1901-2099" --changes 1900
+set +e
+"$TLV" --changes --at x >"$WORK/out" 2>"$WORK/err"
+[[ $? == 64 && ! -s $WORK/out ]] || fail "an option --changes does not have is not refused"
+set -e
+grep -q "no such option: --at" "$WORK/err" || fail "no usage error: $(cat "$WORK/err")"
+
+# A missing city file: the screens' zeros, a one-line warning, status 0.
+mkdir -p "$WORK/empty"
+(cd "$WORK/empty" && "$TLV" --world --at "2026-06-01 12:00" >"$WORK/out" 2>"$WORK/err") ||
+    fail "--world without a city file failed"
+[[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "city file is missing" "$WORK/err" || fail "no warning: $(cat "$WORK/err")"
+[[ $(wc -l <"$WORK/out") == 21 ]] || fail "--world without a city file gave no 21 lines"
+[[ -z $(ls "$WORK/empty") ]] || fail "--world wrote into an empty folder"
+echo "shell options: ok"
