@@ -6,7 +6,8 @@
 namespace shell {
 
 constexpr std::string_view kUsageLine =
-    "Usage: tlv [--home [DIR]] [CHOICE | --world [--at MOMENT] | --changes [YEAR] [CITY...]]\n"
+    "Usage: tlv [--home [DIR]] [CHOICE]\n"
+    "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...]\n"
     "       tlv --help | tlv --version\n";
 
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
