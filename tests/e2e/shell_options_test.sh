@@ -39,7 +39,7 @@ expect_line 5 "SYDNEY              ☼ 02:15 AM Sun Jan 26 +10"
 [[ $(wc -l <<<"$out") == 21 ]] || fail "--world gave $(wc -l <<<"$out") lines, not 21"
 grep -q $'\e' <<<"$out" && fail "--world wrote an escape sequence"
 grep -q ' $' <<<"$out" && fail "--world left trailing blanks"
-[[ $(cd "$SMALL" && ls) == cityzone.db ]] || fail "--world wrote a file"
+[[ $(cd "$SMALL" && ls -A) == cityzone.db ]] || fail "--world wrote a file"
 
 # --changes for 2026, for every city of the built file that observes daylight time, against the
 # tz database.
@@ -87,9 +87,11 @@ grep -q "^SYDNEY  *standard from 2026-04-05 03:00 (UTC 2026-04-04 16:00), daylig
     fail "a city without daylight time is not said so"
 
 # Errors: one line on standard error, a status of its own, nothing else anywhere.
+# What the folder holds: each entry with its size and the time it was last written.
+contents() { find "$1" -mindepth 1 -printf '%P %s %T@\n' | sort; }
 expect_error() {  # expect_error <status> <message> <arguments...>
     local status=$1 message=$2; shift 2
-    local before; before=$(ls -la "$SMALL")
+    local before; before=$(contents "$SMALL")
     set +e
     (cd "$SMALL" && "$TLV" "$@" >"$WORK/out" 2>"$WORK/err")
     local got=$?
@@ -98,7 +100,7 @@ expect_error() {  # expect_error <status> <message> <arguments...>
     [[ ! -s $WORK/out ]] || fail "tlv $*: wrote to standard output"
     [[ $(wc -l <"$WORK/err") == 1 ]] && grep -qF -- "$message" "$WORK/err" ||
         fail "tlv $*: standard error says '$(cat "$WORK/err")'"
-    [[ "$(ls -la "$SMALL")" == "$before" ]] || fail "tlv $*: changed the folder"
+    [[ "$(contents "$SMALL")" == "$before" ]] || fail "tlv $*: changed the folder"
 }
 for at in "1992-1-25 10:15" "1992-02-30 10:00" "1992-01-25 24:00" "1800-01-01 00:00" "now" ""; do
     expect_error 65 "is no moment" --world --at "$at"
@@ -118,5 +120,5 @@ mkdir -p "$WORK/empty"
     fail "--world without a city file failed"
 [[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "city file is missing" "$WORK/err" || fail "no warning: $(cat "$WORK/err")"
 [[ $(wc -l <"$WORK/out") == 21 ]] || fail "--world without a city file gave no 21 lines"
-[[ -z $(ls "$WORK/empty") ]] || fail "--world wrote into an empty folder"
+[[ -z $(ls -A "$WORK/empty") ]] || fail "--world wrote into an empty folder"
 echo "shell options: ok"
