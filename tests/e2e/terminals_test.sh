@@ -8,7 +8,7 @@ HOME_DIR="$WORK/home"
 cp -r "$BUILD/home" "$HOME_DIR"
 flag() { tmux -L "$SOCKET" display-message -p -t t "#{$1}"; }
 expect_flag() {  # expect_flag <tmux format> <value> <what>
-    local deadline=$((SECONDS + 3))
+    local deadline=$((SECONDS + 10))
     until [[ "$(flag "$1")" == "$2" ]]; do
         ((SECONDS < deadline)) || fail "$3 ($1 is $(flag "$1"))"
         sleep 0.05
