@@ -289,7 +289,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     editors::setText(help_, "");
     bindFields(block);
     const std::string path = paths.path(6);
-    const rules::CityFileRead read = cities_.load(service_.platform().files, path);
+    const rules::CityFileRead read = lastRead_ = cities_.load(service_.platform().files, path);
     for (auto& line : lines_) {
         line.fill(' ');
         line[2] = ':';

@@ -22,6 +22,8 @@ class TlvWorld {
     void TLVWORLD(const rules::InstallPaths& paths);
 
     const rules::CityTable& table() const { return cities_.table; }
+    // What the last visit's read of the city file found.
+    rules::CityFileRead lastRead() const { return lastRead_; }
     calendar::DayNumber moment(int element) const {
         return times_[static_cast<std::size_t>(element)];
     }
@@ -38,6 +40,7 @@ class TlvWorld {
 
     screen::ScreenService& service_;
     rules::CityFileCopy cities_;
+    rules::CityFileRead lastRead_ = rules::CityFileRead::kMissing;
     std::array<calendar::DayNumber, kSlots + 1> times_{};  // 0 UTC, k the local time of slot k
     calendar::DateTime home_{};                            // element 1 taken apart
     std::array<bool, kSlots + 1> daylight_{};

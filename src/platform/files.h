@@ -65,8 +65,6 @@ class Files {
     virtual FileInfo findFile(std::string_view dosPath) = 0;
     // The DOS attribute word of a file or directory (0x10: a directory and nothing else).
     virtual int attributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
-    // Renames a file; refused (5) when the new name exists.
-    virtual int rename(std::string_view from, std::string_view to) = 0;
     virtual int makeDirectory(std::string_view dosPath) = 0;
     // Changes the current directory of the path's drive.
     virtual int changeDirectory(std::string_view dosPath) = 0;

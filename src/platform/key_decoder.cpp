@@ -294,6 +294,14 @@ KeyDecoder::Step KeyDecoder::decodeOne(bool final) {
     return Step::kDone;
 }
 
+KeyDecoder::Match KeyDecoder::matchAtStart(std::string_view bytes) const {
+    for (std::size_t length = 2; length <= bytes.size(); ++length)
+        if (const auto it = sequences_.find(bytes.substr(0, length)); it != sequences_.end())
+            return {it->second, length, false};
+    const auto next = sequences_.lower_bound(bytes);
+    return {{}, 0, next != sequences_.end() && next->first.starts_with(bytes)};
+}
+
 KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
     if (held_.size() == 1) {
         if (!final) return Step::kNeedMore;
@@ -302,34 +310,26 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
         return Step::kDone;
     }
     // A known sequence, or the start of one that may still complete.
-    for (std::size_t len = 2; len <= held_.size(); ++len) {
-        const auto it = sequences_.find(std::string_view(held_).substr(0, len));
-        if (it != sequences_.end()) {
-            emit(it->second);
-            held_.erase(0, len);
-            return Step::kDone;
-        }
+    const Match match = matchAtStart(held_);
+    if (match.length != 0) {
+        emit(match.key);
+        held_.erase(0, match.length);
+        return Step::kDone;
     }
-    const auto next = sequences_.lower_bound(std::string_view(held_));
-    const bool prefixOfKnown = next != sequences_.end() && next->first.starts_with(held_);
-    if (prefixOfKnown && !final) return Step::kNeedMore;
+    if (match.incomplete && !final) return Step::kNeedMore;
 
     const char second = held_[1];
     if (second == kEsc) {
         // ESC and then a whole key sequence: that key with Alt (rxvt, and xterm sending Alt as
         // an ESC prefix). ESC ESC alone waits a moment for the rest.
         const std::string_view rest = std::string_view(held_).substr(1);
-        for (std::size_t len = 2; len <= rest.size(); ++len) {
-            const auto it = sequences_.find(rest.substr(0, len));
-            if (it != sequences_.end()) {
-                emit(withAlt(it->second));
-                held_.erase(0, 1 + len);
-                return Step::kDone;
-            }
+        const Match alt = matchAtStart(rest);
+        if (alt.length != 0) {
+            emit(withAlt(alt.key));
+            held_.erase(0, 1 + alt.length);
+            return Step::kDone;
         }
-        const auto after = sequences_.lower_bound(rest);
-        const bool startsKnown = after != sequences_.end() && after->first.starts_with(rest);
-        if (!final && (rest.size() == 1 || startsKnown)) return Step::kNeedMore;
+        if (!final && (rest.size() == 1 || alt.incomplete)) return Step::kNeedMore;
     }
     if (second == '[' && held_.size() > 2) {
         // An unknown control sequence (a mouse report, a key this table lacks): drop it whole.

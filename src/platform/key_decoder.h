@@ -46,6 +46,14 @@ class KeyDecoder {
 
   private:
     enum class Step { kDone, kNeedMore };
+    // The known sequence the bytes start with (length 0: none), or whether they are the start
+    // of one that may still complete.
+    struct Match {
+        DosKey key;
+        std::size_t length = 0;
+        bool incomplete = false;
+    };
+    Match matchAtStart(std::string_view bytes) const;
     Step decodeOne(bool final);
     Step decodeEscape(bool final);
     Step decodeUtf8(bool final);

@@ -61,8 +61,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 // Opens a regular file for reading. Anything else (a FIFO, a device, a directory) is refused
 // before it is opened, and the open itself never waits: a FIFO that appears in between opens
 // without blocking and is refused by its type.
-int openRegular(const fs::path& path, Descriptor& file) {
-    struct stat info {};
+// `info` is then the open file's own.
+int openRegular(const fs::path& path, Descriptor& file, struct stat& info) {
     if (::stat(path.c_str(), &info) != 0) return dosErrorOf(errno, path);
     if (!S_ISREG(info.st_mode)) return dos_error::kAccessDenied;
     file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -176,7 +176,8 @@ int PosixFiles::probe(std::string_view dosPath) {
     if (!path) return path.error;
     if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
     Descriptor file{-1};
-    return openRegular(path.real, file);
+    struct stat info {};
+    return openRegular(path.real, file, info);
 }
 
 ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
@@ -185,11 +186,13 @@ ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     return readHost(path.real, maxBytes);
 }
 
-ReadResult PosixFiles::readHost(const fs::path& path, std::size_t maxBytes) {
+ReadResult PosixFiles::readHost(const fs::path& path, std::size_t maxBytes, unsigned* mode) {
     ReadResult result;
     if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), {}};
     Descriptor file{-1};
-    if (const int error = openRegular(path, file); error != 0) return {error, {}};
+    struct stat info {};
+    if (const int error = openRegular(path, file, info); error != 0) return {error, {}};
+    if (mode != nullptr) *mode = info.st_mode & 07777;
     if (fault(FileOperation::kRead)) return {fault(FileOperation::kRead), {}};
     std::size_t done = 0;
     std::uint8_t buffer[65536];
@@ -268,12 +271,11 @@ int PosixFiles::backUp(std::string_view from, std::string_view to) {
     if (!target) return target.error;
     struct stat info {};
     if (::lstat(target.named.c_str(), &info) == 0) return dos_error::kFileExists;
-    ReadResult old = readHost(source.real, std::numeric_limits<std::size_t>::max());
+    unsigned mode = 0;
+    const ReadResult old = readHost(source.real, std::numeric_limits<std::size_t>::max(), &mode);
     if (old.error != 0) return old.error;
-    if (::stat(source.real.c_str(), &info) != 0) return dosErrorOf(errno, source.real);
     Temporary temporary;
-    if (const int error = writeTemporary(target.named, old.bytes, info.st_mode & 07777, temporary);
-        error != 0)
+    if (const int error = writeTemporary(target.named, old.bytes, mode, temporary); error != 0)
         return error;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
     // A link to the finished copy gives it its name, and refuses as DOS would when the name is
@@ -322,19 +324,6 @@ int PosixFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) 
         if (::faccessat(AT_FDCWD, path.real.c_str(), W_OK, AT_EACCESS) != 0)
             attributes |= kAttributeReadOnly;
     }
-    return dos_error::kNone;
-}
-
-int PosixFiles::rename(std::string_view from, std::string_view to) {
-    const auto source = hostPath(from), target = hostPath(to);
-    if (!source) return source.error;
-    if (!target) return target.error;
-    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
-    // DOS refuses to rename onto an existing name; so does RENAME_NOREPLACE, without a race.
-    if (::renameat2(AT_FDCWD, source.named.c_str(), AT_FDCWD, target.named.c_str(),
-                    RENAME_NOREPLACE) != 0)
-        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, source.named);
-    flushFolder(target.named.parent_path());
     return dos_error::kNone;
 }
 
@@ -427,11 +416,10 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     // Copying a file onto itself (installing into the directory the program runs from) is
     // nothing to do: reading and rewriting it could only lose it.
     if (fs::equivalent(source.real, into, error)) return dos_error::kNone;
-    const ReadResult read = readHost(source.real, std::numeric_limits<std::size_t>::max());
+    unsigned mode = 0;
+    const ReadResult read = readHost(source.real, std::numeric_limits<std::size_t>::max(), &mode);
     if (read.error != 0) return read.error;
-    struct stat info {};
-    if (::stat(source.real.c_str(), &info) != 0) return dosErrorOf(errno, source.real);
-    return replaceHost(into, read.bytes, info.st_mode & 07777);
+    return replaceHost(into, read.bytes, mode);
 }
 
 }  // namespace platform

@@ -29,7 +29,6 @@ class PosixFiles : public Files {
     int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
     FileInfo findFile(std::string_view dosPath) override;
     int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
-    int rename(std::string_view from, std::string_view to) override;
     int makeDirectory(std::string_view dosPath) override;
     int changeDirectory(std::string_view dosPath) override;
     int selectDrive(char drive) override;
@@ -74,7 +73,9 @@ class PosixFiles : public Files {
     struct Temporary;
     int writeTemporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                        std::optional<unsigned> mode, Temporary& temporary);
-    ReadResult readHost(const std::filesystem::path& path, std::size_t maxBytes);
+    // Reads a host file; mode, when given, gets its permission bits.
+    ReadResult readHost(const std::filesystem::path& path, std::size_t maxBytes,
+                        unsigned* mode = nullptr);
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;

@@ -78,23 +78,24 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
                                  arguments.end())));
 }
 
-// tlv --home [DIR]: makes DIR (by default the user's data folder) a home folder when it is not
-// one yet and moves there, so that the program starts as if run from it.
+// The folder of --home: the one given, else the user's data folder; none (and a message) when
+// neither XDG_DATA_HOME nor HOME says where that is.
 std::optional<std::filesystem::path> homeFolder(const std::string& given) {
     platform::SystemEnvironment environment;
-    return given.empty() ? platform::defaultHomeFolder(environment)
-                         : std::optional<std::filesystem::path>(given);
+    if (!given.empty()) return given;
+    auto folder = platform::defaultHomeFolder(environment);
+    if (!folder)
+        std::fputs("tlv: --home: no folder given, and neither XDG_DATA_HOME nor HOME is set\n",
+                   stderr);
+    return folder;
 }
 
+// tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
+// program starts as if run from it.
 int enterHomeFolder(const std::string& given) {
     platform::SystemEnvironment environment;
     const auto folder = homeFolder(given);
-    if (!folder) {
-        std::fprintf(stderr,
-                     "tlv: --home: no folder given, and neither XDG_DATA_HOME nor "
-                     "HOME is set\n");
-        return kNoHomeFolder;
-    }
+    if (!folder) return kNoHomeFolder;
     std::error_code error;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
     const auto data = error ? std::nullopt : platform::dataFolderOf(program);
@@ -146,12 +147,7 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
         std::error_code error;
         const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
-        if (!where) {
-            std::fprintf(stderr,
-                         "tlv: --home: no folder given, and neither XDG_DATA_HOME nor "
-                         "HOME is set\n");
-            return kNoHomeFolder;
-        }
+        if (!where) return kNoHomeFolder;
         return textOption(arguments, *where);
     }
     if (home)

@@ -109,17 +109,15 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     // numbers as on the screen by construction. It paints, then finds no key and stops.
     platform::Headless host(drives, folder);
     host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
-    const std::string cities = dosPath(host.files, "cityzone.db");
-    rules::CityTable probe;
-    view.warnings = cityFileWarning(rules::readCityFile(host.files, cities, probe));
     rules::InstallPaths paths;
-    paths.setPath(6, cities);
+    paths.setPath(6, dosPath(host.files, "cityzone.db"));
     screen::ScreenService service(host.platform);
     clocks::TlvWorld world(service);
     try {
         world.TLVWORLD(paths);
     } catch (const platform::TerminalGone&) {
     }
+    view.warnings = cityFileWarning(world.lastRead());
     for (int slot = 1; slot <= clocks::TlvWorld::kSlots; ++slot) {
         const int row = 3 * ((slot - 1) / 3) + 3, column = 2 + 27 * ((slot - 1) % 3);
         const std::string name = host.display.text(row, column, column + 20);

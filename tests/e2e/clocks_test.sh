@@ -9,7 +9,7 @@ wait_for "TOLVANE! - Main Menu"
 
 # The world clock: 21 names on their rows, the clock line moving.
 keys 6
-wait_for "Around the World in 24 Hours"
+wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
 count_names() { for r in 3 6 9 12 15 18 21; do row "$r"; done | { grep -oE '[A-Z][A-Z .]+ +(☼)?GMT' || true; } | wc -l; }
 deadline=$((SECONDS + 5))
 until [[ $(count_names) == 21 ]]; do

@@ -7,6 +7,18 @@ export HOME="$WORK/user" XDG_DATA_HOME=
 mkdir -p "$HOME"
 FOLDER="$HOME/.local/share/tolvane"
 
+# The world clock's home city (slot 1) is <name> (from the menu, or with the world clock
+# already open); then back to the menu and out with 0.
+expect_home_city() {  # expect_home_city <name> <what>
+    row 1 | grep -q "^ Around the World in 24 Hours" || keys 6
+    wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
+    row 3 | grep -qE "^ $1 " || fail "$2: the home city is not $1: $(row 3)"
+    keys Escape
+    wait_for "X - Exit to DOS"
+    keys x
+    [[ $(wait_exit) == 0 ]] || fail "exit status of $2"
+}
+
 # The first start makes the folder: TZ=Asia/Tokyo puts TOKYO in the world clock's home slot.
 export TZ=Asia/Tokyo
 start "$WORK" "$BUILD/tlv" --home
@@ -16,13 +28,7 @@ for f in zone-fix.com daykeep.com preview.bat cityzone.db; do
 done
 [[ -L $FOLDER/tlv.exe && $(readlink "$FOLDER/tlv.exe") == "$(readlink -f "$BUILD/tlv")" ]] ||
     fail "tlv.exe is not a link to the program"
-keys 6
-wait_for "Around the World in 24 Hours"
-row 3 | grep -qE '^ TOKYO ' || fail "the home city is not TOKYO: $(row 3)"
-keys Escape
-wait_for "X - Exit to DOS"
-keys x
-[[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home"
+expect_home_city TOKYO "tlv --home"
 
 # The folder is the user's now: a second start changes nothing in it, whatever the zone.
 printf 'X' | dd of="$FOLDER/cityzone.db" bs=1 seek=100 conv=notrunc status=none
@@ -37,12 +43,8 @@ cmp -s "$FOLDER/cityzone.db" "$WORK/cities.kept" || fail "--home wrote over an e
 # A folder named on the command line, and a zone the file knows by another name (a link).
 export TZ=Asia/Calcutta
 start "$WORK" "$BUILD/tlv" --home "$WORK/other" 6
-wait_for "Around the World in 24 Hours"
-row 3 | grep -qE '^ KOLKATA ' || fail "Asia/Calcutta did not give KOLKATA: $(row 3)"
-keys Escape
-wait_for "X - Exit to DOS"
-keys x
-[[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home DIR"
+wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
+expect_home_city KOLKATA "tlv --home DIR with TZ=Asia/Calcutta"
 
 # Options tlv does not have: a usage line, status 64, the terminal untouched.
 start "$WORK" "$BUILD/tlv" --frobnicate

@@ -66,7 +66,7 @@ for E2E_TERM in tmux-256color screen-256color xterm-256color linux rxvt-unicode-
     shell=$(tmux -L "$SOCKET" display-message -p -t t '#{pane_pid}')
     pid=$(pgrep -P "$shell")
     keys 6
-    wait_for "Around the World in 24 Hours"
+    wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
     alternate=0
     infocmp -1 "$E2E_TERM" | grep -q 'smcup=' && alternate=1
     for how in key signal; do
@@ -76,7 +76,7 @@ for E2E_TERM in tmux-256color screen-256color xterm-256color linux rxvt-unicode-
         ((alternate)) && expect_flag alternate_on 0 "the alternate screen left on $how under $E2E_TERM"
         [[ "$(ps -o stat= -p "$pid")" == T* ]] || fail "$how did not stop the program"
         keys clear Enter fg Enter
-        wait_for "Around the World in 24 Hours"
+        wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
         wait_for "to change value of field"
         ((alternate)) && expect_flag alternate_on 1 "the screen taken again after fg under $E2E_TERM"
         no_delays
