@@ -9,23 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/rule_moments.h"
 #include "platform/little_endian.h"
 
 namespace calendar {
-
-// Word indexes of a daylight-saving rule (the begin, then the end).
-enum RuleWord {
-    kBeginMonth = 0,
-    kBeginOrdinal,
-    kBeginWeekday,
-    kBeginHour,
-    kBeginMinute,
-    kEndMonth,
-    kEndOrdinal,
-    kEndWeekday,
-    kEndHour,
-    kEndMinute,
-};
 
 using platform::readWord;
 using platform::writeWord;
@@ -40,6 +27,11 @@ struct CityRecord {
     }
     void setRule(int word, std::int16_t v) {
         writeWord(bytes, static_cast<std::size_t>(word) * 2, v);
+    }
+    DaylightRule daylightRule() const {
+        DaylightRule rule;
+        for (int word = 0; word < kRuleWords; ++word) rule.words[word] = this->rule(word);
+        return rule;
     }
     std::int16_t offset() const { return readWord(bytes, kOffsetAt); }
     void setOffset(std::int16_t v) { writeWord(bytes, kOffsetAt, v); }

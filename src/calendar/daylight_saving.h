@@ -1,9 +1,10 @@
-// Module TZENDDST: the two daylight-saving change moments of a year from a city's rule, and a
-// city's local time from UTC (TZENDDST) and UTC from its local time (TZ_GET_ZULU).
+// Module TZENDDST: a city's local time from UTC (TZENDDST) and UTC from its local time
+// (TZ_GET_ZULU), over the change moments of rule_moments.h.
 #pragma once
 
 #include "calendar/city_record.h"
 #include "calendar/day_number.h"
+#include "calendar/rule_moments.h"
 
 namespace calendar {
 
@@ -13,13 +14,9 @@ constexpr int kDaylightTime = 4;
 // The offset from GMT (hundredths of an hour) as a day number, to the nearest millionth.
 DayNumber offsetAsDayNumber(std::int16_t hundredthsOfHour);
 
-// The change moment of one half of a rule (month, ordinal, weekday, hour, minute) in a year.
-DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute, int year);
-
-struct ChangeMoments {
-    DayNumber begin, end;
-};
-ChangeMoments changeMoments(const CityRecord& city, int year);
+inline ChangeMoments changeMoments(const CityRecord& city, int year) {
+    return changeMoments(city.daylightRule(), year);
+}
 
 int TZENDDST(const CityRecord& city, DayNumber utc, DayNumber& local);
 int TZ_GET_ZULU(const CityRecord& city, DayNumber& utc, DayNumber local);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/rule_moments.h"
 #include "platform/little_endian.h"
 
 namespace rules {
@@ -10,8 +11,8 @@ RulesRecord RulesRecord::initial() {
     RulesRecord record;
     record.bytes.fill(' ');
     record.putMarkers();
-    constexpr std::array<std::int16_t, 10> kDefault = {4, 1, 1, 2, 0, 10, 5, 1, 2, 0};
-    for (int i = 0; i < 10; ++i) record.setWord(i, kDefault[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < calendar::kRuleWords; ++i)
+        record.setWord(i, calendar::kDefaultRule.words[i]);
     return record;
 }
 

@@ -8,14 +8,17 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "rules/rules_layout.h"
 
 namespace rules {
 
 struct RulesRecord {
-    static constexpr std::size_t kSize = 536;
-    static constexpr std::size_t kRuleAt = 381;
-    static constexpr std::array<std::size_t, 3> kMarkersAt = {377, 401, 417};
-    static constexpr std::array<std::uint8_t, 4> kMarker = {0x0D, 0x0A, 0x1A, 0xFF};
+    static constexpr std::size_t kSize = layout::kRecordSize;
+    static constexpr std::size_t kRuleAt = layout::kRuleAt;
+    static constexpr std::array<std::size_t, 3> kMarkersAt = {
+        layout::kMarkersAt[0], layout::kMarkersAt[1], layout::kMarkersAt[2]};
+    static constexpr std::array<std::uint8_t, 4> kMarker = {
+        layout::kMarker[0], layout::kMarker[1], layout::kMarker[2], layout::kMarker[3]};
 
     std::array<std::uint8_t, kSize> bytes{};
 

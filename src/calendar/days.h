@@ -1,0 +1,47 @@
+// The day-number arithmetic that tlv and the DOS companion ZONE-FIX share: days from 1 January
+// 1900 (day 1) with the time of day as a six-digit fraction, held as an integer count of
+// millionths of a day. Freestanding: no allocation, no exceptions, no library but the
+// compiler's own <stdint.h>, so that the same source builds for the host and for 16-bit DOS.
+#pragma once
+
+#include <stdint.h>
+
+namespace calendar {
+
+using DayNumber = int64_t;  // millionths of a day
+constexpr DayNumber kOneDay = 1'000'000;
+constexpr DayNumber kOneHour = 41'667;  // 0.041667
+
+// The layouts that the DOS get-date and get-time services fill.
+struct DateRecord {
+    int16_t year = 0;
+    int16_t month = 0;
+    int16_t day = 0;
+};
+struct TimeRecord {
+    int16_t hours = 0;
+    int16_t minutes = 0;
+    int16_t seconds = 0;
+    int16_t hundredths = 0;
+};
+
+// Rounds num / den to the nearest integer, a half going up, for any signs.
+int64_t roundedDivide(int64_t num, int64_t den);
+int64_t floorDivide(int64_t num, int64_t den);
+
+// Date and time to a day number. Days and months out of range carry as on a calendar (day 0 is
+// the last day of the month before, month 13 January of the next year), hours beyond 0-23 or
+// negative carry into the next or previous day.
+DayNumber dayNumberFrom(const DateRecord& date, const TimeRecord& time);
+
+// A day number back to its date and its time of day (by successive truncation).
+void splitDayNumber(DayNumber dayNumber, DateRecord& date, TimeRecord& time);
+
+// The weekday of a day number, counted as the calendar counts it: 0 Saturday, 1 Sunday ...
+// 6 Friday.
+int weekdayOf(DayNumber dayNumber);
+
+// The date a whole number of days after (or before) a date.
+DateRecord datePlusDays(const DateRecord& date, int days);
+
+}  // namespace calendar
