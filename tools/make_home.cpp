@@ -1,11 +1,10 @@
-// Prepares a ready home directory: the stand-ins for the product's separate companion programs
-// (zone-fix.com, daykeep.com, preview.bat) and, when there is none yet, a minimal valid city
-// file.
+// Prepares a ready home directory: PREVIEW.BAT, the stand-in for DAYKEEP (a separate program
+// of the product) and, when there is none yet, a minimal valid city file. ZONE-FIX, a DOS
+// program built from this project's sources, is copied in by the build.
 //
 //   make_home <directory> [--city-file]
 //
-// The stand-ins are small DOS programs of our own that say what they are; they are not the
-// real companions, which are separate programs of the product.
+// The stand-in is a small DOS program of our own that says what it is.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -61,9 +60,10 @@ int main(int argc, char** argv) {
     }
     const std::string home = argv[1];
     const std::string note = " is a stand-in: the real program is a separate part of Tolvane.";
-    bool ok = write(home + "/zone-fix.com", comProgram("ZONE-FIX" + note)) &&
-              write(home + "/daykeep.com", comProgram("DAYKEEP" + note));
-    const std::string batch = "@echo off\r\necho PREVIEW.BAT" + note + "\r\n";
+    bool ok = write(home + "/daykeep.com", comProgram("DAYKEEP" + note));
+    // PREVIEW.BAT, run in the installation directory: the year's two changes of the rule and
+    // what ZONE-FIX would do now, changing nothing.
+    const std::string batch = "@ECHO OFF\r\nZONE-FIX /P\r\n";
     ok = ok && write(home + "/preview.bat", std::vector<std::uint8_t>(batch.begin(), batch.end()));
     // A city file already there holds the user's cities and is kept.
     if (argc > 2 && std::string(argv[2]) == "--city-file" && !std::ifstream(home + "/cityzone.db"))

@@ -11,6 +11,9 @@ namespace calendar {
 using DayNumber = int64_t;  // millionths of a day
 constexpr DayNumber kOneDay = 1'000'000;
 constexpr DayNumber kOneHour = 41'667;  // 0.041667
+// Added before showing a moment to the minute: six decimals put 02:00 a few hundredths of a
+// second before it, and the nearest minute is what is meant.
+constexpr DayNumber kHalfMinute = kOneDay / (2 * 24 * 60);
 
 // The layouts that the DOS get-date and get-time services fill.
 struct DateRecord {

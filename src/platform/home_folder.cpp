@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -14,6 +15,27 @@ namespace {
 
 constexpr const char* kCopied[] = {"zone-fix.com", "daykeep.com", "preview.bat"};
 constexpr std::size_t kSlots = 21;
+
+constexpr std::string_view kStandInNote =
+    " is a stand-in: the real program is a separate part of Tolvane.\r\n";
+
+// What earlier versions put into home folders in place of ZONE-FIX and PREVIEW.BAT, byte for
+// byte. Such a file never was the user's, and the real one replaces it.
+std::optional<std::vector<char>> retiredStandIn(std::string_view name) {
+    if (name == "zone-fix.com") {
+        // mov dx, 010Ch; mov ah, 9; int 21h; mov ax, 4C00h; int 21h; then the text.
+        std::vector<char> bytes = {'\xBA', '\x0C', '\x01', '\xB4', '\x09', '\xCD',
+                                   '\x21', '\xB8', '\x00', '\x4C', '\xCD', '\x21'};
+        const std::string text = "ZONE-FIX" + std::string(kStandInNote) + "$";
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return bytes;
+    }
+    if (name == "preview.bat") {
+        const std::string text = "@echo off\r\necho PREVIEW.BAT" + std::string(kStandInNote);
+        return std::vector<char>(text.begin(), text.end());
+    }
+    return std::nullopt;
+}
 
 std::optional<std::vector<char>> readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,6 +58,16 @@ bool writeNew(const fs::path& path, const std::vector<char>& bytes, mode_t mode)
     ::close(fd);
     if (!whole) ::unlink(path.c_str());
     return whole;
+}
+
+// Replaces a retired stand-in with the real file: written beside it, then renamed over it.
+bool replaceStandIn(const fs::path& path, const std::vector<char>& bytes) {
+    const fs::path temporary = path.string() + ".new";
+    ::unlink(temporary.c_str());
+    if (!writeNew(temporary, bytes, 0644)) return false;
+    if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
 }
 
 // Whether two zone names stand for the same zone: the same name, or the same file in the tz
@@ -133,6 +165,12 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         const auto bytes = readAll(data / name);
         if (!bytes || !writeNew(folder / name, *bytes, 0644)) {
             made.error = "cannot put " + std::string(name) + " into " + folder.string();
+            return made;
+        }
+        if (const auto standIn = retiredStandIn(name);
+            standIn && readAll(folder / name) == standIn && !replaceStandIn(folder / name, *bytes)) {
+            made.error = "cannot replace the stand-in " + std::string(name) + " in " +
+                         folder.string();
             return made;
         }
     }

@@ -28,8 +28,9 @@ struct HomeFolderMade {
     int homeCity = 0;  // the city put in slot 1 of a city file made now (0: the shipped one)
 };
 
-// Makes what the folder lacks, and never writes over what it has: the companion stand-ins from
-// the data folder, tlv.exe as a symbolic link to the program, and a city file whose home city
+// Makes what the folder lacks, and never writes over what it has (but for the stand-ins that
+// earlier versions put there for ZONE-FIX and PREVIEW.BAT, replaced by the real ones): the
+// companion files from the data folder, tlv.exe as a symbolic link to the program, and a city file whose home city
 // (slot 1) is the user's zone's city when the file has one, else the shipped home city.
 HomeFolderMade prepareHomeFolder(const std::filesystem::path& folder,
                                  const std::filesystem::path& data,

@@ -42,11 +42,9 @@ std::string cityFileWarning(rules::CityFileRead read) {
     return notice.empty() ? "" : "tlv: warning:" + notice + "\n";
 }
 
-// A moment to the minute: the six decimals of a day number put 02:00 a few hundredths of a
-// second before it, so the nearest minute is shown.
+// A moment to the nearest minute.
 std::string clockText(DayNumber moment) {
-    constexpr DayNumber kHalfMinute = calendar::kOneDay / (2 * 24 * 60);
-    const auto t = calendar::dateOf(moment + kHalfMinute);
+    const auto t = calendar::dateOf(moment + calendar::kHalfMinute);
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.date.year, t.date.month,
                   t.date.day, t.time.hours, t.time.minutes);

@@ -1,0 +1,66 @@
+# The DOS programs of the product (zone-fix.com, the TLV.COM notice): C++ built by GNU g++ for
+# 16-bit real mode, freestanding, linked at offset 0x100 into flat .COM images. They need a
+# 386 or later. On an x86 host the host's own g++ and ld do it; elsewhere Debian's i686 cross
+# compiler (g++-i686-linux-gnu).
+if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64|i[3-6]86)$")
+    find_program(TLV_DOS_CXX NAMES g++)
+    find_program(TLV_DOS_LD NAMES ld.bfd ld)
+else()
+    find_program(TLV_DOS_CXX NAMES i686-linux-gnu-g++)
+    find_program(TLV_DOS_LD NAMES i686-linux-gnu-ld.bfd i686-linux-gnu-ld)
+endif()
+if(NOT TLV_DOS_CXX OR NOT TLV_DOS_LD)
+    message(FATAL_ERROR "Cannot make ZONE-FIX: no GNU g++ and ld for 16-bit x86 (install g++-i686-linux-gnu)")
+endif()
+execute_process(COMMAND ${TLV_DOS_CXX} -m16 -print-file-name=include
+                OUTPUT_VARIABLE TLV_DOS_GCC_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+# Only the compiler's own headers (stdint.h, stddef.h): a library header in DOS code, or in
+# the calendar core it shares with tlv, fails the build.
+set(TLV_DOS_FLAGS
+    -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics
+    # No memset or memcpy calls made out of loops (the runtime's own loops among them).
+    -fno-tree-loop-distribute-patterns
+    -nostdinc -isystem ${TLV_DOS_GCC_INCLUDE} -I${CMAKE_SOURCE_DIR}/src
+    -Wall -Wextra -Werror)
+set(TLV_DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
+
+# tlv_dos_program(<output .com> <source>...): compiles each source for DOS and links them.
+function(tlv_dos_program output)
+    get_filename_component(name ${output} NAME_WE)
+    set(objects)
+    foreach(source ${ARGN})
+        get_filename_component(stem ${source} NAME_WE)
+        get_filename_component(dir ${source} DIRECTORY)
+        get_filename_component(dir ${dir} NAME)
+        set(object ${CMAKE_BINARY_DIR}/dos/${name}/${dir}_${stem}.o)
+        add_custom_command(
+            OUTPUT ${object}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos/${name}
+            COMMAND ${TLV_DOS_CXX} ${TLV_DOS_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+            DEPENDS ${source}
+            DEPFILE ${object}.d
+            COMMENT "Compiling ${dir}/${stem} for DOS"
+            VERBATIM)
+        list(APPEND objects ${object})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND ${TLV_DOS_LD} -m elf_i386 -T ${TLV_DOS_LINKER_SCRIPT} --build-id=none
+                -o ${output} ${objects}
+        DEPENDS ${objects} ${TLV_DOS_LINKER_SCRIPT}
+        COMMENT "Linking ${name}.com for DOS"
+        VERBATIM)
+endfunction()
+
+set(TLV_DOS_CALENDAR ${CMAKE_SOURCE_DIR}/src/calendar/days.cpp
+                     ${CMAKE_SOURCE_DIR}/src/calendar/rule_moments.cpp)
+set(TLV_DOS_RUNTIME ${CMAKE_SOURCE_DIR}/src/dos/start.S ${CMAKE_SOURCE_DIR}/src/dos/runtime.cpp)
+set(TLV_ZONE_FIX ${CMAKE_BINARY_DIR}/dos/zone-fix.com)
+set(TLV_TLV_COM ${CMAKE_BINARY_DIR}/dos/tlv.com)
+tlv_dos_program(${TLV_ZONE_FIX} ${TLV_DOS_RUNTIME} ${TLV_DOS_CALENDAR}
+    ${CMAKE_SOURCE_DIR}/src/dos/decision.cpp ${CMAKE_SOURCE_DIR}/src/dos/options.cpp
+    ${CMAKE_SOURCE_DIR}/src/dos/rule_record.cpp ${CMAKE_SOURCE_DIR}/src/dos/text_line.cpp
+    ${CMAKE_SOURCE_DIR}/src/dos/zone_fix.cpp ${CMAKE_SOURCE_DIR}/src/dos/dos_machine.cpp)
+add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX})

@@ -1,0 +1,58 @@
+#include "dos/rule_record.h"
+
+#include "rules/rules_layout.h"
+
+namespace zonefix {
+namespace {
+
+using namespace rules::layout;
+
+struct WordRange {
+    int16_t lowest, highest;
+};
+// What the rules screen can show and store in each word, in the order of the rule.
+constexpr WordRange kRanges[calendar::kRuleWords] = {
+    {1, 12}, {1, 5}, {1, 7}, {0, 99}, {0, 99}, {1, 12}, {1, 5}, {1, 7}, {0, 99}, {0, 99},
+};
+
+bool markersInPlace(const uint8_t* bytes) {
+    for (unsigned at : kMarkersAt)
+        for (unsigned i = 0; i < kMarkerLength; ++i)
+            if (bytes[at + i] != kMarker[i]) return false;
+    return true;
+}
+
+int16_t wordAt(const uint8_t* bytes, unsigned at) {
+    return static_cast<int16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+}  // namespace
+
+RuleRead ruleFromFile(const uint8_t* bytes, unsigned size, calendar::DaylightRule& rule) {
+    if (size < kRecordSize) return RuleRead::kShort;
+    if (!markersInPlace(bytes)) return RuleRead::kBadMarker;
+    calendar::DaylightRule read;
+    for (int w = 0; w < calendar::kRuleWords; ++w) {
+        read.words[w] = wordAt(bytes, kRuleAt + 2 * static_cast<unsigned>(w));
+        if (read.words[w] < kRanges[w].lowest || read.words[w] > kRanges[w].highest)
+            return RuleRead::kOutOfRange;
+    }
+    rule = read;
+    return RuleRead::kRead;
+}
+
+const char* damageText(RuleRead read) {
+    switch (read) {
+        case RuleRead::kShort:
+            return "too short";
+        case RuleRead::kBadMarker:
+            return "a marker is wrong";
+        case RuleRead::kOutOfRange:
+            return "a rule word is out of range";
+        case RuleRead::kRead:
+            break;
+    }
+    return "";
+}
+
+}  // namespace zonefix
