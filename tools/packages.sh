@@ -9,7 +9,7 @@
 set -euo pipefail
 
 build=(make cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tzdata)
-test=(clang libclang-rt-14-dev tmux util-linux procps diffutils dosbox python3)
+test=(clang libclang-rt-14-dev tmux util-linux procps diffutils dosbox faketime python3)
 deb=(dpkg-dev file)
 
 packages() {

@@ -1,0 +1,58 @@
+# Helpers for the tests that run DOS in headless DOSBox: tlv installs into a drive folder,
+# DOSBox then boots from that folder as C:.
+# Usage: source dosbox_lib.sh <build directory>   (after lib.sh)
+
+have_dosbox() {
+    command -v dosbox >/dev/null 2>&1 || {
+        echo "SKIPPED: dosbox is not installed (Debian package dosbox); the DOS check did not run"
+        exit 77
+    }
+}
+
+# install_with_tlv <drive folder> <target directory as typed>: tlv, started from a copy of
+# build/home in the drive, installs into the target and adds the lines to AUTOEXEC.BAT.
+install_with_tlv() {
+    local drive=$1 target=$2
+    mkdir -p "$drive"
+    cp -r "$BUILD/home" "$drive/HOME"
+    [[ -f $drive/AUTOEXEC.BAT ]] || printf '@ECHO OFF\r\nPATH C:\\\r\n' >"$drive/AUTOEXEC.BAT"
+    TLV_DRIVE_C="$drive" start "$drive/HOME" env TLV_DRIVE_C="$drive" "$BUILD/tlv"
+    wait_for "X - Exit to DOS"
+    keys 1
+    wait_for "Enter Directory Name"
+    keys Enter C-End
+    keys -l "$target"
+    keys F3
+    wait_for "Press any key to continue"
+    keys Space
+    wait_for "is to add the following statement"
+    keys F1
+    wait_for "Has Been Backed-Up to"
+    keys Escape
+    wait_for "X - Exit to DOS"
+    keys x
+    [[ $(wait_exit) == 0 ]] || fail "exit status after installing into $target"
+}
+
+# boot <drive folder> [faketime moment] [commands...]: DOSBox runs AUTOEXEC.BAT, then the
+# commands, then writes its environment to SET.TXT; with a moment, the PC clock starts there
+# (DOSBox takes the host's local time when it starts).
+boot() {
+    local drive=$1 moment=${2:-} line
+    shift 2 || shift $#
+    {
+        printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n'
+        printf 'mount c "%s"\nc:\ncall AUTOEXEC.BAT\n' "$drive"
+        for line in "$@"; do printf '%s\n' "$line"; done
+        printf 'set > C:\\SET.TXT\nexit\n'
+    } >"$WORK/dosbox.conf"
+    rm -f "$drive/SET.TXT"
+    local clock=()
+    [[ -n $moment ]] && clock=(env TZ=UTC faketime "$moment")
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \
+        dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || true
+    [[ -f $drive/SET.TXT ]] || { cat "$WORK/dosbox.log" >&2; fail "DOSBox wrote no environment"; }
+}
+
+# The TZ that the last boot left: "TZ=Daylight" or "TZ=Standard".
+dos_tz() { tr -d '\r' <"$1/SET.TXT" | grep '^TZ=' || true; }
