@@ -5,11 +5,13 @@
 if(CMAKE_HOST_SYSTEM_PROCESSOR MATCHES "^(x86_64|amd64|AMD64|i[3-6]86)$")
     find_program(TLV_DOS_CXX NAMES g++)
     find_program(TLV_DOS_LD NAMES ld.bfd ld)
+    find_program(TLV_DOS_OBJCOPY NAMES objcopy)
 else()
     find_program(TLV_DOS_CXX NAMES i686-linux-gnu-g++)
     find_program(TLV_DOS_LD NAMES i686-linux-gnu-ld.bfd i686-linux-gnu-ld)
+    find_program(TLV_DOS_OBJCOPY NAMES i686-linux-gnu-objcopy)
 endif()
-if(NOT TLV_DOS_CXX OR NOT TLV_DOS_LD)
+if(NOT TLV_DOS_CXX OR NOT TLV_DOS_LD OR NOT TLV_DOS_OBJCOPY)
     message(FATAL_ERROR "Cannot make ZONE-FIX: no GNU g++ and ld for 16-bit x86 (install g++-i686-linux-gnu)")
 endif()
 execute_process(COMMAND ${TLV_DOS_CXX} -m16 -print-file-name=include
@@ -22,6 +24,8 @@ set(TLV_DOS_FLAGS
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics
     # No memset or memcpy calls made out of loops (the runtime's own loops among them).
     -fno-tree-loop-distribute-patterns
+    # Each function in a section of its own, so that the link keeps only what is called.
+    -ffunction-sections -fdata-sections
     -nostdinc -isystem ${TLV_DOS_GCC_INCLUDE} -I${CMAKE_SOURCE_DIR}/src
     -Wall -Wextra -Werror)
 set(TLV_DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
@@ -48,7 +52,8 @@ function(tlv_dos_program output)
     add_custom_command(
         OUTPUT ${output}
         COMMAND ${TLV_DOS_LD} -m elf_i386 -T ${TLV_DOS_LINKER_SCRIPT} --build-id=none
-                -o ${output} ${objects}
+                --gc-sections -z noexecstack --no-warn-rwx-segments -o ${output}.elf ${objects}
+        COMMAND ${TLV_DOS_OBJCOPY} -O binary ${output}.elf ${output}
         DEPENDS ${objects} ${TLV_DOS_LINKER_SCRIPT}
         COMMENT "Linking ${name}.com for DOS"
         VERBATIM)
@@ -63,4 +68,13 @@ tlv_dos_program(${TLV_ZONE_FIX} ${TLV_DOS_RUNTIME} ${TLV_DOS_CALENDAR}
     ${CMAKE_SOURCE_DIR}/src/dos/decision.cpp ${CMAKE_SOURCE_DIR}/src/dos/options.cpp
     ${CMAKE_SOURCE_DIR}/src/dos/rule_record.cpp ${CMAKE_SOURCE_DIR}/src/dos/text_line.cpp
     ${CMAKE_SOURCE_DIR}/src/dos/zone_fix.cpp ${CMAKE_SOURCE_DIR}/src/dos/dos_machine.cpp)
-add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX})
+tlv_dos_program(${TLV_TLV_COM} ${TLV_DOS_RUNTIME} ${CMAKE_SOURCE_DIR}/src/dos/tlv_com.cpp)
+# TLV.COM goes into tlv itself, which writes it (with the host folder's name) when it installs.
+set(TLV_TLV_COM_IMAGE ${CMAKE_BINARY_DIR}/generated/tlv_com_image.cpp)
+add_custom_command(
+    OUTPUT ${TLV_TLV_COM_IMAGE}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${TLV_TLV_COM} -DOUTPUT=${TLV_TLV_COM_IMAGE}
+            -DNAME=tlvComImage -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+    DEPENDS ${TLV_TLV_COM} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+    COMMENT "Embedding TLV.COM")
+add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX} ${TLV_TLV_COM})

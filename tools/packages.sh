@@ -9,6 +9,12 @@
 set -euo pipefail
 
 build=(make cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tzdata)
+# The DOS programs are built by g++ for 16-bit x86: the host's own on x86, else the cross
+# compiler for i686.
+case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
+    amd64 | i386) ;;
+    *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
+esac
 test=(clang libclang-rt-14-dev tmux util-linux procps diffutils dosbox faketime python3)
 deb=(dpkg-dev file)
 

@@ -17,3 +17,5 @@ _start:
     calll dos_main
     movb $0x4c, %ah       // end with the exit status dos_main left in AL
     int $0x21
+
+    .section .note.GNU-stack, "", @progbits

@@ -6,6 +6,7 @@
 #include "install/directory_name.h"
 #include "install/fit_message.h"
 #include "install/install_maps.h"
+#include "install/tlv_com.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "screen/bind_field.h"
@@ -101,6 +102,13 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
         undo();
         return fitMessage("Cannot write ", menuPath);
+    }
+    // DOS runs TLV.COM for the menu's last line, before the Linux program tlv.exe beside it.
+    const std::string comPath = target + (target.ends_with('\\') ? "" : "\\") + "TLV.COM";
+    if (const auto program = tlvComFor(files.hostName(target));
+        !program.empty() && files.replace(comPath, program) != 0) {
+        undo();
+        return fitMessage("Cannot write ", comPath);
     }
     auto mark = updated.slot(5);
     std::fill(mark.begin(), mark.end(), 0xFF);

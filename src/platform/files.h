@@ -74,6 +74,9 @@ class Files {
     // The path with every component spelled as the existing entry is (the case of the host's
     // names kept), so that a file written again keeps its name.
     virtual std::string existingName(std::string_view dosPath) = 0;
+    // The host's name of what a DOS path names, for telling the user where it is; empty when
+    // the path lies on no drive.
+    virtual std::string hostName(std::string_view dosPath) = 0;
     // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
     // The copy keeps the source's permission bits.
     virtual int copy(std::string_view from, std::string_view to) = 0;

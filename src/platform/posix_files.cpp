@@ -405,6 +405,11 @@ std::string PosixFiles::existingName(std::string_view dosPath) {
     return std::string(1, location->drive) + ":\\" + location->directory;
 }
 
+std::string PosixFiles::hostName(std::string_view dosPath) {
+    const auto path = hostPath(dosPath);
+    return path ? path.named.string() : "";
+}
+
 int PosixFiles::copy(std::string_view from, std::string_view to) {
     const auto source = hostPath(from);
     auto target = hostPath(to);

@@ -37,6 +37,7 @@ class PosixFiles : public Files {
     int backUp(std::string_view from, std::string_view to) override;
     int remove(std::string_view dosPath) override;
     std::string existingName(std::string_view dosPath) override;
+    std::string hostName(std::string_view dosPath) override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
     // broken medium would (for tests; root can write anywhere, so permissions will not do).

@@ -1,6 +1,6 @@
 # The installation as DOS sees it: the program installs into a drive folder and edits its
 # AUTOEXEC.BAT; DOSBox then boots from that folder as C:, runs the edited AUTOEXEC.BAT and
-# writes its environment. A ZONE-FIX that exits with 1 must leave TZ=Daylight, one
+# writes its environment. TLVMENU.BAT ends in TLV.COM's two lines. A ZONE-FIX that exits with 1 must leave TZ=Daylight, one
 # that exits with 0 TZ=Standard, for an ordinary directory and for a deep one.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/dosbox_lib.sh"
@@ -17,6 +17,13 @@ for target in TARNWELL 'UTILS\TOLVANE\TZ'; do
     [[ -f $folder/TLVMENU.BAT ]] || fail "no TLVMENU.BAT in $target"
     grep -qF "C:\\$target\\zone-fix C:\\$target" "$DRIVE/AUTOEXEC.BAT" ||
         fail "the statement for $target is not in AUTOEXEC.BAT"
+    # TLVMENU.BAT ends in TLV, which DOS finds as TLV.COM: two lines, and DOS goes on.
+    boot "$DRIVE" "" "Z:\\COMMAND.COM /C C:\\$target\\TLVMENU.BAT > C:\\MENU.TXT" \
+        'ECHO went on > C:\NEXT.TXT'
+    menu=$(tr -d '\r' <"$DRIVE/MENU.TXT")
+    [[ $menu == "TLV runs on the Linux computer that holds this drive, not in DOS.
+There, type: tlv --home $(realpath "$folder")" ]] || fail "TLVMENU.BAT in $target printed: $menu"
+    [[ -f $DRIVE/NEXT.TXT ]] || fail "DOS did not go on after TLVMENU.BAT in $target"
     for status in 1 0; do
         exits_with "$status" >"$folder/zone-fix.com"
         expected=$([[ $status == 1 ]] && echo TZ=Daylight || echo TZ=Standard)

@@ -1,6 +1,7 @@
 // The installation screens on the headless platform, in a temporary folder mapped as C:.
 #include <gtest/gtest.h>
 
+#include "install/tlv_com.h"
 #include "install/tz_instl2.h"
 #include "install/tz_seldir.h"
 #include "install/tz_when.h"
@@ -47,6 +48,8 @@ TEST(Installation, IntoTarnwell) {
                                          '\r', '\n', 'C',  ':',  '\r', '\n', 'C', 'D', ' ',
                                          'C',  ':',  '\\', 'T',  'A',  'R',  'N', 'W', 'E',
                                          'L',  'L',  '\r', '\n', 't',  'l',  'v', 0x1A}));
+    EXPECT_EQ(b.drive.read("TARNWELL/TLV.COM"),
+              tlvComFor(std::filesystem::canonical(b.drive.path("TARNWELL")).string()));
     for (int k : {1, 2, 3, 4, 6}) {
         EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << k;
         EXPECT_EQ(b.paths.slot(k)[64], ' ') << k;
