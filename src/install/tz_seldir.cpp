@@ -25,7 +25,8 @@ std::string TzSelDir::directoryName() const {
 }
 
 std::string TzSelDir::targetPath() const {
-    return std::string(1, static_cast<char>(drive_[0])) + ":\\" + directoryName();
+    return std::string(1, static_cast<char>(drive_[0])) + ":\\" +
+           dosDirectoryName(directoryName());
 }
 
 void TzSelDir::checkField(int field) {
@@ -42,10 +43,14 @@ void TzSelDir::checkField(int field) {
         return;
     }
     std::uint16_t attributes = 0;
-    if (files.attributes(targetPath(), attributes) == 0 &&
+    const bool refused = refusedTarget(static_cast<char>(drive_[0]), directoryName()).has_value();
+    if (!refused && files.attributes(targetPath(), attributes) == 0 &&
         attributes == platform::kAttributeDirectory)
         editors::setText(message_, "Note: -- " + targetPath() +
                                        " Already Exists, Press [F3] if you wish to continue.");
+    else if (!refused && dosDirectoryName(directoryName()) != directoryName())
+        // DOS cuts the name; the user sees the name it will have before anything is made.
+        editors::setText(message_, "Note: -- DOS names it " + targetPath());
 }
 
 std::string TzSelDir::install(rules::InstallPaths& paths) {

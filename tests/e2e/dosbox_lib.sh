@@ -2,11 +2,15 @@
 # DOSBox then boots from that folder as C:.
 # Usage: source dosbox_lib.sh <build directory>   (after lib.sh)
 
+# Both come with `make test` (tools/packages.sh); a machine without them skips the test.
 have_dosbox() {
-    command -v dosbox >/dev/null 2>&1 || {
-        echo "SKIPPED: dosbox is not installed (Debian package dosbox); the DOS check did not run"
-        exit 77
-    }
+    local tool
+    for tool in dosbox faketime; do
+        command -v $tool >/dev/null 2>&1 || {
+            echo "SKIPPED: $tool is not installed (Debian package $tool); the DOS check did not run"
+            exit 77
+        }
+    done
 }
 
 # install_with_tlv <drive folder> <target directory as typed>: tlv, started from a copy of

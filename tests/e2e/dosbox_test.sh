@@ -1,7 +1,8 @@
 # The installation as DOS sees it: the program installs into a drive folder and edits its
 # AUTOEXEC.BAT; DOSBox then boots from that folder as C:, runs the edited AUTOEXEC.BAT and
-# writes its environment. TLVMENU.BAT ends in TLV.COM's two lines. A ZONE-FIX that exits with 1 must leave TZ=Daylight, one
-# that exits with 0 TZ=Standard, for an ordinary directory and for a deep one.
+# writes its environment. For an ordinary directory, a deep one and names that DOS cuts to
+# 8.3: TLVMENU.BAT ends in TLV.COM's two lines; a ZONE-FIX that exits with 1 leaves
+# TZ=Daylight, one that exits with 0 TZ=Standard; the real ZONE-FIX, TZ=Daylight in July.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/dosbox_lib.sh"
 have_dosbox
@@ -9,10 +10,13 @@ have_dosbox
 # In place of ZONE-FIX, a DOS program of five bytes: mov ax, 4C0xh; int 21h (end with exit status x).
 exits_with() { printf "\\xB8\\x0$1\\x4C\\xCD\\x21"; }
 
-for target in TARNWELL 'UTILS\TOLVANE\TZ'; do
+# typed=made: the directory as typed, and as DOS names it.
+for pair in TARNWELL=TARNWELL 'UTILS\TOLVANE\TZ=UTILS\TOLVANE\TZ' TOLVANESOFT=TOLVANES \
+    LONGNAME.TEXT=LONGNAME.TEX; do
+    typed=${pair%%=*} target=${pair#*=}
     DRIVE="$WORK/drive-${target//\\/-}"
     mkdir -p "$DRIVE/UTILS/TOLVANE"
-    install_with_tlv "$DRIVE" "$target"
+    install_with_tlv "$DRIVE" "$typed"
     folder="$DRIVE/${target//\\//}"
     [[ -f $folder/TLVMENU.BAT ]] || fail "no TLVMENU.BAT in $target"
     grep -qF "C:\\$target\\zone-fix C:\\$target" "$DRIVE/AUTOEXEC.BAT" ||
@@ -32,6 +36,9 @@ There, type: tlv --home $(realpath "$folder")" ]] || fail "TLVMENU.BAT in $targe
         [[ $got == "$expected" ]] ||
             fail "ZONE-FIX in $target ending with $status: DOS has '$got', not $expected"
     done
-    echo "$target: TZ=Daylight after 1, TZ=Standard after 0"
+    cp "$BUILD/home/zone-fix.com" "$folder/zone-fix.com"
+    boot "$DRIVE" "2026-07-01 12:00:10"
+    [[ $(dos_tz "$DRIVE") == TZ=Daylight ]] || fail "the real ZONE-FIX in $target: $(dos_tz "$DRIVE")"
+    echo "$typed as $target: TZ=Daylight after 1, TZ=Standard after 0 and in July"
 done
 echo "dosbox: ok"

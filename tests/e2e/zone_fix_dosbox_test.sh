@@ -6,7 +6,6 @@
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/dosbox_lib.sh"
 have_dosbox
-command -v faketime >/dev/null 2>&1 || { echo "SKIPPED: faketime is not installed"; exit 77; }
 
 DRIVE="$WORK/drive"
 install_with_tlv "$DRIVE" TARNWELL

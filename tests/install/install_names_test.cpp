@@ -1,11 +1,12 @@
 // Installation directories of every kind, through the whole program on a temporary disk: long
-// names, names DOS refuses, drives that are no letter, the root, a target whose start-up
-// statement does not fit, a home with a blank, a name beyond ASCII. For each: what is on the
+// names, names DOS cuts and names it refuses, drives that are no letter, the root, a target
+// whose start-up statement does not fit, a home with a blank. For each: what is on the
 // disk afterwards, the message, and the modes of tlv.exe and the batch file.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -51,12 +52,16 @@ struct Disk {
 
 // Install from the menu: the drive, the directory, F3; then F1 on the start-up batch screen.
 struct Installing {
-    Installing(Disk& disk, std::string_view drive, std::string_view name) : disk(disk) {
+    // With stepFirst, Enter ends the directory's step before F3, and afterStep keeps the help
+    // line then.
+    Installing(Disk& disk, std::string_view drive, std::string_view name, bool stepFirst = false)
+        : disk(disk) {
         auto& k = host.keyboard;
         k.type("1");
         if (!drive.empty()) k.type(drive);  // over the drive field's letter
         k.byte(dos::kEnter).key(dos::kCtrlEnd);
         for (char c : name) k.byte(static_cast<std::uint8_t>(c));
+        if (stepFirst) k.byte(dos::kEnter).then([this] { afterStep = host.display.text(25); });
         k.key(dos::kF3);
         k.then([this] { afterF3 = host.display.text(25); });
     }
@@ -79,7 +84,7 @@ struct Installing {
     Disk& disk;
     platform::Headless host{disk.drive.drives(), disk.drive.path(disk.home)};
     shell::Program program{host.platform};
-    std::string afterF3, afterF1, statementRows;
+    std::string afterStep, afterF3, afterF1, statementRows;
 };
 
 std::string trimmed(std::string s) {
@@ -95,8 +100,18 @@ void expectInstalledIn(const Disk& disk, const std::string& folder, const std::s
     EXPECT_EQ(disk.mode(folder + "/tlv.exe"), 0755u);  // the program stays a program
 }
 
+// A host path of a DOS name below the drive's root.
+std::string hostOf(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
 TEST(InstallNames, LongNamesAndTheirNeighbours) {
-    const std::string b60(60, 'B');
+    // 60 characters as DOS makes them: six parts of eight and one of six.
+    std::string b60;
+    for (int part = 0; part < 6; ++part) b60 += "BBBBBBBB\\";
+    b60 += "BBBBBB";
+    const std::string b61 = b60 + "B";
     struct Case {
         std::string name;
         std::function<void(Disk&)> setUp;
@@ -105,38 +120,73 @@ TEST(InstallNames, LongNamesAndTheirNeighbours) {
     };
     const std::vector<Case> table = {
         {b60, nullptr, true, ""},
-        {std::string(61, 'B'), nullptr, false, "too long: at most 60 characters"},
-        {std::string(62, 'B'), nullptr, false, "too long: at most 60 characters"},
-        {std::string(61, 'B'), [&](Disk& d) { d.drive.write(b60, std::string("user's file")); },
-         false, "too long"},
-        {std::string(61, 'B'), [&](Disk& d) { fs::create_directory(d.drive.path(b60)); }, false,
+        {b61, nullptr, false, "too long: at most 60 characters"},
+        {b61 + "B", nullptr, false, "too long: at most 60 characters"},
+        {b61, [&](Disk& d) { d.drive.write(hostOf(b60), std::string("user's file")); }, false,
          "too long"},
-        {b60, [&](Disk& d) { d.drive.write(b60, std::string("user's file")); }, false,
-         "Cannot make the directory C:\\BBBBBBBBBB"},
+        {b61, [&](Disk& d) { fs::create_directories(d.drive.path(hostOf(b60))); }, false,
+         "too long"},
+        {b60, [&](Disk& d) { d.drive.write(hostOf(b60), std::string("user's file")); }, false,
+         "Cannot make the directory C:\\BBBBBBBB"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::to_string(c.name.size()) + " characters");
         Disk disk;
+        fs::create_directories(disk.drive.path(hostOf(b60.substr(0, b60.rfind('\\')))));
         if (c.setUp) c.setUp(disk);
+        const std::string b60Host = hostOf(b60);
         const auto before = disk.entries();
-        const Bytes userFile = disk.drive.exists(b60) && !fs::is_directory(disk.drive.path(b60))
-                                   ? disk.drive.read(b60)
-                                   : Bytes{};
+        const Bytes userFile =
+            disk.drive.exists(b60Host) && !fs::is_directory(disk.drive.path(b60Host))
+                ? disk.drive.read(b60Host)
+                : Bytes{};
         Installing run(disk, "", c.name);
         EXPECT_EQ(run.finish(!c.installs), 0);
         if (!c.message.empty()) {
             EXPECT_NE(run.afterF3.find(c.message), std::string::npos) << run.afterF3;
         }
         if (c.installs) {
-            expectInstalledIn(disk, c.name, "C:\\" + c.name);
+            expectInstalledIn(disk, hostOf(c.name), "C:\\" + c.name);
             EXPECT_EQ(run.program.homeDirectory(), "C:\\" + c.name);
         } else {
             EXPECT_EQ(disk.entries(), before);  // nothing made, nothing written over
             EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME");
             if (!userFile.empty()) {
-                EXPECT_EQ(disk.drive.read(b60), userFile);
+                EXPECT_EQ(disk.drive.read(b60Host), userFile);
             }
         }
+    }
+}
+
+// Names as DOS makes them: each part cut to 8 characters and an extension of 3, said on the
+// help line at the directory's step, and the same name made, in the menu batch file and in the
+// start-up statement.
+TEST(InstallNames, NamesAsDosMakesThem) {
+    struct Case {
+        std::string typed, made, note;
+    };
+    const Case table[] = {
+        {"TOLVANESOFT", "TOLVANES", "Note: -- DOS names it C:\\TOLVANES"},
+        {"LONGNAME.TEXT", "LONGNAME.TEX", "Note: -- DOS names it C:\\LONGNAME.TEX"},
+        {"UTILS\\TOLVANE.2026", "UTILS\\TOLVANE.202", "Note: -- DOS names it C:\\UTILS\\TOLVANE.202"},
+        {"TARNWELL.", "TARNWELL", "Note: -- DOS names it C:\\TARNWELL"},
+        {std::string(60, 'T'), "TTTTTTTT", "Note: -- DOS names it C:\\TTTTTTTT"},
+        {"TARNWELL", "TARNWELL", ""},
+        {"A.B", "A.B", ""},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(dosDirectoryName(c.typed), c.made);
+        Disk disk;
+        fs::create_directories(disk.drive.path("UTILS"));
+        Installing run(disk, "", c.typed, true);
+        EXPECT_EQ(run.finish(false), 0);
+        EXPECT_EQ(trimmed(run.afterStep), c.note);
+        expectInstalledIn(disk, hostOf(c.made), "C:\\" + c.made);
+        const Bytes file = disk.drive.read("autoexec.bat");
+        const std::string edited(file.begin(), file.end());
+        const std::string statement = "C:\\" + c.made + "\\zone-fix C:\\" + c.made + "\r\n";
+        EXPECT_NE(edited.find(statement), std::string::npos) << edited;
     }
 }
 
@@ -151,6 +201,13 @@ TEST(InstallNames, NamesAndDrivesDosRefuses) {
     table.push_back({"", "..", "is no directory name DOS allows"});
     table.push_back({"", "A\\..\\..", "is no directory name DOS allows"});
     table.push_back({"", "A\\\\B", "cannot be empty between backslashes"});
+    table.push_back({"", "A.B.C", "\"A.B.C\" has a second dot: DOS allows one."});
+    table.push_back({"", ".EXT", "\".EXT\" is no directory name DOS allows."});
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM4", "LPT1", "LPT3"})
+        table.push_back({"", std::string(device), std::string(device) + " is the name of a DOS device"});
+    table.push_back({"", "UTILS\\NUL.TXT", "NUL is the name of a DOS device"});
+    table.push_back({"", "A%B", "cannot hold the character %"});
+    table.push_back({"", "CAF\x90", "cannot hold the character \x90"});  // É in code page 437
     for (const auto& c : table) {
         SCOPED_TRACE("drive '" + c.drive + "', name " + c.name);
         Disk disk;
@@ -180,11 +237,11 @@ TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
     {
         SCOPED_TRACE("a statement too long for the batch record");
         Disk disk;
-        fs::create_directories(disk.drive.path("UTILS/TOLVANE"));
-        const std::string target = "UTILS\\TOLVANE\\TARNWELL23";
+        fs::create_directories(disk.drive.path("UTILS/TOLVANE/TARNWELL"));
+        const std::string target = "UTILS\\TOLVANE\\TARNWELL\\2";
         Installing run(disk, "", target);
         EXPECT_EQ(run.finish(false), 0);
-        expectInstalledIn(disk, "UTILS/TOLVANE/TARNWELL23", "C:\\" + target);
+        expectInstalledIn(disk, "UTILS/TOLVANE/TARNWELL/2", "C:\\" + target);
         const std::string line = "C:\\" + target + "\\zone-fix C:\\" + target;
         EXPECT_EQ(line.size(), 64u);
         EXPECT_EQ(trimmed(run.statementRows), line);  // the whole line, to add by hand
@@ -196,13 +253,13 @@ TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
     {
         SCOPED_TRACE("the longest statement that fits");
         Disk disk;
-        fs::create_directories(disk.drive.path("UTILS/TOLVANE"));
-        Installing run(disk, "", "UTILS\\TOLVANE\\TARNWELL2");
+        fs::create_directories(disk.drive.path("UTILS/TOLVANE/TARNWEL"));
+        Installing run(disk, "", "UTILS\\TOLVANE\\TARNWEL\\2");
         EXPECT_EQ(run.finish(false), 0);
         const Bytes file = disk.drive.read("autoexec.bat");
         const std::string edited(file.begin(), file.end());
-        EXPECT_NE(edited.find("C:\\UTILS\\TOLVANE\\TARNWELL2\\zone-fix "
-                              "C:\\UTILS\\TOLVANE\\TARNWELL2\r\n"),
+        EXPECT_NE(edited.find("C:\\UTILS\\TOLVANE\\TARNWEL\\2\\zone-fix "
+                              "C:\\UTILS\\TOLVANE\\TARNWEL\\2\r\n"),
                   std::string::npos)
             << edited;
     }
@@ -212,15 +269,6 @@ TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
         Installing run(disk, "", "TARNWELL");
         EXPECT_EQ(run.finish(false), 0);
         expectInstalledIn(disk, "TARNWELL", "C:\\TARNWELL");
-    }
-    {
-        SCOPED_TRACE("CAFÉ");
-        Disk disk;
-        Installing run(disk, "", "CAF\x90");  // É in code page 437
-        EXPECT_EQ(run.finish(false), 0);
-        EXPECT_TRUE(fs::is_directory(disk.drive.path("CAF\xC3\x89")));  // UTF-8 on the host
-        expectInstalledIn(disk, "CAF\xC3\x89", "C:\\CAF\x90");
-        EXPECT_EQ(run.program.homeDirectory(), "C:\\CAF\x90");
     }
 }
 
@@ -250,9 +298,10 @@ TEST(InstallNames, RefusedTargetsOneByOne) {
     EXPECT_FALSE(refusedTarget('C', "TARNWELL"));
     EXPECT_FALSE(refusedTarget('c', "UTILS\\TOLVANE"));
     EXPECT_FALSE(refusedTarget('C', ""));  // the root
-    EXPECT_FALSE(refusedTarget('C', "A&B'C$(D)%E%~F!G#H@I{J}K^L`M-N_O.TXT"));
-    EXPECT_FALSE(refusedTarget('C', std::string(60, 'X')));
-    EXPECT_TRUE(refusedTarget('C', std::string(61, 'X')));
+    EXPECT_FALSE(refusedTarget('C', "A&B'C$(D)~F!G#H@I{J}K^L`M-N_O.TXT"));
+    EXPECT_FALSE(refusedTarget('C', std::string(61, 'X')));  // cut to eight
+    EXPECT_FALSE(refusedTarget('C', "CONFIG\\COM5\\LPT4.TXT"));
+    EXPECT_TRUE(refusedTarget('C', "A%B"));
     EXPECT_TRUE(refusedTarget('C',
                               "A\x01"
                               "B"));

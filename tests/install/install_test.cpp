@@ -98,7 +98,7 @@ TEST(Installation, AFailedCopyLeavesThePathsAndTheHome) {
 }
 
 TEST(Installation, ANameWithShellCharactersIsOnlyAName) {
-    for (const std::string name : {"A&B", "X'RM", "$(X)", "`ID`", "%PATH%"}) {
+    for (const std::string name : {"A&B", "X'RM", "$(X)", "`ID`", "!X!~1"}) {
         InstallBench b;
         b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type(name).key(dos::kF3);
         EXPECT_EQ(b.run(), kInstalled) << name;
