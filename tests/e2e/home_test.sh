@@ -1,6 +1,6 @@
 # tlv --home: a new folder is made from the installed data with the user's own city as the
-# home city, the program starts there, an existing folder is left as it is, and options that
-# tlv does not have are refused.
+# home city, the program starts there, an existing folder is left as it is (but for the
+# stand-ins of earlier versions), and options that tlv does not have are refused.
 source "$(dirname "$0")/lib.sh" "$1"
 
 export HOME="$WORK/user" XDG_DATA_HOME=
@@ -39,6 +39,28 @@ wait_for "X - Exit to DOS"
 keys x
 [[ $(wait_exit) == 0 ]] || fail "exit status of the second tlv --home"
 cmp -s "$FOLDER/cityzone.db" "$WORK/cities.kept" || fail "--home wrote over an existing city file"
+
+# A folder made by an earlier version holds the stand-ins of ZONE-FIX and PREVIEW.BAT: the next
+# start puts the real ones in their place; a file of the user's own under those names stays.
+OLD="$WORK/old"
+mkdir -p "$OLD"
+note=" is a stand-in: the real program is a separate part of Tolvane."
+{ printf '\xBA\x0C\x01\xB4\x09\xCD\x21\xB8\x00\x4C\xCD\x21'; printf 'ZONE-FIX%s\r\n$' "$note"; } \
+    >"$OLD/zone-fix.com"
+printf '@echo off\r\necho PREVIEW.BAT%s\r\n' "$note" >"$OLD/preview.bat"
+cp -r "$OLD" "$WORK/own"
+printf '@ECHO OFF\r\nECHO my own preview\r\n' >"$WORK/own/preview.bat"
+for folder in "$OLD" "$WORK/own"; do
+    start "$WORK" "$BUILD/tlv" --home "$folder"
+    wait_for "X - Exit to DOS"
+    keys x
+    [[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home $folder"
+    cmp -s "$folder/zone-fix.com" "$BUILD/share/tolvane/zone-fix.com" ||
+        fail "the ZONE-FIX stand-in in $folder was not replaced"
+done
+cmp -s "$OLD/preview.bat" "$BUILD/share/tolvane/preview.bat" ||
+    fail "the PREVIEW.BAT stand-in was not replaced"
+grep -q "my own preview" "$WORK/own/preview.bat" || fail "--home wrote over the user's PREVIEW.BAT"
 
 # A folder named on the command line, and a zone the file knows by another name (a link).
 export TZ=Asia/Calcutta
