@@ -417,7 +417,9 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     if (!target) return target.error;
     fs::path into = target.real;
     std::error_code error;
-    if (fs::is_directory(into, error)) into /= source.real.filename();
+    // Into a directory the copy keeps the name it was copied by, as DOS's COPY does: a link is
+    // copied as a file of the link's name holding what it leads to.
+    if (fs::is_directory(into, error)) into /= source.named.filename();
     // Copying a file onto itself (installing into the directory the program runs from) is
     // nothing to do: reading and rewriting it could only lose it.
     if (fs::equivalent(source.real, into, error)) return dos_error::kNone;

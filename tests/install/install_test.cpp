@@ -59,6 +59,29 @@ TEST(Installation, IntoTarnwell) {
     EXPECT_EQ(b.host->files.currentDirectory('C'), "TARNWELL");
 }
 
+// A home whose companions are links (as tlv --home makes tlv.exe, a link to the program):
+// each copy is a file of its own under the name it was copied by, holding what the link led to.
+TEST(Installation, CompanionsThatAreLinksAreCopiedByTheirNames) {
+    InstallBench b;
+    namespace fs = std::filesystem;
+    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat"}) {
+        b.drive.write(std::string("SHARE/") + name + ".real", std::string("bytes of ") + name);
+        fs::remove(b.drive.path(std::string("HOME/") + name));
+        fs::create_symlink(b.drive.path(std::string("SHARE/") + name + ".real"),
+                           b.drive.path(std::string("HOME/") + name));
+    }
+    b.keys().key(dos::kF3);
+    EXPECT_EQ(b.run(), kInstalled);
+    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat"}) {
+        const fs::path copy = b.drive.path(std::string("TARNWELL/") + name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << name;
+        const std::string text = std::string("bytes of ") + name;
+        EXPECT_EQ(b.drive.read(std::string("TARNWELL/") + name),
+                  std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    EXPECT_FALSE(b.drive.exists("TARNWELL/tlv.exe.real"));
+}
+
 TEST(Installation, IntoAnExistingDirectoryWithANote) {
     InstallBench b;
     std::filesystem::create_directories(b.drive.path("TARNWELL"));
