@@ -121,24 +121,34 @@ int enterHomeFolder(const std::string& given) {
     return 0;
 }
 
+// A word that is one of the menu's choices: `--home 6` is the world clock in the home folder,
+// not a folder named 6 (write ./6 for that).
+bool menuChoice(std::string_view word) {
+    return word.size() == 1 &&
+           std::string_view("14567ICRWEXicrwex").find(word[0]) != std::string_view::npos;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::fputs(shell::kUsage.data(), stdout);
-        return 0;
-    }
-    if (!arguments.empty() && arguments[0] == "--version") {
-        std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
-        return 0;
+    // --help and --version answer wherever they stand, and nothing is made first.
+    for (const auto& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            std::fputs(shell::kUsage.data(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        if (argument == "--version") {
+            std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
     }
     bool home = false;
     std::string folder;
     if (!arguments.empty() && arguments[0] == "--home") {
         home = true;
         arguments.erase(arguments.begin());
-        if (!arguments.empty() && !arguments[0].starts_with("-")) {
+        if (!arguments.empty() && !arguments[0].starts_with("-") && !menuChoice(arguments[0])) {
             folder = arguments[0];
             arguments.erase(arguments.begin());
         }

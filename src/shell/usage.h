@@ -23,10 +23,13 @@ cityzone.db there.
 
 After installing the package, start it with:  tlv --home
 --home [DIR] runs the program in DIR, by default $XDG_DATA_HOME/tolvane (that is
-~/.local/share/tolvane). The first time, the folder is made from the installed data
-(share/tolvane): the companion stand-ins, tlv.exe as a link to this program, and a
-city file whose home city is the city of your time zone (TZ, else /etc/localtime)
-when the file has it. What the folder already holds is never written over.
+~/.local/share/tolvane). The word after --home is DIR unless it is an option or a
+one-character menu choice (tlv --home 6 opens the world clock; write ./6 for a
+folder named 6). The first time, the folder is made from the installed data
+(share/tolvane): ZONE-FIX, PREVIEW.BAT, the DAYKEEP stand-in, tlv.exe as a link to
+this program, and a city file whose home city is the city of your time zone (TZ,
+else /etc/localtime) when the file has it. What the folder holds is never written
+over (but for stand-ins of ZONE-FIX and PREVIEW.BAT from earlier versions).
 
 --world prints the world clock's 21 cities as the screen shows them, one line each:
 the name, the sun mark of daylight time, the time line; now, or with --at at that

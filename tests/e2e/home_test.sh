@@ -68,6 +68,23 @@ start "$WORK" "$BUILD/tlv" --home "$WORK/other" 6
 wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
 expect_home_city KOLKATA "tlv --home DIR with TZ=Asia/Calcutta"
 
+# The word after --home: a menu choice is the choice (the folder the default one), ./6 the
+# folder; --help and --version anywhere make no folder.
+start "$WORK" "$BUILD/tlv" --home 6
+wait_for_re "^ Around the World in 24 Hours"
+[[ ! -e $WORK/6 ]] || fail "tlv --home 6 made a folder 6"
+expect_home_city TOKYO "tlv --home 6"
+start "$WORK" "$BUILD/tlv" --home ./6
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "exit status of tlv --home ./6"
+[[ -f $WORK/6/cityzone.db ]] || fail "tlv --home ./6 made no folder 6"
+for words in "--home --help" "--help --home" "--home --version" "--home $WORK/never --help"; do
+    # shellcheck disable=SC2086
+    HOME="$WORK/fresh" "$BUILD/tlv" $words >/dev/null || fail "tlv $words failed"
+    [[ ! -e $WORK/fresh && ! -e $WORK/never ]] || fail "tlv $words made a folder"
+done
+
 # Options tlv does not have: a usage line, status 64, the terminal untouched.
 start "$WORK" "$BUILD/tlv" --frobnicate
 [[ $(wait_exit) == 64 ]] || fail "exit status of an unknown option"
