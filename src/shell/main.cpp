@@ -180,6 +180,14 @@ int main(int argc, char** argv) {
         shell::Program program(terminal.platform);
         const int status = program.TLV(argument);
         terminal.display.restore();
+        // The program ends at once, status not 0, only when its companions are not where it
+        // runs: most often a user who has just installed the package and typed tlv.
+        if (status != 0 && !home) {
+            platform::SystemEnvironment environment;
+            const auto own = platform::defaultHomeFolder(environment);
+            std::fprintf(stderr, "tlv: tlv --home starts it in your own folder%s%s\n",
+                         own ? ", " : "", own ? own->c_str() : "");
+        }
         return status;
     } catch (const screen::FatalStop& stop) {
         terminal.display.restore();

@@ -21,8 +21,12 @@ status=0
 (cd "$WORK/home" && echo | "$WORK/prefix/bin/tlv" >/dev/null 2>"$WORK/err") || status=$?
 [[ $status == 1 ]] && grep -q "must be a terminal" "$WORK/err" || fail "not a terminal: status $status"
 status=0
-(cd "$WORK" && "$WORK/prefix/bin/tlv" >"$WORK/out" </dev/null) || status=$?
+(cd "$WORK" && HOME="$WORK/user" XDG_DATA_HOME= "$WORK/prefix/bin/tlv" >"$WORK/out" \
+    2>"$WORK/err" </dev/null) || status=$?
 [[ $status == 2 ]] && grep -q "^Cannot Find: " "$WORK/out" || fail "missing companions: status $status"
+# ... and standard error says how a user of the package starts it.
+[[ $(cat "$WORK/err") == "tlv: tlv --home starts it in your own folder, $WORK/user/.local/share/tolvane" ]] ||
+    fail "no hint of tlv --home: $(cat "$WORK/err")"
 
 start "$WORK/home" "$WORK/prefix/bin/tlv"
 wait_for "TOLVANE! - Main Menu"
