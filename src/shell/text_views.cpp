@@ -37,6 +37,24 @@ std::string dosPath(platform::PosixFiles& files, std::string_view name) {
     return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
 }
 
+// The error of a city file that is missing or cannot be read: without it there is nothing to
+// print, and printing the zeros the screen would show would tell a script nothing is wrong.
+bool cityFileMissing(rules::CityFileRead read, const char* option,
+                     const std::filesystem::path& folder, TextView& view) {
+    if (read != rules::CityFileRead::kMissing && read != rules::CityFileRead::kUnreadable)
+        return false;
+    const std::string path = (folder / "cityzone.db").string();
+    view.status = kUnknownCity;
+    view.error = std::string("tlv: ") + option + ": " +
+                 (read == rules::CityFileRead::kMissing ? "there is no city file " + path
+                                                        : "the city file " + path +
+                                                              " cannot be read") +
+                 "\n";
+    view.warnings.clear();
+    view.out.clear();
+    return true;
+}
+
 std::string cityFileWarning(rules::CityFileRead read) {
     const std::string notice = trimmed(std::string(rules::cityFileNotice(read)));
     return notice.empty() ? "" : "tlv: warning:" + notice + "\n";
@@ -115,6 +133,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
         world.TLVWORLD(paths);
     } catch (const platform::TerminalGone&) {
     }
+    if (cityFileMissing(world.lastRead(), "--world", folder, view)) return view;
     view.warnings = cityFileWarning(world.lastRead());
     for (int slot = 1; slot <= clocks::TlvWorld::kSlots; ++slot) {
         const int row = 3 * ((slot - 1) / 3) + 3, column = 2 + 27 * ((slot - 1) % 3);
@@ -136,8 +155,9 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     }
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    view.warnings =
-        cityFileWarning(rules::readCityFile(files, dosPath(files, "cityzone.db"), table));
+    const rules::CityFileRead cities = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+    if (cityFileMissing(cities, "--changes", folder, view)) return view;
+    view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
     for (const auto& wanted : names) {
         int found = 0;

@@ -38,8 +38,8 @@ local time of the home city. Example: tlv --world --at "2026-12-25 15:00"
 local rule (LOCAL) and each CITY named (case does not matter; none: the world
 clock's cities), local clock times and UTC. Example: tlv --changes 2027 london sydney
 Both only read the files of the working directory (or of --home DIR: then nothing
-is made there), need no terminal, and warn on standard error about a missing or
-damaged file.
+is made there), need no terminal, warn on standard error about a damaged file and
+fail (66) when the city file is missing or cannot be read.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
@@ -64,7 +64,7 @@ Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
 it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
 (not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
 option tlv does not have; 65 a --at that is no moment of 1901-2099; 66 a city
---changes does not find; 67 a year outside 1901-2099; 128 + N ended by signal N.
+--changes does not find, or no city file to read; 67 a year outside 1901-2099; 128 + N ended by signal N.
 )";
 
 }  // namespace shell

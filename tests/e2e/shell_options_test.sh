@@ -114,11 +114,32 @@ set +e
 set -e
 grep -q "no such option: --at" "$WORK/err" || fail "no usage error: $(cat "$WORK/err")"
 
-# A missing city file: the screens' zeros, a one-line warning, status 0.
-mkdir -p "$WORK/empty"
-(cd "$WORK/empty" && "$TLV" --world --at "2026-06-01 12:00" >"$WORK/out" 2>"$WORK/err") ||
-    fail "--world without a city file failed"
-[[ $(wc -l <"$WORK/err") == 1 ]] && grep -q "city file is missing" "$WORK/err" || fail "no warning: $(cat "$WORK/err")"
-[[ $(wc -l <"$WORK/out") == 21 ]] || fail "--world without a city file gave no 21 lines"
-[[ -z $(ls -A "$WORK/empty") ]] || fail "--world wrote into an empty folder"
+# A city file missing or unreadable: status 66 and one line, nothing on standard output, no
+# file made; a damaged (short) one: a one-line warning, the lines, status 0.
+mkdir -p "$WORK/empty" "$WORK/locked" "$WORK/short"
+cp "$BUILD/home/cityzone.db" "$WORK/locked/cityzone.db"
+chmod 000 "$WORK/locked/cityzone.db"
+head -c 5000 "$BUILD/home/cityzone.db" >"$WORK/short/cityzone.db"
+# Root reads any file: the unreadable case runs without the rights that override permissions.
+unprivileged=()
+command -v setpriv >/dev/null 2>&1 && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search --)
+for option in --world --changes; do
+    for case in "empty:there is no city file $WORK/empty/cityzone.db" \
+        "locked:the city file $WORK/locked/cityzone.db cannot be read"; do
+        folder=$WORK/${case%%:*} message=${case#*:}
+        set +e
+        (cd "$folder" && "${unprivileged[@]}" "$TLV" $option >"$WORK/out" 2>"$WORK/err")
+        got=$?
+        set -e
+        [[ $got == 66 && ! -s $WORK/out ]] || fail "tlv $option in ${case%%:*}: status $got"
+        [[ $(cat "$WORK/err") == "tlv: $option: $message" ]] || fail "tlv $option: $(cat "$WORK/err")"
+    done
+    (cd "$WORK/short" && "$TLV" $option >"$WORK/out" 2>"$WORK/err") ||
+        fail "tlv $option with a short city file failed"
+    # (--changes warns about the missing rules file too.)
+    grep -q "^tlv: warning: The city file was incomplete" "$WORK/err" ||
+        fail "no warning: $(cat "$WORK/err")"
+    [[ -s $WORK/out ]] || fail "tlv $option with a short city file printed nothing"
+done
+[[ -z $(ls -A "$WORK/empty") ]] || fail "the text options wrote into an empty folder"
 echo "shell options: ok"
