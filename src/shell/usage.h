@@ -16,30 +16,33 @@ constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv [--home DIR] --changes [YEAR] [CITY...]
        tlv --help | --version
 
-Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a world
-clock of 21 cities and the computer's time of day. Run it from the directory it is
-installed in; it needs zone-fix.com, tlv.exe, daykeep.com, preview.bat and
-cityzone.db there.
+Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a
+world clock of 21 cities and the computer's time of day. Run it from the
+directory it is installed in; it needs zone-fix.com, tlv.exe, daykeep.com,
+preview.bat and cityzone.db there.
 
 After installing the package, start it with:  tlv --home
---home [DIR] runs the program in DIR, by default $XDG_DATA_HOME/tolvane (that is
-~/.local/share/tolvane). The word after --home is DIR unless it is an option or a
-one-character menu choice (tlv --home 6 opens the world clock; write ./6 for a
-folder named 6). The first time, the folder is made from the installed data
-(share/tolvane): ZONE-FIX, PREVIEW.BAT, the DAYKEEP stand-in, tlv.exe as a link to
-this program, and a city file whose home city is the city of your time zone (TZ,
-else /etc/localtime) when the file has it. What the folder holds is never written
-over (but for stand-ins of ZONE-FIX and PREVIEW.BAT from earlier versions).
+--home [DIR] runs the program in DIR, by default $XDG_DATA_HOME/tolvane (that
+is ~/.local/share/tolvane). The word after --home is DIR unless it is an
+option or a one-character menu choice (tlv --home 6 opens the world clock;
+write ./6 for a folder named 6). The first time, the folder is made from the
+installed data (share/tolvane): ZONE-FIX, PREVIEW.BAT, the DAYKEEP stand-in,
+tlv.exe as a link to this program, and a city file whose home city is the city
+of your time zone (TZ, else /etc/localtime) when the file has it. What the
+folder holds is never written over (but for stand-ins of ZONE-FIX and
+PREVIEW.BAT from earlier versions).
 
---world prints the world clock's 21 cities as the screen shows them, one line each:
-the name, the sun mark of daylight time, the time line; now, or with --at at that
-local time of the home city. Example: tlv --world --at "2026-12-25 15:00"
---changes prints the changes to daylight time and back in YEAR (this year) for the
-local rule (LOCAL) and each CITY named (case does not matter; none: the world
-clock's cities), local clock times and UTC. Example: tlv --changes 2027 london sydney
-Both only read the files of the working directory (or of --home DIR: then nothing
-is made there), need no terminal, warn on standard error about a damaged file and
-fail (66) when the city file is missing or cannot be read.
+--world prints the world clock's 21 cities as the screen shows them, one line
+each: the name, the sun mark of daylight time, the time line; now, or with
+--at at that local time of the home city.
+  Example: tlv --world --at "2026-12-25 15:00"
+--changes prints the changes to daylight time and back in YEAR (this year) for
+the local rule (LOCAL) and each CITY named (case does not matter; none: the
+world clock's cities), local clock times and UTC.
+  Example: tlv --changes 2027 london sydney
+Both only read the files of the working directory (or of --home DIR: then
+nothing is made there), need no terminal, warn on standard error about a
+damaged file and fail (66) when the city file is missing or cannot be read.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
@@ -57,14 +60,15 @@ Environment:
   ESCDELAY        milliseconds to wait after ESC for the rest of a key (25)
   TLV_DRIVE_<L>   the host folder of DOS drive L: (C: is / unless set)
 
-Files (in the home directory): localdst.db (the rules), cityzone.db (the cities).
+Files (in the home directory): localdst.db (the rules), cityzone.db (the
+cities).
 
-Exit status: 0 normal end; 2 or 3 a companion file or its path is missing;
-5 a companion is no file that can be read (a directory, a FIFO, no right to read
+Exit status: 0 normal end; 2 or 3 a companion file or its path is missing; 5 a
+companion is no file that can be read (a directory, a FIFO, no right to read
 it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
 (not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
 option tlv does not have; 65 a --at that is no moment of 1901-2099; 66 a city
---changes does not find, or no city file to read; 67 a year outside 1901-2099; 128 + N ended by signal N.
-)";
+--changes does not find, or no city file to read; 67 a year outside 1901-2099;
+128 + N ended by signal N.)";
 
 }  // namespace shell
