@@ -85,12 +85,18 @@ struct Interrupted : std::runtime_error {
     int signal;
 };
 
+// The user left while the screen could not be shown (x, q or Escape under the notice of a
+// terminal too small): the program ends as leaving the menu ends it.
+struct LeftUnseen : std::runtime_error {
+    LeftUnseen() : std::runtime_error("left under the notice") {}
+};
+
 // The keyboard delivers DOS key bytes: a character, or 0 followed by a scan code.
 class Keyboard {
   public:
     virtual ~Keyboard() = default;
     // Blocks until a key byte is waiting or the timeout passes; true when one is waiting.
-    // Throws TerminalGone or Interrupted.
+    // Throws TerminalGone, Interrupted or LeftUnseen.
     virtual bool wait(std::chrono::milliseconds timeout) = 0;
     // Takes the next key byte; only call after wait() said one is waiting.
     virtual std::uint8_t read() = 0;

@@ -69,6 +69,34 @@ bool noColourWanted(const Environment& environment) {
 }
 
 constexpr const char* kTooSmall = "Tolvane needs a terminal of at least 80 x 25.";
+
+// The notice in lines of at most `width` columns, broken between words (a word longer than
+// the width is cut).
+std::string wrapped(const std::string& text, int width) {
+    width = std::max(width, 1);
+    std::string out, line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > width) {
+            out += line + "\r\n";
+            line.clear();
+        }
+        while (static_cast<int>(word.size()) > width) {
+            out += word.substr(0, static_cast<std::size_t>(width)) + "\r\n";
+            word.erase(0, static_cast<std::size_t>(width));
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return out + line;
+}
+
+// Keys that leave the program while the notice shows: what leaves the menu, and q.
+bool leavesUnderNotice(std::uint8_t key) {
+    return key == 'x' || key == 'X' || key == 'q' || key == 'Q' || key == 27;
+}
 constexpr const char* kSetTerm =
     "set TERM to your terminal's type (for example xterm-256color, tmux-256color or linux)";
 
@@ -279,12 +307,16 @@ void TerminalDisplay::resized() {
     if (!active_) return;
     readSize();
     writer_->invalidate();
+    noticeShown_ = false;  // it names the size, and wraps to the new width
     present();
 }
 
 void TerminalDisplay::paintNotice() {
     if (noticeShown_) return;
-    send(capability("sgr0") + capability("clear") + kTooSmall + capability("civis"));
+    const std::string text = std::string(kTooSmall) + " This one is " + std::to_string(columns_) +
+                             " x " + std::to_string(rows_) +
+                             ": make the window larger, or press x or Escape to leave.";
+    send(capability("sgr0") + capability("clear") + wrapped(text, columns_) + capability("civis"));
     noticeShown_ = true;
     writer_->invalidate();
 }
@@ -375,9 +407,15 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
     auto lastByte = Clock::now();
     for (;;) {
         // Keys typed while the notice hides the screen are not acted on: nothing may happen
-        // that the user cannot see.
-        if (decoder_->hasOutput() && !display_.showsScreen())
-            while (decoder_->hasOutput()) decoder_->take();
+        // that the user cannot see. Only leaving is: x, q or Escape ends the program.
+        while (decoder_->hasOutput() && !display_.showsScreen()) {
+            const std::uint8_t key = decoder_->take();
+            if (key == 0 && decoder_->hasOutput()) {
+                decoder_->take();  // an extended key's scan code
+                continue;
+            }
+            if (leavesUnderNotice(key)) throw LeftUnseen();
+        }
         if (decoder_->hasOutput()) break;
         const auto now = Clock::now();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);

@@ -198,6 +198,9 @@ int main(int argc, char** argv) {
         terminal.display.restore();
         std::fprintf(stderr, "tlv: %s\n", e.what());
         return 1;
+    } catch (const platform::LeftUnseen&) {
+        terminal.display.restore();
+        return 0;
     } catch (const platform::Interrupted& e) {
         terminal.display.restore();
         return 128 + e.signal;

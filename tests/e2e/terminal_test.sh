@@ -44,6 +44,25 @@ wait_for "TOLVANE! - Main Menu"
 keys x
 [[ $(wait_exit) == 0 ]] || fail "exit status after the resize"
 
+# An 80 x 24 window (most emulators' default) is no trap: the notice says how to get the
+# screen, and x, q and Escape leave with status 0, the terminal given back. A further shrink
+# repaints the notice, wrapped to the window.
+for key in x q Q Escape; do
+    start "$HOME_DIR" "$BUILD/tlv"
+    wait_for "X - Exit to DOS"
+    tmux -L "$SOCKET" resize-window -t t -x 80 -y 24
+    wait_for "This one is 80 x 24: make the"
+    if [[ $key == x ]]; then
+        tmux -L "$SOCKET" resize-window -t t -x 30 -y 10
+        wait_for "x 10: make the"
+        [[ $(screen_text | tr -d '\n ') == *"Tolvaneneedsaterminalofatleast80x25.Thisoneis30x10:makethewindowlarger,orpressxorEscapetoleave."* ]] ||
+            fail "the notice in a window of 30 x 10 is cut: $(screen_text)"
+    fi
+    keys "$key"
+    [[ $(wait_exit) == 0 ]] || fail "exit status after $key under the notice"
+    expect_restored
+done
+
 # NO_COLOR and VGA=BW: no colour in what the terminal shows (and colour without them).
 has_colour() { tmux -L "$SOCKET" capture-pane -e -p -t t | grep -qE $'\e\\[[0-9;]*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; }
 for setting in VGA=colour NO_COLOR=1 VGA=BW VGA=bw; do

@@ -117,7 +117,7 @@ wait_for "observe"
 cp "$HOME_DIR/cityzone.db" "$WORK/cities.before"
 tmux -L "$SOCKET" resize-window -t t -x 70 -y 20
 wait_for "needs a terminal of at least 80 x 25"
-keys Space F7 Escape
+keys Space F7 Tab
 sleep 0.5
 tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
 wait_for "observe"
