@@ -171,8 +171,26 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     return result;
 }
 
+void PosixFiles::allowReadingThrough(const fs::path& link) {
+    std::error_code error;
+    const fs::path folder = fs::weakly_canonical(link.parent_path(), error);
+    readableLinks_.push_back((error ? link.parent_path() : folder) / link.filename());
+}
+
+PosixFiles::HostPath PosixFiles::readablePath(std::string_view dosPath) {
+    HostPath path = hostPath(dosPath);
+    if (path.error != dos_error::kPathNotFound) return path;
+    // The link itself is where it was allowed (inside the drive: hostPath resolved its
+    // folder there); only what it leads to lies outside.
+    std::error_code error;
+    if (fs::is_symlink(path.named, error) &&
+        std::find(readableLinks_.begin(), readableLinks_.end(), path.named) != readableLinks_.end())
+        path.error = dos_error::kNone;
+    return path;
+}
+
 int PosixFiles::probe(std::string_view dosPath) {
-    const auto path = hostPath(dosPath);
+    const auto path = readablePath(dosPath);
     if (!path) return path.error;
     if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
     Descriptor file{-1};
@@ -181,7 +199,7 @@ int PosixFiles::probe(std::string_view dosPath) {
 }
 
 ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
-    const auto path = hostPath(dosPath);
+    const auto path = readablePath(dosPath);
     if (!path) return {path.error, {}};
     return readHost(path.real, maxBytes);
 }
@@ -299,7 +317,7 @@ int PosixFiles::remove(std::string_view dosPath) {
 namespace platform {
 
 FileInfo PosixFiles::findFile(std::string_view dosPath) {
-    const auto path = hostPath(dosPath);
+    const auto path = readablePath(dosPath);
     if (!path) return {path.error, 0};
     if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), 0};
     struct stat info {};
@@ -411,7 +429,7 @@ std::string PosixFiles::hostName(std::string_view dosPath) {
 }
 
 int PosixFiles::copy(std::string_view from, std::string_view to) {
-    const auto source = hostPath(from);
+    const auto source = readablePath(from);
     auto target = hostPath(to);
     if (!source) return source.error;
     if (!target) return target.error;

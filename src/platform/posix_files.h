@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/drive_map.h"
 #include "platform/files.h"
 
@@ -21,6 +23,12 @@ class PosixFiles : public Files {
 
     // Why the working directory cannot serve as the current drive and directory, if it cannot.
     std::optional<std::string> locationError() const;
+
+    // The one exception to the drive confinement: a symbolic link (a host path inside a drive)
+    // that may be read through wherever it leads, as the tlv.exe that tlv --home makes to the
+    // program itself. It is only ever read (found, probed, copied from); every write through
+    // it, and every other link, stays inside its drive.
+    void allowReadingThrough(const std::filesystem::path& link);
 
     char currentDrive() override;
     std::string currentDirectory(char drive) override;
@@ -55,6 +63,8 @@ class PosixFiles : public Files {
         explicit operator bool() const { return error == dos_error::kNone; }
     };
     HostPath hostPath(std::string_view dosPath);
+    // hostPath, but for reading: an allowed link may lead off the drive.
+    HostPath readablePath(std::string_view dosPath);
 
     // Temporary files of a save are named with this prefix, so that those of a save that never
     // finished (the program killed) are known and removed at the next save into their folder.
@@ -62,6 +72,7 @@ class PosixFiles : public Files {
 
   private:
     std::optional<DriveMap::Location> here() const;
+    std::vector<std::filesystem::path> readableLinks_;
 
     std::filesystem::path workingDirectory() const;
     // Makes a host folder the working directory (the process's own, or the stand-in's).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -90,9 +91,25 @@ std::optional<std::filesystem::path> homeFolder(const std::string& given) {
     return folder;
 }
 
+// A home folder that no drive holds (TLV_DRIVE_C set elsewhere) gets one: the first letter
+// from C: on that no drive has, so that the program finds itself on a DOS drive there.
+void putOnADrive(const std::filesystem::path& folder) {
+    platform::SystemEnvironment environment;
+    const auto drives = platform::DriveMap::fromEnvironment(environment);
+    std::error_code error;
+    const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
+    if (error || drives.locate(where)) return;
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+        if (drives.root(letter)) continue;
+        ::setenv((std::string("TLV_DRIVE_") + letter).c_str(), where.c_str(), 1);
+        return;
+    }
+}
+
 // tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
-// program starts as if run from it.
-int enterHomeFolder(const std::string& given) {
+// program starts as if run from it. `programLink` is then the folder's tlv.exe when it is the
+// link to the program that --home makes.
+int enterHomeFolder(const std::string& given, std::optional<std::filesystem::path>& programLink) {
     platform::SystemEnvironment environment;
     const auto folder = homeFolder(given);
     if (!folder) return kNoHomeFolder;
@@ -118,6 +135,10 @@ int enterHomeFolder(const std::string& given) {
                      error.message().c_str());
         return kNoHomeFolder;
     }
+    putOnADrive(".");
+    const auto link = std::filesystem::current_path(error) / "tlv.exe";
+    if (std::filesystem::is_symlink(link, error) && std::filesystem::equivalent(link, program, error))
+        programLink = link;
     return 0;
 }
 
@@ -158,10 +179,12 @@ int main(int argc, char** argv) {
         std::error_code error;
         const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
         if (!where) return kNoHomeFolder;
+        if (home) putOnADrive(*where);
         return textOption(arguments, *where);
     }
+    std::optional<std::filesystem::path> programLink;
     if (home)
-        if (const int status = enterHomeFolder(folder); status != 0) return status;
+        if (const int status = enterHomeFolder(folder, programLink); status != 0) return status;
     // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
     for (const auto& argument : arguments)
         if (argument.starts_with("-")) return usageError(argument);
@@ -172,6 +195,7 @@ int main(int argc, char** argv) {
     }
 
     platform::Terminal terminal;
+    if (programLink) terminal.files.allowReadingThrough(*programLink);
     if (const auto error = terminal.files.locationError()) {
         std::fprintf(stderr, "tlv: %s\n", error->c_str());
         return 3;

@@ -30,7 +30,8 @@ installed data (share/tolvane): ZONE-FIX, PREVIEW.BAT, the DAYKEEP stand-in,
 tlv.exe as a link to this program, and a city file whose home city is the city
 of your time zone (TZ, else /etc/localtime) when the file has it. What the
 folder holds is never written over (but for stand-ins of ZONE-FIX and
-PREVIEW.BAT from earlier versions).
+PREVIEW.BAT from earlier versions). A folder on no DOS drive (TLV_DRIVE_C set
+elsewhere) gets the first free drive letter from C: on.
 
 --world prints the world clock's 21 cities as the screen shows them, one line
 each: the name, the sun mark of daylight time, the time line; now, or with
