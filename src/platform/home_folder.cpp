@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -70,37 +71,6 @@ bool replaceStandIn(const fs::path& path, const std::vector<char>& bytes) {
     return false;
 }
 
-// Whether two zone names stand for the same zone: the same name, or the same file in the tz
-// database (a link such as Asia/Calcutta for Asia/Kolkata).
-bool sameZone(const std::string& a, const std::string& b, const fs::path& zoneinfo) {
-    if (a == b) return true;
-    std::error_code error;
-    return fs::equivalent(zoneinfo / a, zoneinfo / b, error) && !error;
-}
-
-// The city of the zone in the data folder's zone list (number, zone, name, in the order of
-// priority), or 0: the city the zone is named after when the list has it (TOKYO for
-// Asia/Tokyo, KOLKATA for Asia/Kolkata and its old name Asia/Calcutta), else the first city of
-// that zone.
-int cityOfZone(const fs::path& zones, const std::string& zone, const fs::path& zoneinfo) {
-    std::ifstream in(zones);
-    int first = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int number = 0;
-        std::string name, city;
-        if (!(fields >> number >> name) || !sameZone(name, zone, zoneinfo)) continue;
-        std::getline(fields >> std::ws, city);
-        std::string namesake = name.substr(name.rfind('/') + 1);
-        for (char& c : namesake)
-            c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (city == namesake) return number;
-        if (first == 0) first = number;
-    }
-    return first;
-}
-
 // Slot 1 gets the city; a slot that already showed it gets slot 1's old city instead, so no
 // city is shown twice.
 void putHomeCity(std::vector<char>& file, int city) {
@@ -152,8 +122,7 @@ std::string userZone(const Environment& environment, const fs::path& localtime) 
 }
 
 HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
-                                 const fs::path& program, const std::string& zone,
-                                 const fs::path& zoneinfo) {
+                                 const fs::path& program, const HomeCityChooser& chooseHomeCity) {
     HomeFolderMade made;
     std::error_code error;
     fs::create_directories(folder, error);
@@ -188,7 +157,7 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
             made.error = "cannot read " + (data / "cityzone.db").string();
             return made;
         }
-        made.homeCity = zone.empty() ? 0 : cityOfZone(data / "cityzone.zones", zone, zoneinfo);
+        made.homeCity = chooseHomeCity ? chooseHomeCity(*cities) : 0;
         if (made.homeCity != 0) putHomeCity(*cities, made.homeCity);
         if (!writeNew(folder / "cityzone.db", *cities, 0644)) {
             made.error = "cannot write the city file in " + folder.string();

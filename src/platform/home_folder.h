@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,13 +30,17 @@ struct HomeFolderMade {
     int homeCity = 0;  // the city put in slot 1 of a city file made now (0: the shipped one)
 };
 
+// Picks the home city for a city file about to be made (its bytes as installed): a city
+// number, or 0 to keep the shipped one.
+using HomeCityChooser = std::function<int(const std::vector<char>& cityFile)>;
+
 // Makes what the folder lacks, and never writes over what it has (but for the stand-ins that
 // earlier versions put there for ZONE-FIX and PREVIEW.BAT, replaced by the real ones): the
-// companion files from the data folder, tlv.exe as a symbolic link to the program, and a city file whose home city
-// (slot 1) is the user's zone's city when the file has one, else the shipped home city.
+// companion files from the data folder, tlv.exe as a symbolic link to the program, and a city
+// file whose home city (slot 1) is the chooser's.
 HomeFolderMade prepareHomeFolder(const std::filesystem::path& folder,
                                  const std::filesystem::path& data,
-                                 const std::filesystem::path& program, const std::string& zone,
-                                 const std::filesystem::path& zoneinfo = "/usr/share/zoneinfo");
+                                 const std::filesystem::path& program,
+                                 const HomeCityChooser& chooseHomeCity);
 
 }  // namespace platform

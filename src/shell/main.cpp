@@ -4,6 +4,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "screen/fatal.h"
+#include "shell/home_city.h"
 #include "shell/program.h"
 #include "shell/text_views.h"
 #include "shell/usage.h"
@@ -123,8 +125,16 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
                      program.c_str());
         return kNoHomeFolder;
     }
-    const auto made =
-        platform::prepareHomeFolder(*folder, *data, program, platform::userZone(environment));
+    const std::string zone = platform::userZone(environment);
+    const auto chooseHomeCity = [&](const std::vector<char>& bytes) {
+        rules::CityTable cities;
+        std::copy_n(bytes.begin(), std::min(bytes.size(), cities.bytes.size()), cities.bytes.begin());
+        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone,
+                                               "/usr/share/zoneinfo", std::time(nullptr));
+        if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
+        return choice.city;
+    };
+    const auto made = platform::prepareHomeFolder(*folder, *data, program, chooseHomeCity);
     if (!made.error.empty()) {
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
         return kNoHomeFolder;

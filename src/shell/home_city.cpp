@@ -1,0 +1,249 @@
+#include "shell/home_city.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "calendar/daylight_saving.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+namespace {
+
+using calendar::DayNumber;
+
+constexpr std::time_t kMinute = 60, kHour = 3600, kDay = 86'400;
+
+const DayNumber kUnixEpoch = calendar::dayNumberOf(1970, 1, 1);
+
+DayNumber dayNumberOfUnix(std::time_t t) {
+    return kUnixEpoch + calendar::roundedDivide(static_cast<std::int64_t>(t) * calendar::kOneDay, kDay);
+}
+std::time_t unixOfDayNumber(DayNumber n) {
+    return static_cast<std::time_t>(calendar::roundedDivide((n - kUnixEpoch) * kDay, calendar::kOneDay));
+}
+
+// The zone's offset from UTC at given moments, through the C library's reading of the tz
+// database (or of a POSIX TZ string). TZ is set for the look and put back after it.
+class ZoneClock {
+  public:
+    ZoneClock(const std::string& zone, const fs::path& zoneinfo) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        std::error_code error;
+        const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
+        const std::string setting =
+            fs::is_regular_file(zoneinfo / name, error) ? ":" + (zoneinfo / name).string() : zone;
+        ::setenv("TZ", setting.c_str(), 1);
+        ::tzset();
+    }
+    ~ZoneClock() {
+        if (saved_)
+            ::setenv("TZ", saved_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ZoneClock(const ZoneClock&) = delete;
+    ZoneClock& operator=(const ZoneClock&) = delete;
+
+    long offset(std::time_t t) const {
+        std::tm local{};
+        ::localtime_r(&t, &local);
+        return local.tm_gmtoff;
+    }
+
+    // The moments in [from, to) at which the offset changes, to the second.
+    std::vector<std::time_t> changes(std::time_t from, std::time_t to) const {
+        std::vector<std::time_t> found;
+        for (std::time_t t = from; t < to; t += kHour) {
+            if (offset(t) == offset(t + kHour)) continue;
+            std::time_t low = t, high = t + kHour;  // offset(low) differs from offset(high)
+            while (high - low > 1) {
+                const std::time_t middle = low + (high - low) / 2;
+                (offset(middle) == offset(low) ? low : high) = middle;
+            }
+            found.push_back(high);
+        }
+        return found;
+    }
+
+  private:
+    std::optional<std::string> saved_;
+};
+
+// A city's offset from UTC at a moment, as the world clock works it out from its record.
+long cityOffset(const calendar::CityRecord& city, std::time_t t) {
+    const DayNumber utc = dayNumberOfUnix(t);
+    DayNumber local = 0;
+    calendar::TZENDDST(city, utc, local);
+    return static_cast<long>(calendar::roundedDivide((local - utc) * kDay, calendar::kOneDay));
+}
+
+// The moments at which a city's clock changes, in UTC, in the years given.
+std::vector<std::time_t> cityChanges(const calendar::CityRecord& city, int first, int last) {
+    std::vector<std::time_t> found;
+    if (!city.observes()) return found;
+    const DayNumber offset = calendar::offsetAsDayNumber(city.offset());
+    for (int year = first; year <= last; ++year) {
+        const auto moments = calendar::changeMoments(city, year);
+        found.push_back(unixOfDayNumber(moments.begin - offset));
+        found.push_back(unixOfDayNumber(moments.end - offset - calendar::kOneHour));
+    }
+    return found;
+}
+
+// Whether two offsets are the same to the minute (a day number holds a moment to 0.09 s).
+bool sameOffset(long a, long b) {
+    return std::labs(a - b) < kMinute / 2;
+}
+
+// Whether the city's clock keeps the zone's from `from` to `to`: both clocks are constant
+// between their changes, so they agree throughout when they agree at the start and just
+// after every change of either.
+bool agrees(const ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
+            const calendar::CityRecord& city, std::time_t from, std::time_t to, int firstYear,
+            int lastYear) {
+    std::vector<std::time_t> moments = {from};
+    for (std::time_t t : zoneChanges) moments.push_back(t + kMinute);
+    for (std::time_t t : cityChanges(city, firstYear, lastYear))
+        if (t >= from && t < to) moments.push_back(t + kMinute);
+    return std::all_of(moments.begin(), moments.end(), [&](std::time_t t) {
+        return sameOffset(zone.offset(t), cityOffset(city, t));
+    });
+}
+
+std::time_t startOfYear(int year) {
+    return unixOfDayNumber(calendar::dayNumberOf(year, 1, 1));
+}
+
+// The countries of each zone in zone1970.tab ("CA,US" for America/New_York).
+std::map<std::string, std::vector<std::string>> countriesOfZones(const fs::path& zoneinfo) {
+    std::map<std::string, std::vector<std::string>> countries;
+    std::ifstream in(zoneinfo / "zone1970.tab");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string codes, coordinates, zone;
+        if (!std::getline(fields, codes, '\t') || !std::getline(fields, coordinates, '\t') ||
+            !std::getline(fields, zone, '\t'))
+            continue;
+        std::istringstream list(codes);
+        for (std::string code; std::getline(list, code, ',');) countries[zone].push_back(code);
+    }
+    return countries;
+}
+
+struct ListedCity {
+    int number;
+    std::string zone;
+};
+
+std::vector<ListedCity> listedCities(const fs::path& zonesFile) {
+    std::vector<ListedCity> cities;
+    std::ifstream in(zonesFile);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        ListedCity city{0, ""};
+        if (fields >> city.number >> city.zone && city.number >= 1 && city.number <= rules::kCities)
+            cities.push_back(city);
+    }
+    return cities;
+}
+
+bool shareACountry(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return std::any_of(a.begin(), a.end(), [&](const std::string& code) {
+        return std::find(b.begin(), b.end(), code) != b.end();
+    });
+}
+
+// Whether two zone names stand for the same zone: the same name, or the same file in the tz
+// database (a link such as Asia/Calcutta for Asia/Kolkata).
+bool sameZone(const std::string& a, const std::string& b, const fs::path& zoneinfo) {
+    if (a == b) return true;
+    std::error_code error;
+    return fs::equivalent(zoneinfo / a, zoneinfo / b, error) && !error;
+}
+
+std::string trimmedName(const calendar::CityRecord& city) {
+    std::string name = city.name();
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+}  // namespace
+
+int cityOfZone(const fs::path& zonesFile, const std::string& zone, const fs::path& zoneinfo) {
+    std::ifstream in(zonesFile);
+    int first = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = 0;
+        std::string name, city;
+        if (!(fields >> number >> name) || !sameZone(name, zone, zoneinfo)) continue;
+        std::getline(fields >> std::ws, city);
+        std::string namesake = name.substr(name.rfind('/') + 1);
+        for (char& c : namesake)
+            c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (city == namesake) return number;
+        if (first == 0) first = number;
+    }
+    return first;
+}
+
+HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zonesFile,
+                           const std::string& zone, const fs::path& zoneinfo, std::time_t now) {
+    HomeCityChoice choice;
+    if (zone.empty()) return choice;
+    const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
+    if ((choice.city = cityOfZone(zonesFile, name, zoneinfo)) != 0) return choice;
+
+    const ZoneClock clock(zone, zoneinfo);
+    std::tm today{};
+    ::gmtime_r(&now, &today);
+    const int year = today.tm_year + 1900;
+    const std::time_t from = startOfYear(year), to = startOfYear(year + 2);
+    const auto zoneChanges = clock.changes(from, to);
+    const auto countries = countriesOfZones(zoneinfo);
+    const auto own = countries.find(name);
+    int agreeing = 0;
+    for (const ListedCity& listed : listedCities(zonesFile)) {
+        const auto record = cities.city(listed.number);
+        if (!agrees(clock, zoneChanges, record, from, to, year - 1, year + 2)) continue;
+        const auto theirs = countries.find(listed.zone);
+        if (own != countries.end() && theirs != countries.end() &&
+            shareACountry(own->second, theirs->second)) {
+            choice.city = listed.number;
+            return choice;
+        }
+        if (agreeing == 0) agreeing = listed.number;
+    }
+    if ((choice.city = agreeing) != 0) return choice;
+
+    // No city keeps the zone's time all year: one that keeps it this month at least.
+    const std::time_t monthStart = unixOfDayNumber(
+        calendar::dayNumberOf(year, today.tm_mon + 1, 1));
+    const std::time_t monthEnd = unixOfDayNumber(
+        calendar::dayNumberOf(year, today.tm_mon + 2, 1));
+    for (const ListedCity& listed : listedCities(zonesFile)) {
+        const auto record = cities.city(listed.number);
+        if (!agrees(clock, clock.changes(monthStart, monthEnd), record, monthStart, monthEnd,
+                    year, year))
+            continue;
+        choice.city = listed.number;
+        choice.notice = "tlv: --home: no city of the city file keeps " + name +
+                        "'s daylight-saving rule; the home city is " + trimmedName(record) +
+                        ", which keeps its time this month";
+        return choice;
+    }
+    choice.notice = "tlv: --home: no city of the city file keeps the time of " + name +
+                    "; the home city is UTC";
+    return choice;
+}
+
+}  // namespace shell
