@@ -16,6 +16,7 @@
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/program.h"
+#include "shell/set_rule.h"
 #include "shell/text_views.h"
 #include "shell/usage.h"
 
@@ -24,6 +25,8 @@ namespace {
 // Exit statuses of the command line itself (the program's own are in the usage text).
 constexpr int kUsageError = 64;  // an option that is none of tlv's (BSD's EX_USAGE)
 constexpr int kNoHomeFolder = 1;
+// The system's tz database, where the user's zone and --set-rule's zones are looked up.
+const std::filesystem::path kZoneinfo = "/usr/share/zoneinfo";
 
 int usageError(std::string_view argument) {
     std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
@@ -129,8 +132,8 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     const auto chooseHomeCity = [&](const std::vector<char>& bytes) {
         rules::CityTable cities;
         std::copy_n(bytes.begin(), std::min(bytes.size(), cities.bytes.size()), cities.bytes.begin());
-        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone,
-                                               "/usr/share/zoneinfo", std::time(nullptr));
+        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone, kZoneinfo,
+                                               std::time(nullptr));
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
         return choice.city;
     };
@@ -146,6 +149,12 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
         return kNoHomeFolder;
     }
     putOnADrive(".");
+    // A new folder starts from the user's own daylight-saving rule where the zone has one the
+    // rules file can hold; otherwise the rules screen shows the default rule, as always.
+    if (made.cityFileMade && !std::filesystem::exists("localdst.db", error) &&
+        shell::ruleOfZone(zone, kZoneinfo).status == 0)
+        shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), ".", zone,
+                            kZoneinfo, platform::SystemClock().now().year);
     const auto link = std::filesystem::current_path(error) / "tlv.exe";
     if (std::filesystem::is_symlink(link, error) && std::filesystem::equivalent(link, program, error))
         programLink = link;
@@ -183,6 +192,31 @@ int main(int argc, char** argv) {
             folder = arguments[0];
             arguments.erase(arguments.begin());
         }
+    }
+    // --set-rule writes only localdst.db, into the folder that is there (--home's or this one).
+    if (!arguments.empty() && arguments[0] == "--set-rule") {
+        if (arguments.size() < 2) {
+            std::fputs("tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n", stderr);
+            return kUsageError;
+        }
+        std::error_code error;
+        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        if (!where) return kNoHomeFolder;
+        if (!std::filesystem::is_directory(*where, error)) {
+            std::fprintf(stderr, "tlv: --set-rule: there is no folder %s\n", where->c_str());
+            return kNoHomeFolder;
+        }
+        if (home) putOnADrive(*where);
+        std::string name = arguments[1];
+        for (std::size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
+        platform::SystemEnvironment environment;
+        const auto result =
+            shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), *where, name,
+                                kZoneinfo, platform::SystemClock().now().year);
+        std::fputs(result.error.c_str(), stderr);
+        std::fputs(result.out.c_str(), stdout);
+        if (std::fflush(stdout) != 0) return 1;
+        return result.status;
     }
     // The text options only read: --home names their folder but makes nothing there.
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {

@@ -97,6 +97,14 @@ std::string changesLine(const std::string& name, const calendar::CityRecord& rec
 
 }  // namespace
 
+std::string localChangesLine(const rules::RulesRecord& record, int year) {
+    calendar::CityRecord rule;
+    for (int w = 0; w < calendar::kRuleWords; ++w) rule.setRule(w, record.word(w));
+    rule.setOffset(0);
+    rule.setObserve('Y');
+    return changesLine("LOCAL", rule, year, false);
+}
+
 std::optional<platform::DateTime> parseMoment(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     char tail = 0;
@@ -183,11 +191,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     else if (read == rules::kBadMarker)
         view.warnings += "tlv: warning: the rules file " + std::string(rules::kFileName) +
                          " is damaged: its rule is shown as it stands\n";
-    calendar::CityRecord rule;
-    for (int w = 0; w < 10; ++w) rule.setRule(w, local.word(w));
-    rule.setOffset(0);
-    rule.setObserve('Y');
-    view.out += changesLine("LOCAL", rule, year, false) + "\n";
+    view.out += localChangesLine(local, year) + "\n";
     for (int n : chosen) {
         const auto city = table.city(n);
         view.out +=

@@ -10,6 +10,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/platform.h"
+#include "rules/rules_file.h"
 
 namespace shell {
 
@@ -34,6 +35,9 @@ std::optional<platform::DateTime> parseMoment(const std::string& text);
 // `home`: the name field (name and daylight mark) and the time line, in UTF-8.
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
                    const platform::DateTime& home);
+
+// The --changes line of a rules record's rule in the year ("LOCAL  daylight from ...").
+std::string localChangesLine(const rules::RulesRecord& record, int year);
 
 // The change to daylight time and back in the year: for the local rule (localdst.db) and for
 // each named city (none named: the world clock's slots).

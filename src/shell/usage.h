@@ -8,12 +8,14 @@ namespace shell {
 constexpr std::string_view kUsageLine =
     "Usage: tlv [--home [DIR]] [CHOICE]\n"
     "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...]\n"
+    "       tlv [--home DIR] --set-rule ZONE|CITY\n"
     "       tlv --help | tlv --version\n";
 
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv --home [DIR] [CHOICE]
        tlv [--home DIR] --world [--at "YYYY-MM-DD HH:MM"]
        tlv [--home DIR] --changes [YEAR] [CITY...]
+       tlv [--home DIR] --set-rule ZONE|CITY
        tlv --help | --version
 
 Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a
@@ -45,6 +47,13 @@ Both only read the files of the working directory (or of --home DIR: then
 nothing is made there), need no terminal, warn on standard error about a
 damaged file and fail (66) when the city file is missing or cannot be read.
 
+--set-rule writes localdst.db with the current daylight-saving rule of a tz
+zone (Europe/Warsaw, from the system's tz database) or of a city of the city
+file, keeping the file's other bytes, and prints its LOCAL line. A zone or city
+without daylight time, or with a rule the file cannot hold, is refused (65), an
+unknown name too (66); nothing is written then. A new --home folder starts with
+the rule of your zone where it has one.
+
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
   4, C   calibrate the system time      6, W   the world clock
@@ -68,8 +77,8 @@ Exit status: 0 normal end; 2 or 3 a companion file or its path is missing; 5 a
 companion is no file that can be read (a directory, a FIFO, no right to read
 it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
 (not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
-option tlv does not have; 65 a --at that is no moment of 1901-2099; 66 a city
---changes does not find, or no city file to read; 67 a year outside 1901-2099;
-128 + N ended by signal N.)";
+option tlv does not have; 65 a --at that is no moment of 1901-2099, or a rule
+--set-rule cannot take; 66 a city --changes or --set-rule does not find, or no
+city file to read; 67 a year outside 1901-2099; 128 + N ended by signal N.)";
 
 }  // namespace shell

@@ -1,0 +1,98 @@
+#include "shell/set_rule.h"
+
+#include <cctype>
+
+#include "editors/tz_rules.h"
+#include "platform/posix_files.h"
+#include "rules/city_file.h"
+#include "rules/posix_tz.h"
+#include "rules/rules_file.h"
+#include "shell/text_views.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kNotFound = 66;
+
+RuleFound ruleOfRecord(const calendar::CityRecord& record, const std::string& name) {
+    RuleFound found;
+    if (!record.observes()) {
+        found.status = kNoDaylightRule;
+        found.error = name + " has no daylight-saving time";
+        return found;
+    }
+    found.rule = record.daylightRule();
+    return found;
+}
+
+std::string trimmedUpper(std::string s) {
+    s.erase(s.find_last_not_of(' ') + 1);
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string dosPath(platform::PosixFiles& files, std::string_view name) {
+    const char drive = files.currentDrive();
+    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
+}
+
+}  // namespace
+
+RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
+    RuleFound found;
+    const fs::path relative(zone);
+    std::error_code error;
+    bool inside = !zone.empty() && relative.is_relative();
+    for (const auto& part : relative) inside = inside && part != "..";
+    if (!inside || !fs::is_regular_file(zoneinfo / relative, error)) {
+        found.status = kNotFound;
+        found.error = "no tz zone named " + zone;
+        return found;
+    }
+    std::string why;
+    const auto posix = rules::parsePosix(rules::readFooter(zoneinfo / relative), why);
+    const auto record = posix ? rules::recordOf(*posix, why) : std::nullopt;
+    if (!record) {
+        found.status = kNoDaylightRule;
+        found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + why;
+        return found;
+    }
+    return ruleOfRecord(*record, zone);
+}
+
+RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
+                     const std::string& name, const fs::path& zoneinfo, int year) {
+    RuleSet result;
+    platform::PosixFiles files(drives, folder);
+    RuleFound found = ruleOfZone(name, zoneinfo);
+    if (found.status == kNotFound) {
+        rules::CityTable table;
+        const auto read = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+        const bool readable =
+            read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
+        for (int n = 1; readable && n <= rules::kCities && found.status == kNotFound; ++n)
+            if (!trimmedUpper(name).empty() && trimmedUpper(table.city(n).name()) == trimmedUpper(name))
+                found = ruleOfRecord(table.city(n), trimmedUpper(name));
+        if (found.status == kNotFound) found.error = "no tz zone or city named " + name;
+    }
+    if (found.status != 0) {
+        result.status = found.status;
+        result.error = "tlv: --set-rule: " + found.error + "\n";
+        return result;
+    }
+    rules::RulesRecord record = rules::RulesRecord::initial();
+    const std::string path = dosPath(files, rules::kFileName);
+    rules::readRules(files, path, record);  // the reserved bytes of a file there are kept
+    for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, found.rule.words[w]);
+    if (const int error = rules::writeRules(files, path, record); error != 0) {
+        result.status = 1;
+        result.error = "tlv: --set-rule: cannot write " + (folder / rules::kFileName).string() +
+                       " (DOS error " + std::to_string(error) + ")\n";
+        return result;
+    }
+    result.out = localChangesLine(record, year) + "\n";
+    return result;
+}
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+// tlv --set-rule ZONE|CITY: the local rule (localdst.db) from a tz zone's current rule or from a
+// city of the city file, so that nobody has to know their zone's rule by heart.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "calendar/rule_moments.h"
+#include "platform/drive_map.h"
+
+namespace shell {
+
+constexpr int kNoDaylightRule = 65;  // the zone or city has no rule the file can hold
+
+struct RuleFound {
+    int status = 0;  // 0, kNoDaylightRule, or 66 (no such zone or city)
+    calendar::DaylightRule rule;
+    std::string error;  // why, when status is not 0
+};
+
+// The current daylight-saving rule of a tz zone (the footer of its file in zoneinfo), read as
+// the city-file builder reads it. Only names inside the tz database are looked at.
+RuleFound ruleOfZone(const std::string& zone, const std::filesystem::path& zoneinfo);
+
+struct RuleSet {
+    int status = 0;
+    std::string out;    // the LOCAL line of --changes for this year
+    std::string error;  // one line, when status is not 0
+};
+
+// Writes the rule of the zone or city into the folder's localdst.db (through the same save as
+// the rules screen's F7, the record's other bytes kept). A zone is tried first, then a city of
+// the folder's city file, its name matched as --changes matches names.
+RuleSet setLocalRule(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                     const std::string& name, const std::filesystem::path& zoneinfo, int year);
+
+}  // namespace shell

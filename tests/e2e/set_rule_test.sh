@@ -1,0 +1,60 @@
+# tlv --set-rule ZONE|CITY writes localdst.db with the zone's (or the city's) current rule,
+# keeping the record's other bytes; zones without daylight time or with one the file cannot
+# hold are refused (65), unknown names too (66), and nothing is written then. A new --home
+# folder starts from the user's own rule.
+source "$(dirname "$0")/lib.sh" "$1"
+export XDG_DATA_HOME= HOME="$WORK/user"
+DIR="$WORK/home"
+cp -r "$BUILD/home" "$DIR"
+rm -f "$DIR/localdst.db"
+
+# A rules file whose reserved bytes are the user's: they stay.
+python3 - "$DIR/localdst.db" <<'PY'
+import struct, sys
+marker = b"\r\n\x1a\xff"
+record = b"Q" * 377 + marker + struct.pack("<10h", 4, 1, 1, 2, 0, 10, 5, 1, 2, 0) + marker + b"R" * 12 + marker + b"S" * 115
+open(sys.argv[1], "wb").write(record)
+PY
+reserved() { python3 -c "import sys; b=open(sys.argv[1],'rb').read(); print(b[:377]+b[405:417]+b[421:])" "$DIR/localdst.db"; }
+kept=$(reserved)
+
+# name, status, the LOCAL line of 2027 after it (for a refusal: the one before it).
+while IFS='|' read -r name status line; do
+    before=$(cat "$DIR/localdst.db" | od -An -tx1)
+    set +e
+    "$BUILD/tlv" --home "$DIR" --set-rule $name >"$WORK/out" 2>"$WORK/err"
+    got=$?
+    set -e
+    [[ $got == "$status" ]] || fail "--set-rule $name: status $got, not $status ($(cat "$WORK/err"))"
+    if [[ $status != 0 ]]; then
+        [[ $(wc -l <"$WORK/err") == 1 && ! -s $WORK/out ]] || fail "--set-rule $name: $(cat "$WORK/err")"
+        [[ $(od -An -tx1 <"$DIR/localdst.db") == "$before" ]] || fail "--set-rule $name wrote"
+    fi
+    local_line=$("$BUILD/tlv" --home "$DIR" --changes 2027 2>/dev/null | head -1)
+    [[ $local_line == "LOCAL                $line" ]] || fail "--set-rule $name: $local_line"
+    [[ $(reserved) == "$kept" ]] || fail "--set-rule $name changed the reserved bytes"
+    echo "--set-rule $name: $status"
+done <<'TABLE'
+America/Detroit|0|daylight from 2027-03-14 02:00, standard from 2027-11-07 02:00
+Australia/Hobart|0|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
+Atlantic/Canary|0|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Asia/Novosibirsk|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Asia/Kathmandu|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Australia/Lord_Howe|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Etc/GMT+12|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+UTC|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Atlantis|66|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+../../../etc/passwd|66|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+new york|0|daylight from 2027-03-14 02:00, standard from 2027-11-07 02:00
+Sydney|0|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
+tokyo|65|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
+TABLE
+
+# A new home folder takes the user's rule; a zone without daylight time leaves no rules file.
+TZ=Europe/Warsaw "$BUILD/tlv" --home "$WORK/warsaw" </dev/null >/dev/null 2>&1 || true
+[[ $("$BUILD/tlv" --home "$WORK/warsaw" --changes 2027 | head -1) == \
+   "LOCAL                daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00" ]] ||
+    fail "a new home folder in Warsaw: $("$BUILD/tlv" --home "$WORK/warsaw" --changes 2027 | head -1)"
+TZ=Asia/Tokyo "$BUILD/tlv" --home "$WORK/tokyo" </dev/null >/dev/null 2>&1 || true
+[[ -f $WORK/tokyo/cityzone.db && ! -e $WORK/tokyo/localdst.db ]] || fail "a new home folder in Tokyo"
+echo "set rule: ok"
