@@ -15,6 +15,15 @@ namespace install {
 namespace {
 
 constexpr std::uint8_t kFixedDisk = 0xF8;
+
+// A failure on the host in its own terms: the host's path and the reason ("Cannot make the
+// directory /TARNWELL: permission denied"), or the DOS path where the host has none to show.
+// The reason is taken at once, before any other operation.
+std::string hostFailure(platform::Files& files, const std::string& reason, std::string_view what,
+                        const std::string& dosPath) {
+    const std::string host = files.hostName(dosPath);
+    return fitMessage(what, host.empty() ? dosPath : host, reason.empty() ? "" : ": " + reason);
+}
 constexpr std::array<int, 5> kCopiedSlots = {1, 2, 3, 4, 6};
 
 }  // namespace
@@ -27,6 +36,20 @@ std::string TzSelDir::directoryName() const {
 std::string TzSelDir::targetPath() const {
     return std::string(1, static_cast<char>(drive_[0])) + ":\\" +
            dosDirectoryName(directoryName());
+}
+
+void TzSelDir::announceHostFolder() {
+    // Without a drive variable the drives are the host's own (C: its root): say once where the
+    // directory will be, before anything is made there.
+    auto& environment = service_.platform().environment;
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        if (environment.get(std::string("TLV_DRIVE_") + letter)) return;
+    const std::string host = service_.platform().files.hostName(targetPath());
+    if (host.empty()) return;
+    const char drive = static_cast<char>(drive_[0]);
+    editors::setText(message_, fitMessage("Note: -- " + targetPath() + " will be ", host,
+                                          std::string(" here (TLV_DRIVE_") + drive +
+                                              " moves " + drive + ":)"));
 }
 
 void TzSelDir::checkField(int field) {
@@ -64,25 +87,27 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     // always one and the same directory.
     if (const auto refused = refusedTarget(drive, directoryName())) return *refused;
     std::string target = targetPath();
-    // Going back where the program was: a failed installation moves nothing.
-    auto undo = [&] {
+    // Going back where the program was: a failed installation moves nothing. The message
+    // says what failed on the host, and why.
+    auto failed = [&](std::string_view what, const std::string& dosPath) {
+        const std::string reason = files.failureReason();
         files.selectDrive(previousDrive);
         files.changeDirectory(previousDirectory);
+        return hostFailure(files, reason, what, dosPath);
     };
     const int made = files.makeDirectory(target);
+    const std::string whyNotMade = files.failureReason();
     std::uint16_t attributes = 0;
     if (made != 0 &&
         (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
-        return fitMessage("Cannot make the directory ", target);
-    if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0) {
-        undo();
-        return fitMessage("Cannot enter the directory ", target);
-    }
+        return hostFailure(files, whyNotMade, "Cannot make the directory ", target);
+    if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0)
+        return failed("Cannot enter the directory ", target);
     target = std::string(1, drive) + ":\\" + files.currentDirectory(drive);
     // DOS names the directory as it is on the disk; through a link that can be longer than
     // what was typed, and a path slot holds 63 characters.
     if (target.size() > 3 + kLongestDirectoryName) {
-        undo();
+        failed("", target);
         return fitMessage("The directory is too deep for DOS: ", target);
     }
     // The slots change only once every file is there, so that a failure leaves the paths whole.
@@ -90,12 +115,10 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     for (int k : kCopiedSlots) {
         // The copy takes its two names as they are (a home such as C:\MY HOME included): no
         // command line is built from them for anything to take apart again.
-        if (files.copy(paths.path(k), target) != 0) {
-            undo();
-            return fitMessage(
+        if (files.copy(paths.path(k), target) != 0)
+            return failed(
                 "Cannot copy " + paths.path(k).substr(paths.path(k).rfind('\\') + 1) + " to ",
                 target);
-        }
         auto slot = updated.slot(k);
         std::fill(slot.begin(), slot.begin() + 64, 0);
         std::copy(target.begin(), target.end(), slot.begin());
@@ -104,17 +127,13 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     const std::string menu =
         "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
     const std::string menuPath = target + (target.ends_with('\\') ? "" : "\\") + "TLVMENU.BAT";
-    if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0) {
-        undo();
-        return fitMessage("Cannot write ", menuPath);
-    }
+    if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0)
+        return failed("Cannot write ", menuPath);
     // DOS runs TLV.COM for the menu's last line, before the Linux program tlv.exe beside it.
     const std::string comPath = target + (target.ends_with('\\') ? "" : "\\") + "TLV.COM";
     if (const auto program = tlvComFor(files.hostName(target));
-        !program.empty() && files.replace(comPath, program) != 0) {
-        undo();
-        return fitMessage("Cannot write ", comPath);
-    }
+        !program.empty() && files.replace(comPath, program) != 0)
+        return failed("Cannot write ", comPath);
     auto mark = updated.slot(5);
     std::fill(mark.begin(), mark.end(), 0xFF);
     paths = updated;
@@ -129,6 +148,8 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     drive_[0] = static_cast<std::uint8_t>(drive);
     editors::setText(directory_, "TARNWELL");
     editors::setText(message_, "");
+    if (firstVisit_) announceHostFolder();
+    firstVisit_ = false;
     const auto upper = pictures.at(screen::PictureBlock::kUpper);
     screen::bindField(service_, block, 1, {17, 35, 1}, drive_, message_, upper);
     screen::bindField(service_, block, 2, {20, 10, 62}, directory_, message_, upper);

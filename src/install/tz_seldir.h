@@ -26,6 +26,7 @@ class TzSelDir {
     std::string directoryName() const;  // the directory field up to its first blank
     std::string targetPath() const;
     void checkField(int field);
+    void announceHostFolder();
     // Runs the installation; an empty string when it ran to its end, else what failed.
     std::string install(rules::InstallPaths& paths);
 
@@ -33,6 +34,7 @@ class TzSelDir {
     std::array<std::uint8_t, 1> drive_{};
     std::array<std::uint8_t, 62> directory_{};
     std::array<std::uint8_t, 80> message_{};
+    bool firstVisit_ = true;
 };
 
 }  // namespace install

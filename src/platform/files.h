@@ -77,6 +77,9 @@ class Files {
     // The host's name of what a DOS path names, for telling the user where it is; empty when
     // the path lies on no drive.
     virtual std::string hostName(std::string_view dosPath) = 0;
+    // Why the last operation that failed on the host failed, in a few words ("permission
+    // denied", "read-only file system", "no such folder"); empty when none has.
+    virtual std::string failureReason() = 0;
     // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
     // The copy keeps the source's permission bits.
     virtual int copy(std::string_view from, std::string_view to) = 0;

@@ -19,7 +19,12 @@ namespace platform {
 namespace fs = std::filesystem;
 namespace {
 
+// The host's reason of the last failure that was turned into a DOS error, for messages that
+// say more than DOS could. One program, one thread: a plain variable does.
+int lastHostError = 0;
+
 int dosErrorOf(int error, const fs::path& path) {
+    lastHostError = error;
     switch (error) {
         case ENOENT: {
             std::error_code ignored;
@@ -142,6 +147,7 @@ std::string PosixFiles::currentDirectory(char drive) {
 }
 
 PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
+    lastHostError = 0;  // every operation starts here: no reason of an older failure stays
     // A relative path starts at the current directory of its own drive. The working directory
     // is located once: each look costs the file system a canonical path.
     const auto location = here();
@@ -166,8 +172,10 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     if (const fs::path folder = fs::weakly_canonical(host->parent_path(), error);
         !error && host->has_filename() && *host != drives_.root(drive))
         result.named = folder / host->filename();
-    if (!drives_.holds(drive, result.real) || !drives_.holds(drive, result.named))
+    if (!drives_.holds(drive, result.real) || !drives_.holds(drive, result.named)) {
         result.error = dos_error::kPathNotFound;
+        lastHostError = ENOENT;
+    }
     return result;
 }
 
@@ -349,20 +357,31 @@ int PosixFiles::makeDirectory(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return path.error;
     if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
-    if (::mkdir(path.named.c_str(), 0777) != 0)
-        return errno == EEXIST ? dos_error::kAccessDenied : dosErrorOf(errno, path.named);
+    if (::mkdir(path.named.c_str(), 0777) != 0) {
+        const int error = errno;
+        dosErrorOf(error, path.named);
+        return error == EEXIST ? dos_error::kAccessDenied : dosErrorOf(error, path.named);
+    }
     return dos_error::kNone;
 }
 
 int PosixFiles::enter(const fs::path& folder) {
     struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (::stat(folder.c_str(), &info) != 0) {
+        lastHostError = errno;
         return dos_error::kPathNotFound;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        lastHostError = ENOTDIR;
+        return dos_error::kPathNotFound;
+    }
     if (workingDirectory_) {
         workingDirectory_ = folder;
         return dos_error::kNone;
     }
-    return ::chdir(folder.c_str()) == 0 ? dos_error::kNone : dos_error::kPathNotFound;
+    if (::chdir(folder.c_str()) == 0) return dos_error::kNone;
+    lastHostError = errno;
+    return dos_error::kPathNotFound;
 }
 
 int PosixFiles::changeDirectory(std::string_view dosPath) {
@@ -421,6 +440,28 @@ std::string PosixFiles::existingName(std::string_view dosPath) {
     const auto location = drives_.locate(path.named);
     if (!location) return std::string(dosPath);
     return std::string(1, location->drive) + ":\\" + location->directory;
+}
+
+std::string PosixFiles::failureReason() {
+    switch (lastHostError) {
+        case EACCES:
+        case EPERM:
+            return "permission denied";
+        case EROFS:
+            return "read-only file system";
+        case ENOENT:
+        case ENOTDIR:
+            return "no such folder";
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EEXIST:
+            return "a file of that name is there";
+        case 0:
+            return "";
+        default:
+            return std::error_code(lastHostError, std::generic_category()).message();
+    }
 }
 
 std::string PosixFiles::hostName(std::string_view dosPath) {

@@ -46,6 +46,7 @@ class PosixFiles : public Files {
     int remove(std::string_view dosPath) override;
     std::string existingName(std::string_view dosPath) override;
     std::string hostName(std::string_view dosPath) override;
+    std::string failureReason() override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
     // broken medium would (for tests; root can write anywhere, so permissions will not do).

@@ -127,7 +127,9 @@ TEST(InstallNames, LongNamesAndTheirNeighbours) {
         {b61, [&](Disk& d) { fs::create_directories(d.drive.path(hostOf(b60))); }, false,
          "too long"},
         {b60, [&](Disk& d) { d.drive.write(hostOf(b60), std::string("user's file")); }, false,
-         "Cannot make the directory C:\\BBBBBBBB"},
+         "Cannot make the directory /"},
+        {b60, [&](Disk& d) { d.drive.write(hostOf(b60), std::string("user's file")); }, false,
+         "/BBBBBB: a file of that name is there"},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(std::to_string(c.name.size()) + " characters");

@@ -1,6 +1,7 @@
 // The installation screens on the headless platform, in a temporary folder mapped as C:.
 #include <gtest/gtest.h>
 
+#include "install/fit_message.h"
 #include "install/tlv_com.h"
 #include "install/tz_instl2.h"
 #include "install/tz_seldir.h"
@@ -82,6 +83,30 @@ TEST(Installation, CompanionsThatAreLinksAreCopiedByTheirNames) {
     EXPECT_FALSE(b.drive.exists("TARNWELL/tlv.exe.real"));
 }
 
+// Where no drive variable maps the drives, the first visit says where the directory will be on
+// the host (C: is the host's root then); a later visit, or a drive variable, says nothing.
+TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
+    for (bool variable : {false, true}) {
+        InstallBench b;
+        if (variable) b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+        std::vector<std::string> lines;
+        auto look = [&] { lines.push_back(b.host->display.text(25)); };
+        b.keys().then(look).byte(dos::kEscape);
+        EXPECT_NE(b.run(), kInstalled);
+        b.keys().then(look).byte(dos::kEscape);
+        EXPECT_NE(b.run(), kInstalled);
+        ASSERT_EQ(lines.size(), 2u);
+        const std::string there =
+            (std::filesystem::canonical(b.drive.root()) / "TARNWELL").string();
+        // Within the help line's 80 columns: a long host path gives up its middle.
+        const std::string note =
+            fitMessage("Note: -- C:\\TARNWELL will be ", there, " here (TLV_DRIVE_C moves C:)");
+        EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), variable ? "" : note);
+        EXPECT_TRUE(variable || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
+        EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
+    }
+}
+
 TEST(Installation, IntoAnExistingDirectoryWithANote) {
     InstallBench b;
     std::filesystem::create_directories(b.drive.path("TARNWELL"));
@@ -101,8 +126,10 @@ TEST(Installation, ADirectoryThatCannotBeMadeSaysSoAndMovesNothing) {
     b.host->files.injectFault(platform::FileOperation::kMakeDirectory);
     b.keys().key(dos::kF3);
     EXPECT_THROW(b.run(), platform::TerminalGone);
-    EXPECT_NE(b.host->display.text(25).find("Cannot make the directory C:\\TARNWELL"),
-              std::string::npos);
+    // The host's folder, which the user can look at.
+    const std::string host = (std::filesystem::canonical(b.drive.root()) / "TARNWELL").string();
+    EXPECT_EQ(b.host->display.text(25).substr(0, 26 + host.size()),
+              "Cannot make the directory " + host);
     EXPECT_EQ(b.host->console.beeps(), 1);
     EXPECT_EQ(b.paths.path(1), "C:\\HOME\\zone-fix.com");
     b.keys().byte(dos::kEscape);

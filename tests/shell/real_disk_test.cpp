@@ -239,6 +239,15 @@ const std::vector<Case>& cases() {
              EXPECT_TRUE(fs::is_empty(outside));
              EXPECT_FALSE(r.drive.exists("TLVMENU.BAT"));
          }},
+        {"a drive folder the user may not write: the host's folder and the reason", true,
+         [](DiskRun& r) { r.chmod("", 0555); },
+         [](DiskRun& r) { r.keys().type("1").key(dos::kF3); },
+         "TARNWELL: permission denied",
+         [](DiskRun& r) { r.keys().byte(dos::kEscape).byte(' ').byte(dos::kEscape); },
+         [](DiskRun& r) {
+             r.chmod("", 0755);
+             EXPECT_FALSE(r.drive.exists("TARNWELL"));
+         }},
         {"read-only city file: not replaced", true,
          [](DiskRun& r) { r.chmod("HOME/cityzone.db", 0444); },
          [](DiskRun& r) { r.keys().type("7").byte(dos::kEnter).byte(' ').key(dos::kF7); },
