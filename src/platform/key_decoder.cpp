@@ -199,6 +199,14 @@ KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
     sequences_[csi + "Z"] = DosKey::scan(dos::kShiftTab);
     // The numeric keypad in application mode (smkx): each key acts as what is printed on it.
     for (const auto& k : kKeypadKeys) sequences_[std::string("\x1bO") + k.final] = k.key;
+    // Its centre key (5) with NumLock off has nothing printed on it but the 5: no key. xterm
+    // and kitty send ESC O E (ESC [ E in normal cursor mode, with modifiers ESC [ 1 ; m E),
+    // the Linux console ESC [ G.
+    for (const char* centre : {"\x1bOE", "\x1b[E", "\x1b[G"}) sequences_[centre] = DosKey::none();
+    for (int m = 2; m <= 8; ++m) {
+        sequences_[csi + "1;" + std::to_string(m) + "E"] = DosKey::none();
+        sequences_[std::string("\x1bO") + std::to_string(m) + "E"] = DosKey::none();
+    }
     addRxvtForms();
 }
 
@@ -267,6 +275,7 @@ std::uint8_t KeyDecoder::take() {
 }
 
 void KeyDecoder::emit(DosKey key) {
+    if (key.isNone()) return;
     if (key.extended) output_.push_back(0);
     output_.push_back(key.code);
 }

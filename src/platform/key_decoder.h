@@ -18,6 +18,9 @@ struct DosKey {
     std::uint8_t code = 0;
     static constexpr DosKey scan(std::uint8_t s) { return {true, s}; }
     static constexpr DosKey character(std::uint8_t c) { return {false, c}; }
+    // A key that is no DOS key: read and dropped (the keypad's centre with NumLock off).
+    static constexpr DosKey none() { return {false, 0}; }
+    constexpr bool isNone() const { return !extended && code == 0; }
 };
 
 class KeyDecoder {

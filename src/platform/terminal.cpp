@@ -131,11 +131,19 @@ std::string withParameters(const std::string& format, long a, long b = 0) {
     return out ? withoutDelays(out) : "";
 }
 
+// Whether tmux is the terminal directly outside: its own TERM, or a screen TERM in tmux that
+// is not GNU screen's (inside screen within tmux, a wrapped request would show as text).
+bool tmuxOutside(const Environment& environment) {
+    const std::string term = environment.get("TERM").value_or("");
+    const bool inTmux = !environment.get("TMUX").value_or("").empty();
+    const bool inScreen = !environment.get("STY").value_or("").empty();
+    return term.starts_with("tmux") || (term.starts_with("screen") && inTmux && !inScreen);
+}
+
 // Inside tmux, the request that xterm send Alt as an ESC prefix only reaches xterm wrapped
 // for passing through (tmux 3.3 and later, with allow-passthrough on); elsewhere it is dropped.
 std::string throughTmux(const Environment& environment, const std::string& request) {
-    const auto tmux = environment.get("TMUX");
-    if (!tmux || tmux->empty()) return "";
+    if (!tmuxOutside(environment)) return "";
     std::string doubled;
     for (char c : request) doubled += c == '\x1b' ? std::string("\x1b\x1b") : std::string(1, c);
     return "\x1bPtmux;" + doubled + "\x1b\\";
@@ -216,13 +224,17 @@ void TerminalDisplay::setTextMode() {
     take(bell_, "bel");
     writer_ = std::make_unique<FrameWriter>(strings, depth);
 
-    // The alternate screen, keypad transmit mode, and xterm's Alt as an ESC prefix (its old
-    // setting saved, to be restored on the way out).
+    // xterm's Alt as an ESC prefix (its old setting saved, to be restored on the way out),
+    // then the alternate screen and keypad transmit mode. The Alt request goes first: tmux
+    // passes it on only from the main screen.
     const std::string altAsEscape = "\x1b[?1036s\x1b[?1036h", altRestored = "\x1b[?1036r";
-    enter_ = capability("smcup") + capability("smkx") + altAsEscape +
-             throughTmux(environment_, altAsEscape);
-    leave_ = strings.normal + writer_->releaseCursor() + capability("rmkx") + altRestored +
-             throughTmux(environment_, altRestored) + capability("rmcup");
+    enter_ = altAsEscape + throughTmux(environment_, altAsEscape) + capability("smcup") +
+             capability("smkx");
+    // Leaving clears the screen and puts the cursor home first: a terminal without an
+    // alternate screen (vt100, GNU screen with altscreen off) then shows the prompt at the
+    // top of a clear screen, not over the menu.
+    leave_ = strings.normal + strings.clear + writer_->releaseCursor() + capability("rmkx") +
+             capability("rmcup") + altRestored + throughTmux(environment_, altRestored);
     active_ = true;
     this->take();
     readSize();
@@ -237,6 +249,9 @@ void TerminalDisplay::take() {
 void TerminalDisplay::giveBack() {
     if (!taken_) return;
     taken_ = false;
+    // Only the terminal's foreground may write to it or set its modes: a program in the
+    // background that tried would be stopped for it, and never end.
+    if (::tcgetpgrp(STDOUT_FILENO) != ::getpgrp()) return;
     try {
         send(leave_);
     } catch (const TerminalGone&) {
@@ -358,6 +373,9 @@ void TerminalKeyboard::start() {
     // The key that suspends a program (Ctrl-Z), when the terminal has one: raw input turns it
     // into a byte, so the program stops itself as the terminal would have stopped it.
     if (modes.c_cc[VSUSP] != _POSIX_VDISABLE) suspendByte_ = modes.c_cc[VSUSP];
+    // The interrupt key (Ctrl-C) ends the program as SIGINT would: raw input makes it a byte,
+    // and in a terminal it is how a user stops a program, never a character to type.
+    if (known && modes.c_cc[VINTR] != _POSIX_VDISABLE) interruptByte_ = modes.c_cc[VINTR];
     if (const auto delay = environment_.get("ESCDELAY")) {
         char* end = nullptr;
         const long ms = std::strtol(delay->c_str(), &end, 10);
@@ -372,6 +390,8 @@ void TerminalKeyboard::readTerminal() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) throw TerminalGone();
     if (n <= 0) return;
     std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    if (const auto at = bytes.find(static_cast<char>(interruptByte_)); at != std::string_view::npos)
+        throw Interrupted(SIGINT);  // what was typed before it does not matter any more
     // The suspend key stops the program where it stands among the keys: those before it are
     // taken first, those after it once the program runs again.
     while (suspendByte_) {

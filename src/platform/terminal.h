@@ -95,6 +95,7 @@ class TerminalKeyboard : public Keyboard {
     const Environment& environment_;
     std::unique_ptr<KeyDecoder> decoder_;
     std::optional<std::uint8_t> suspendByte_;  // the terminal's suspend character (Ctrl-Z)
+    std::uint8_t interruptByte_ = 0x03;  // Ctrl-C, or the terminal's own interrupt key
     std::chrono::milliseconds escapeDelay_{25};
 };
 

@@ -63,6 +63,22 @@ for key in x q Q Escape; do
     expect_restored
 done
 
+# Ctrl-C ends the program as SIGINT does (status 130, the terminal given back), on the menu,
+# in a field and under the notice; it is never typed into a field.
+for where in menu field notice; do
+    cp "$HOME_DIR/cityzone.db" "$WORK/cities.before"
+    start "$HOME_DIR" "$BUILD/tlv"
+    wait_for "X - Exit to DOS"
+    case $where in
+        field) keys 7; wait_for "observe"; keys C-e ;;
+        notice) tmux -L "$SOCKET" resize-window -t t -x 80 -y 24; wait_for "This one is 80 x 24" ;;
+    esac
+    keys C-c
+    [[ $(wait_exit) == 130 ]] || fail "exit status after Ctrl-C in the $where"
+    expect_restored
+    cmp -s "$HOME_DIR/cityzone.db" "$WORK/cities.before" || fail "Ctrl-C in the $where wrote the city file"
+done
+
 # NO_COLOR and VGA=BW: no colour in what the terminal shows (and colour without them).
 has_colour() { tmux -L "$SOCKET" capture-pane -e -p -t t | grep -qE $'\e\\[[0-9;]*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; }
 for setting in VGA=colour NO_COLOR=1 VGA=BW VGA=bw; do

@@ -88,7 +88,11 @@ for E2E_TERM in tmux-256color screen-256color xterm-256color linux rxvt-unicode-
     keys Escape
     wait_for "X - Exit to DOS"
     keys x
-    wait_for 'shell$ '
+    wait_for_re '^shell\$'
+    # Nothing of the program is left on the screen: without an alternate screen it was cleared
+    # before the terminal was given back, and the prompt is at the top.
+    ! screen_text | grep -q "TOLVANE" || fail "the menu is left on the screen under $E2E_TERM"
+    ((alternate)) || [[ $(row 1) == 'shell$' ]] || fail "the prompt is not at the top under $E2E_TERM: $(row 1)"
     rm -f "$WORK/stty"
     keys 'clear; stty -a >'"$WORK/stty"'; echo "status $?"' Enter
     wait_for "status 0"

@@ -1,0 +1,35 @@
+# The request that xterm send Alt as an ESC prefix goes out before the switch to the alternate
+# screen (tmux passes it on only from the main screen), wrapped for tmux only when tmux is the
+# terminal directly outside: not inside GNU screen within tmux, where it would show as text.
+source "$(dirname "$0")/lib.sh" "$1"
+
+request=$'\e[?1036s\e[?1036h'
+wrapped=$'\ePtmux;\e\e[?1036s\e\e[?1036h\e\\'
+# bytes <TERM> <TMUX> <STY>: what tlv writes to the terminal from its start to x.
+bytes() {
+    (sleep 1; printf x) | env -u TMUX -u STY ${2:+TMUX=$2} ${3:+STY=$3} TERM=$1 \
+        script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
+    cat "$WORK/typescript"
+}
+# before <bytes> <first> <second>: whether first occurs, and before second.
+before() {
+    local text=$1 head=${1%%"$3"*}
+    [[ $head != "$text" && $head == *"$2"* ]]
+}
+while IFS='|' read -r term tmux sty smcup want; do
+    out=$(bytes "$term" "$tmux" "$sty")
+    smcup=$(printf '%b' "$smcup")
+    before "$out" "$request" "$smcup" || fail "$term: the Alt request is not sent before the alternate screen"
+    case $want in
+        wrapped) before "$out" "$wrapped" "$smcup" || fail "$term in tmux: no wrapped request first" ;;
+        plain) [[ $out != *$'\ePtmux;'* ]] || fail "$term (TMUX '$tmux', STY '$sty'): a request wrapped for tmux" ;;
+    esac
+    echo "$term, TMUX '$tmux', STY '$sty': $want"
+done <<'TABLE'
+xterm-256color|||\e[?1049h|plain
+tmux-256color|/tmp/tmux-0/default,1,0||\e[?1049h|wrapped
+screen-256color|/tmp/tmux-0/default,1,0||\e[?1049h|wrapped
+screen-256color|/tmp/tmux-0/default,1,0|123.pts-0.host|\e[?1049h|plain
+screen-256color||123.pts-0.host|\e[?1049h|plain
+TABLE
+echo "alt request: ok"
