@@ -47,6 +47,10 @@ std::string FrameWriter::releaseCursor() const {
     return strings_.showCursor + strings_.resetCursorStyle;
 }
 
+void FrameWriter::setUserCursorStyle(int style) {
+    if (strings_.cursorStyle) strings_.resetCursorStyle = strings_.cursorStyle(style);
+}
+
 void FrameWriter::setCursorShape(std::string& out, CursorShape shape) {
     if (shape_ == shape) return;
     // Every shape but hidden starts from cnorm: cvvis alone does not show a hidden cursor on

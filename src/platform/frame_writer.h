@@ -54,6 +54,9 @@ class FrameWriter {
     void setTerminalSize(int rows, int columns);
     // The bytes that give the terminal's cursor back as the user had it.
     std::string releaseCursor() const;
+    // The terminal said which cursor style (DECSCUSR number) the user had: that one is given
+    // back, instead of the terminfo entry's reset, which is only a guess.
+    void setUserCursorStyle(int style);
 
   private:
     void moveTo(std::string& out, int row, int column);  // on the 80 x 25 screen, 0-based

@@ -1,6 +1,8 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "platform/cp437.h"
@@ -311,6 +313,30 @@ KeyDecoder::Match KeyDecoder::matchAtStart(std::string_view bytes) const {
     return {{}, 0, next != sequences_.end() && next->first.starts_with(bytes)};
 }
 
+KeyDecoder::Step KeyDecoder::decodeDeviceString(bool final) {
+    // Longer than any answer asked for: it was typed (Alt-Shift-P and what followed).
+    constexpr std::size_t kLongestAnswer = 64;
+    const std::size_t end = held_.find("\x1b\\");
+    if (end == std::string::npos) {
+        if (!final && held_.size() < kLongestAnswer) return Step::kNeedMore;
+        // No answer after all: Alt with P, as the user typed it, and the rest as it comes.
+        held_.erase(0, 2);
+        emit(DosKey::scan(*altScan('P')));
+        return Step::kDone;
+    }
+    // "1$r" and the style's number, then " q": the cursor style the terminal has now.
+    const std::string body = held_.substr(2, end - 2);
+    if (body.size() > 5 && body.starts_with("1$r") && body.ends_with(" q")) {
+        const std::string number = body.substr(3, body.size() - 5);
+        if (!number.empty() && number.size() <= 2 &&
+            std::all_of(number.begin(), number.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            cursorStyle_ = std::stoi(number);
+    }
+    held_.erase(0, end + 2);
+    return Step::kDone;
+}
+
 KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
     if (held_.size() == 1) {
         if (!final) return Step::kNeedMore;
@@ -318,6 +344,7 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
         emit(DosKey::character(dos::kEscape));
         return Step::kDone;
     }
+    if (held_[1] == 'P') return decodeDeviceString(final);
     // A known sequence, or the start of one that may still complete.
     const Match match = matchAtStart(held_);
     if (match.length != 0) {

@@ -41,11 +41,18 @@ class KeyDecoder {
     void feed(std::string_view bytes);
     // True while the bytes held could still be the start of a longer sequence.
     bool pending() const { return !held_.empty(); }
+    // True while what is held looks like a terminal's answer that has not ended yet: it may come
+    // in pieces, more slowly than a key's bytes.
+    bool pendingAnswer() const { return held_.starts_with("\x1bP"); }
     // The escape delay has passed: what is held is taken as it stands (a lone ESC is Escape).
     void flush();
 
     bool hasOutput() const { return !output_.empty(); }
     std::uint8_t take();
+
+    // The terminal's answer to the request for its cursor style (DECRQSS "SP q"), when one has
+    // come: the DECSCUSR number of the shape the user had. Answers are never typed.
+    std::optional<int> cursorStyleReport() const { return cursorStyle_; }
 
   private:
     enum class Step { kDone, kNeedMore };
@@ -60,6 +67,8 @@ class KeyDecoder {
     Step decodeOne(bool final);
     Step decodeEscape(bool final);
     Step decodeUtf8(bool final);
+    // A device control string (ESC P ... ESC \): a terminal's answer, taken and dropped.
+    Step decodeDeviceString(bool final);
     void emit(DosKey key);
     void addRxvtForms();
 
@@ -68,6 +77,7 @@ class KeyDecoder {
     std::optional<std::array<std::optional<std::uint8_t>, 128>> eightBit_;
     std::string held_;
     std::deque<std::uint8_t> output_;
+    std::optional<int> cursorStyle_;
 };
 
 // The terminfo capability names whose strings the terminal backend adds to a decoder.

@@ -230,11 +230,15 @@ void TerminalDisplay::setTextMode() {
     const std::string altAsEscape = "\x1b[?1036s\x1b[?1036h", altRestored = "\x1b[?1036r";
     enter_ = altAsEscape + throughTmux(environment_, altAsEscape) + capability("smcup") +
              capability("smkx");
+    // Where the cursor's shape can be changed, ask which one the user has (DECRQSS), to give
+    // it back on leaving; the answer comes in with the keys whenever it comes.
+    if (strings.cursorStyle) enter_ += "\x1bP$q q\x1b\\";
     // Leaving clears the screen and puts the cursor home first: a terminal without an
     // alternate screen (vt100, GNU screen with altscreen off) then shows the prompt at the
     // top of a clear screen, not over the menu.
-    leave_ = strings.normal + strings.clear + writer_->releaseCursor() + capability("rmkx") +
-             capability("rmcup") + altRestored + throughTmux(environment_, altRestored);
+    leaveHead_ = strings.normal + strings.clear;
+    leaveTail_ = capability("rmkx") + capability("rmcup") + altRestored +
+                 throughTmux(environment_, altRestored);
     active_ = true;
     this->take();
     readSize();
@@ -253,7 +257,7 @@ void TerminalDisplay::giveBack() {
     // background that tried would be stopped for it, and never end.
     if (::tcgetpgrp(STDOUT_FILENO) != ::getpgrp()) return;
     try {
-        send(leave_);
+        send(leaveHead_ + writer_->releaseCursor() + leaveTail_);
     } catch (const TerminalGone&) {
     }
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
@@ -268,6 +272,10 @@ void TerminalDisplay::suspend() {
     ::raise(SIGTSTP);
     catchSignal(SIGTSTP);
     continued();
+}
+
+void TerminalDisplay::userCursorStyleIs(int style) {
+    if (writer_) writer_->setUserCursorStyle(style);
 }
 
 void TerminalDisplay::continued() {
@@ -402,6 +410,7 @@ void TerminalKeyboard::readTerminal() {
         display_.suspend();
     }
     decoder_->feed(bytes);
+    if (const auto style = decoder_->cursorStyleReport()) display_.userCursorStyleIs(*style);
 }
 
 void TerminalKeyboard::handleSignal(int number) {
@@ -440,8 +449,11 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
         const auto now = Clock::now();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (decoder_->pending()) {
-            const auto escapeLeft = std::chrono::duration_cast<std::chrono::milliseconds>(
-                lastByte + escapeDelay_ - now);
+            constexpr std::chrono::milliseconds kAnswerDelay{500};
+            const auto delay =
+                decoder_->pendingAnswer() ? std::max(escapeDelay_, kAnswerDelay) : escapeDelay_;
+            const auto escapeLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(lastByte + delay - now);
             if (escapeLeft.count() <= 0) {
                 decoder_->flush();
                 continue;

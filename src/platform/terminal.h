@@ -57,6 +57,8 @@ class TerminalDisplay : public Display {
     void suspend();
     // The program was continued: take the terminal again and repaint it whole.
     void continued();
+    // The terminal answered which cursor style the user had: it is given back on leaving.
+    void userCursorStyleIs(int style);
 
   private:
     void take();
@@ -72,7 +74,8 @@ class TerminalDisplay : public Display {
     int rows_ = 0, columns_ = 0;
     bool noticeShown_ = false;
     std::unique_ptr<FrameWriter> writer_;
-    std::string enter_, leave_;  // strings that take the terminal over and give it back
+    std::string enter_;              // the string that takes the terminal over
+    std::string leaveHead_, leaveTail_;  // and gives it back, round the cursor's release
     std::string bell_ = "\a";
     termios saved_{}, raw_{};
     bool taken_ = false;  // the terminal is in the program's modes now

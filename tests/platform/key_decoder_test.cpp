@@ -95,6 +95,32 @@ TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
     for (const auto& c : cases) EXPECT_EQ(decode(c.bytes), c.dos) << c.name;
 }
 
+// The terminal's answer to the cursor-style request is taken, whole or in pieces, never typed;
+// an invalid answer is dropped, and Alt-Shift-P alone is still that key.
+TEST(KeyDecoder, TheCursorStyleAnswer) {
+    struct {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::vector<int> dos;
+        std::optional<int> style;
+    } cases[] = {
+        {"whole", {"\x1bP1$r5 q\x1b\\x"}, {'x'}, 5},
+        {"in pieces", {"a\x1bP1$", "r2 q\x1b", "\\b"}, {'a', 'b'}, 2},
+        {"invalid", {"\x1bP0$r\x1b\\x"}, {'x'}, std::nullopt},
+        {"another answer", {"\x1bP1$r0;1m\x1b\\x"}, {'x'}, std::nullopt},
+        {"Alt-Shift-P", {"\x1bP"}, ext(25), std::nullopt},  // the scan code of P
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        for (const auto& piece : c.pieces) decoder.feed(piece);
+        decoder.flush();
+        std::vector<int> out;
+        while (decoder.hasOutput()) out.push_back(decoder.take());
+        EXPECT_EQ(out, c.dos) << c.name;
+        EXPECT_EQ(decoder.cursorStyleReport(), c.style) << c.name;
+    }
+}
+
 // The keypad in application mode, rxvt's modifier forms and Alt as an ESC before a whole key.
 TEST(KeyDecoder, KeypadRxvtAndEscPrefixedForms) {
     const std::vector<Case> cases = {

@@ -1,6 +1,8 @@
-# The request that xterm send Alt as an ESC prefix goes out before the switch to the alternate
-# screen (tmux passes it on only from the main screen), wrapped for tmux only when tmux is the
-# terminal directly outside: not inside GNU screen within tmux, where it would show as text.
+# What tlv asks of the terminal. The request that xterm send Alt as an ESC prefix goes out
+# before the switch to the alternate screen (tmux passes it on only from the main screen),
+# wrapped for tmux only when tmux is the terminal directly outside: not inside GNU screen within
+# tmux, where it would show as text. The cursor style the user had is asked for, and the
+# terminal's answer is what is given back on leaving (terminfo's reset only without one).
 source "$(dirname "$0")/lib.sh" "$1"
 
 request=$'\e[?1036s\e[?1036h'
@@ -32,4 +34,22 @@ screen-256color|/tmp/tmux-0/default,1,0||\e[?1049h|wrapped
 screen-256color|/tmp/tmux-0/default,1,0|123.pts-0.host|\e[?1049h|plain
 screen-256color||123.pts-0.host|\e[?1049h|plain
 TABLE
-echo "alt request: ok"
+# The cursor style: answered (a blinking bar, 5), or not answered.
+for answer in 5 none; do
+    feed() {
+        sleep 1
+        [[ $answer == none ]] || printf '\eP1$r%s q\e\\' "$answer"
+        sleep 0.5
+        printf x
+    }
+    feed | env -u TMUX -u STY TERM=xterm-256color \
+        script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
+    out=$(cat "$WORK/typescript")
+    [[ $out == *$'\eP$q q\e\\'* ]] || fail "no request for the cursor style"
+    last=${out##*$'\e[H\e[2J'}  # what was sent after the last clear: the way out
+    want=$([[ $answer == none ]] && echo $'\e[2 q' || echo $'\e['"$answer"' q')
+    [[ $last == *"$want"* ]] || fail "the cursor style given back is not $(printf %q "$want")"
+    [[ $answer == none || $last != *$'\e[2 q'* ]] || fail "terminfo's reset sent over the answer"
+    echo "cursor style, answer $answer: ok"
+done
+echo "terminal requests: ok"
