@@ -15,7 +15,7 @@ case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
     amd64 | i386) ;;
     *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
 esac
-test=(clang libclang-rt-14-dev tmux util-linux procps diffutils dosbox faketime python3)
+test=(clang libclang-rt-14-dev tmux screen util-linux procps diffutils dosbox faketime python3)
 deb=(dpkg-dev file)
 
 packages() {
