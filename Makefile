@@ -1,5 +1,6 @@
 # Top-level driver: CMake does the work, in build/ (g++) and build/asan (clang with sanitizers).
-# `make run` and `make test` first install the Debian packages they need (tools/packages.sh).
+# Each step first installs the Debian packages it needs (tools/packages.sh): `make`, `make run`
+# the build's, `make test` the tests', `make deb` the packaging's.
 BUILD      := build
 ASAN_BUILD := build/asan
 DEB_BUILD  := build/package
@@ -8,8 +9,16 @@ CMAKE_GEN   = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX     ?= /usr/local
 # The development builds treat warnings as errors; a plain CMake build (a packager's) does not.
 DEV_FLAGS  := -DTLV_WERROR=ON
+# Debian's standard build flags for the package: stack protector, FORTIFY, bind now, PIE, RELRO.
+DEB_FLAGS   = DEB_BUILD_MAINT_OPTIONS=hardening=+all
+DEB_CXXFLAGS = $(shell $(DEB_FLAGS) dpkg-buildflags --get CXXFLAGS) $(shell $(DEB_FLAGS) dpkg-buildflags --get CPPFLAGS)
+DEB_LDFLAGS  = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
+# What Debian 13's dpkg-buildflags adds and Debian 12's does not yet: stack clash protection.
+# (Control-flow protection would be the other, but Debian 12's C start files carry no CET
+# marking, so no program linked there gets it; hardening-check is told not to look.)
+DEB_CXXFLAGS += -fstack-clash-protection
 
-.PHONY: all build test run install deb clean format packages-build packages-test packages-deb
+.PHONY: all build test run install uninstall deb clean format packages-build packages-test packages-deb
 
 all: build
 
@@ -21,36 +30,49 @@ packages-test:
 packages-deb:
 	@bash tools/packages.sh ensure deb
 
+# The program and its data; the tests are configured in when `make test` asks for them.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS)
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(DEV_FLAGS) \
+	    -DBUILD_TESTING=OFF
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug $(DEV_FLAGS) \
 	    -DCMAKE_CXX_COMPILER=clang++ -DTLV_SANITIZE=ON -DTLV_FUZZ=ON
 
-build: $(BUILD)/CMakeCache.txt
+build: packages-build $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: packages-test
-	$(MAKE) --no-print-directory build $(ASAN_BUILD)/CMakeCache.txt
+test: packages-test $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-run: packages-build
-	$(MAKE) --no-print-directory build
+run: build
 	cd $(BUILD)/home && ../tlv
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The Debian package build/tolvane_<version>_<arch>.deb: a release build without the tests,
-# installed under /usr.
+# Removes what `make install` put there, as CMake's install manifest lists it, and the folders
+# of its own that are then empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
+	rmdir -- $(DESTDIR)$(PREFIX)/share/tolvane $(DESTDIR)$(PREFIX)/share/doc/tolvane 2>/dev/null || true
+	rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package build/tolvane_<version>_<arch>.deb: a release build with Debian's build
+# flags, without the tests, installed under /usr, from a fresh folder each time.
 deb: packages-deb
-	cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-	    -DCMAKE_INSTALL_PREFIX=/usr
+	rm -rf $(DEB_BUILD)
+	CXXFLAGS="$(DEB_CXXFLAGS)" LDFLAGS="$(DEB_LDFLAGS)" \
+	    cmake -S . -B $(DEB_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DCMAKE_INSTALL_PREFIX=/usr $(if $(TLV_MAINTAINER),"-DTLV_MAINTAINER=$(TLV_MAINTAINER)")
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
+	mkdir -p $(BUILD)
 	cp $(DEB_BUILD)/tolvane_*.deb $(BUILD)/
 
 clean:

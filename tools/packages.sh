@@ -4,18 +4,20 @@
 #   tools/packages.sh ensure build|test|deb   installs those that are missing: as root with
 #                                             apt-get, otherwise through sudo; without either it
 #                                             names the command to run and fails
-# build: what `make` and `make run` need; test: that and what `make test` needs; deb: that and
-# what `make deb` needs.
+# build: what `make` and `make run` need; test: that and what `make test` needs (GoogleTest,
+# the terminals, DOSBox, and lintian with devscripts' hardening-check for the package's check);
+# deb: that and what `make deb` needs.
 set -euo pipefail
 
-build=(make cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tzdata)
+build=(make cmake ninja-build g++ libncurses-dev tzdata gzip)
 # The DOS programs are built by g++ for 16-bit x86: the host's own on x86, else the cross
 # compiler for i686.
 case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
     amd64 | i386) ;;
     *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
 esac
-test=(clang libclang-rt-14-dev tmux screen util-linux procps diffutils dosbox faketime python3)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev tmux screen util-linux procps diffutils
+      dosbox faketime python3 dpkg-dev file lintian devscripts)
 deb=(dpkg-dev file)
 
 packages() {

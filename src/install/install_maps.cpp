@@ -7,10 +7,10 @@ namespace install {
 namespace {
 
 constexpr std::array<std::string_view, 4> kNotice = {
-    "Tolvane! keeps your PC's clock on local time,",
-    "changing to and from Daylight Savings Time",
-    "on its own, and shows the time around the world.",
-    "Copyright (c) Tolvane. All rights reserved.",
+    "ZONE-FIX keeps your DOS PC's clock on local",
+    "time, changing to and from Daylight Savings",
+    "Time on its own; TLV shows the time worldwide.",
+    "Free software under the MIT licence.",
 };
 
 // The title box both screens share, with its own colours.

@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
             std::fputs(shell::kUsage.data(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
-        if (argument == "--version") {
+        if (argument == "--version" || argument == "-V") {
             std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }

@@ -16,7 +16,7 @@ constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv [--home DIR] --world [--at "YYYY-MM-DD HH:MM"]
        tlv [--home DIR] --changes [YEAR] [CITY...]
        tlv [--home DIR] --set-rule ZONE|CITY
-       tlv --help | --version
+       tlv --help | --version (-V)
 
 Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a
 world clock of 21 cities and the computer's time of day. Run it from the

@@ -3,7 +3,8 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
-[[ -x "$WORK/prefix/bin/tlv" && -f "$WORK/prefix/share/man/man1/tlv.1" ]] || fail "installed files"
+[[ -x "$WORK/prefix/bin/tlv" && -f "$WORK/prefix/share/man/man1/tlv.1.gz" ]] || fail "installed files"
+zcat "$WORK/prefix/share/man/man1/tlv.1.gz" >"$WORK/tlv.1"
 mkdir "$WORK/home"
 cp "$WORK/prefix/share/tolvane/"* "$WORK/home/"
 ln -s "$WORK/prefix/bin/tlv" "$WORK/home/tlv.exe"
@@ -11,10 +12,11 @@ ln -s "$WORK/prefix/bin/tlv" "$WORK/home/tlv.exe"
 help=$("$WORK/prefix/bin/tlv" --help)
 for word in VGA NO_COLOR ESCDELAY TLV_DRIVE_ localdst.db cityzone.db "Exit status" F7 Escape; do
     grep -qF -- "$word" <<<"$help" || fail "--help does not mention $word"
-    grep -qF -- "$word" "$WORK/prefix/share/man/man1/tlv.1" || grep -qiF -- "$word" "$WORK/prefix/share/man/man1/tlv.1" \
+    grep -qF -- "$word" "$WORK/tlv.1" || grep -qiF -- "$word" "$WORK/tlv.1" \
         || fail "the man page does not mention $word"
 done
 "$WORK/prefix/bin/tlv" --version | grep -q "1.03b" || fail "--version"
+[[ $("$WORK/prefix/bin/tlv" -V) == $("$WORK/prefix/bin/tlv" --version) ]] || fail "-V"
 
 # Not on a terminal: it says so on stderr and fails; a missing companion is said first.
 status=0
@@ -32,4 +34,10 @@ start "$WORK/home" "$WORK/prefix/bin/tlv"
 wait_for "TOLVANE! - Main Menu"
 keys x
 [[ $(wait_exit) == 0 ]] || fail "exit status"
+# make uninstall takes away what make install put there, and nothing else.
+touch "$WORK/prefix/share/user-file"
+make -C "$(dirname "$0")/../.." --no-print-directory uninstall BUILD="$BUILD" PREFIX="$WORK/prefix" >/dev/null ||
+    fail "make uninstall"
+left=$(cd "$WORK/prefix" && find . -type f | sort)
+[[ $left == "./share/user-file" ]] || fail "make uninstall left: $left"
 echo "native install: ok"
