@@ -269,9 +269,13 @@ int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint
     if (exists && ::geteuid() == 0) {
         [[maybe_unused]] const int ignored = ::fchown(temporary.file.fd, old.st_uid, old.st_gid);
     }
-    const mode_t bits = mode     ? static_cast<mode_t>(*mode)
-                        : exists ? (old.st_mode & 07777)
-                                 : (0666 & ~mask);
+    // The permission bits only: a copy or a save never carries set-user-ID, set-group-ID or
+    // the sticky bit, so that a user's set-user-ID file copied by root never becomes a
+    // program that runs as root.
+    const mode_t bits = (mode     ? static_cast<mode_t>(*mode)
+                         : exists ? old.st_mode
+                                  : (0666 & ~mask)) &
+                        0777;
     if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
     if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
     if (!writeAll(temporary.file.fd, bytes)) return dosErrorOf(errno, target);

@@ -42,14 +42,13 @@ CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
 }
 
 int CityFileCopy::save(platform::Files& files, std::string_view path) const {
-    // A file that is missing loses nothing; one that is there (readable by now or not) is
-    // not written over with cities that are not its own.
-    if (!fromFile_) {
-        const int there = files.probe(path);
-        if (there != platform::dos_error::kFileNotFound &&
-            there != platform::dos_error::kPathNotFound)
-            return kNotRead;
-    }
+    // A file that is missing loses nothing; one that is there is not written over with cities
+    // that are not its own: never read in this run, or unreadable now (another program may
+    // have rewritten it since), whatever an earlier visit read. Looked at on every save.
+    const int there = files.probe(path);
+    const bool missing = there == platform::dos_error::kFileNotFound ||
+                         there == platform::dos_error::kPathNotFound;
+    if (!missing && (!fromFile_ || there != platform::dos_error::kNone)) return kNotRead;
     return writeCityFile(files, path, table);
 }
 

@@ -5,7 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,14 @@ constexpr int kNoHomeFolder = 1;
 // The system's tz database, where the user's zone and --set-rule's zones are looked up.
 const std::filesystem::path kZoneinfo = "/usr/share/zoneinfo";
 
+// Standard output written out: `status`, or 1 and a line on standard error when it could not
+// be (a full disk, a closed pipe), so that a script never takes a lost output for success.
+int flushed(int status) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+    std::fprintf(stderr, "tlv: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 int usageError(std::string_view argument) {
     std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
                  argument.data(), shell::kUsageLine.data());
@@ -41,7 +51,7 @@ int print(const shell::TextView& view) {
         return view.status;
     }
     std::fputs(view.out.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return flushed(0);
 }
 
 // tlv --world [--at "YYYY-MM-DD HH:MM"] and tlv --changes [YEAR] [CITY...], in the folder
@@ -176,11 +186,11 @@ int main(int argc, char** argv) {
     for (const auto& argument : arguments) {
         if (argument == "--help" || argument == "-h") {
             std::fputs(shell::kUsage.data(), stdout);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return flushed(0);
         }
         if (argument == "--version" || argument == "-V") {
             std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
-            return std::fflush(stdout) == 0 ? 0 : 1;
+            return flushed(0);
         }
     }
     bool home = false;
@@ -215,8 +225,7 @@ int main(int argc, char** argv) {
                                 kZoneinfo, platform::SystemClock().now().year);
         std::fputs(result.error.c_str(), stderr);
         std::fputs(result.out.c_str(), stdout);
-        if (std::fflush(stdout) != 0) return 1;
-        return result.status;
+        return flushed(result.status);
     }
     // The text options only read: --home names their folder but makes nothing there.
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {

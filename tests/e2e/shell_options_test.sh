@@ -142,4 +142,16 @@ for option in --world --changes; do
     [[ -s $WORK/out ]] || fail "tlv $option with a short city file printed nothing"
 done
 [[ -z $(ls -A "$WORK/empty") ]] || fail "the text options wrote into an empty folder"
+# Output that cannot be written is no success: status 1 and a line on standard error.
+if [[ -w /dev/full ]]; then
+    for words in --help --version -V --world "--changes 2026"; do
+        set +e
+        # shellcheck disable=SC2086
+        (cd "$BUILD/home" && "$TLV" $words >/dev/full 2>"$WORK/err")
+        got=$?
+        set -e
+        [[ $got == 1 ]] || fail "tlv $words >/dev/full: status $got"
+        grep -q "cannot write to standard output" "$WORK/err" || fail "tlv $words >/dev/full: $(cat "$WORK/err")"
+    done
+fi
 echo "shell options: ok"

@@ -1,4 +1,6 @@
 // The installation screens on the headless platform, in a temporary folder mapped as C:.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "install/fit_message.h"
@@ -105,6 +107,21 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
         EXPECT_TRUE(variable || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
         EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
     }
+}
+
+// A copy never grants more than its source had: set-user-ID, set-group-ID and sticky bits
+// stay behind (installed by root, a user's 6755 file would otherwise run as root).
+TEST(Installation, CopiesKeepNoSetIdBits) {
+    InstallBench b;
+    ::chmod(b.drive.path("HOME/zone-fix.com").c_str(), 06755);
+    ::chmod(b.drive.path("HOME/daykeep.com").c_str(), 01644);
+    b.keys().key(dos::kF3);
+    EXPECT_EQ(b.run(), kInstalled);
+    struct stat info {};
+    ASSERT_EQ(::stat(b.drive.path("TARNWELL/zone-fix.com").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0755u);
+    ASSERT_EQ(::stat(b.drive.path("TARNWELL/daykeep.com").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST(Installation, IntoAnExistingDirectoryWithANote) {

@@ -122,6 +122,17 @@ const std::vector<Case>& cases() {
              r.chmod("HOME/cityzone.db", 0644);
              EXPECT_EQ(r.drive.read("HOME/cityzone.db"), cityFile());
          }},
+        {"read on the first visit, unreadable on the second: F7 saves nothing", true, nullptr,
+         [](DiskRun& r) {
+             r.keys().type("7").byte(dos::kEnter).byte(' ').byte(dos::kEscape);
+             r.keys().then([&r] { r.chmod("HOME/cityzone.db", 0200); }).type("7").key(dos::kF7);
+         },
+         "Not saved: the city file could not be read. Leave with [Esc], then try again",
+         [](DiskRun& r) { r.keys().byte(dos::kEscape); },
+         [](DiskRun& r) {
+             r.chmod("HOME/cityzone.db", 0644);
+             EXPECT_EQ(r.drive.read("HOME/cityzone.db"), cityFile());
+         }},
         {"unreadable city file, readable again: the next visit saves", true, nullptr,
          [](DiskRun& r) {
              r.keys().then([&r] { r.chmod("HOME/cityzone.db", 0); }).type("7").key(dos::kF7);
