@@ -43,7 +43,11 @@ void catchSignal(int number) {
 void installSignalHandlers() {
     if (signalPipe[0] >= 0) return;
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    for (int number : {SIGWINCH, SIGTERM, SIGINT, SIGHUP, SIGTSTP, SIGCONT}) catchSignal(number);
+    // Every signal whose default would end the program with the terminal still raw is caught:
+    // the program gives the terminal back first, then ends as the signal would have ended it.
+    for (int number : {SIGWINCH, SIGTERM, SIGINT, SIGHUP, SIGTSTP, SIGCONT, SIGQUIT, SIGPIPE,
+                       SIGUSR1, SIGUSR2, SIGALRM})
+        catchSignal(number);
 }
 
 // The locale's codeset decides how characters reach the terminal. A UTF-8 locale speaks UTF-8;

@@ -5,9 +5,10 @@ source "$(dirname "$0")/lib.sh" "$1"
 HOME_DIR="$WORK/home"
 cp -r "$BUILD/home" "$HOME_DIR"
 
-# SIGTERM, SIGHUP and SIGINT on the rules screen with a change not saved: the terminal comes
-# back, no file is half written, the status is 128 + the signal.
-for signal in TERM:143 HUP:129 INT:130; do
+# SIGTERM, SIGHUP, SIGINT, and the other signals whose default ends a program (SIGQUIT,
+# SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM), on the rules screen with a change not saved: the terminal
+# comes back, no file is half written, the program ends by the signal (128 + it).
+for signal in TERM:143 HUP:129 INT:130 QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:142; do
     start "$HOME_DIR" "$BUILD/tlv"
     wait_for "TOLVANE! - Main Menu"
     keys 5
