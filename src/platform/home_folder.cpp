@@ -1,9 +1,11 @@
 #include "platform/home_folder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -16,6 +18,7 @@ namespace {
 
 constexpr const char* kCopied[] = {"zone-fix.com", "daykeep.com", "preview.bat"};
 constexpr std::size_t kSlots = 21;
+constexpr std::uintmax_t kCityFileSize = 11'041;
 
 constexpr std::string_view kStandInNote =
     " is a stand-in: the real program is a separate part of Tolvane.\r\n";
@@ -44,10 +47,18 @@ std::optional<std::vector<char>> readAll(const fs::path& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
 }
 
-// Writes a file that must not exist yet (O_EXCL): what the folder has is never replaced.
-bool writeNew(const fs::path& path, const std::vector<char>& bytes, mode_t mode) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return errno == EEXIST;
+constexpr std::string_view kTemporaryPrefix = ".tlvnew.";
+
+// Writes the bytes whole under a temporary name in the folder: the name, or nothing.
+std::optional<fs::path> writeTemporary(const fs::path& target, const std::vector<char>& bytes,
+                                       mode_t mode) {
+    std::string name = (target.parent_path() / (std::string(kTemporaryPrefix) +
+                                                target.filename().string() + ".XXXXXX"))
+                           .string();
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -55,20 +66,67 @@ bool writeNew(const fs::path& path, const std::vector<char>& bytes, mode_t mode)
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const bool whole = done == bytes.size() && ::fsync(fd) == 0;
+    const bool whole =
+        done == bytes.size() && ::fchmod(fd, mode & ~mask) == 0 && ::fsync(fd) == 0;
     ::close(fd);
-    if (!whole) ::unlink(path.c_str());
-    return whole;
+    if (whole) return fs::path(name);
+    ::unlink(name.c_str());
+    return std::nullopt;
+}
+
+void flushFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Publishes a file that must not exist yet: written whole under a temporary name, then linked
+// to its own name. link() refuses a name that is taken, so what the folder has (the user's own
+// file) always wins, and a start killed at any moment leaves the whole file or none.
+bool writeNew(const fs::path& path, const std::vector<char>& bytes, mode_t mode) {
+    const auto temporary = writeTemporary(path, bytes, mode);
+    if (!temporary) return false;
+    const bool published = ::link(temporary->c_str(), path.c_str()) == 0 || errno == EEXIST;
+    ::unlink(temporary->c_str());
+    flushFolder(path.parent_path());
+    return published;
 }
 
 // Replaces a retired stand-in with the real file: written beside it, then renamed over it.
 bool replaceStandIn(const fs::path& path, const std::vector<char>& bytes) {
-    const fs::path temporary = path.string() + ".new";
-    ::unlink(temporary.c_str());
-    if (!writeNew(temporary, bytes, 0644)) return false;
-    if (::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temporary.c_str());
+    const auto temporary = writeTemporary(path, bytes, 0644);
+    if (!temporary) return false;
+    if (::rename(temporary->c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary->c_str());
     return false;
+}
+
+// Temporaries of a start that was killed: a minute old, nobody is writing them any more.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code error;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.path().filename().string().starts_with(kTemporaryPrefix)) continue;
+        const auto written = fs::last_write_time(entry.path(), error);
+        if (!error && now - written > std::chrono::minutes(1)) fs::remove(entry.path(), error);
+    }
+}
+
+// What a folder that --home made should not hold: an empty companion, a city file of the
+// wrong size (left by an earlier version's start that was cut short). The user's files are
+// not touched; the user is told.
+std::vector<std::string> damagedFiles(const fs::path& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const char* name : kCopied)
+        if (fs::is_regular_file(folder / name, error) && fs::file_size(folder / name, error) == 0)
+            found.push_back((folder / name).string() + " is empty");
+    const fs::path cities = folder / "cityzone.db";
+    if (fs::is_regular_file(cities, error) && fs::file_size(cities, error) != kCityFileSize)
+        found.push_back(cities.string() + " holds " + std::to_string(fs::file_size(cities, error)) +
+                        " bytes, not " + std::to_string(kCityFileSize));
+    return found;
 }
 
 // Slot 1 gets the city; a slot that already showed it gets slot 1's old city instead, so no
@@ -130,6 +188,7 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         made.error = "cannot make the home folder " + folder.string();
         return made;
     }
+    removeStaleTemporaries(folder);
     for (const char* name : kCopied) {
         const auto bytes = readAll(data / name);
         if (!bytes || !writeNew(folder / name, *bytes, 0644)) {
@@ -165,6 +224,9 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         }
         made.cityFileMade = true;
     }
+    if (fs::is_symlink(folder / "tlv.exe", error) &&
+        fs::equivalent(folder / "tlv.exe", program, error))
+        made.damaged = damagedFiles(folder);
     return made;
 }
 

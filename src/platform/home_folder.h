@@ -28,6 +28,9 @@ struct HomeFolderMade {
     std::string error;  // empty when the folder is ready
     bool cityFileMade = false;
     int homeCity = 0;  // the city put in slot 1 of a city file made now (0: the shipped one)
+    // Files of a folder --home made that are not as it makes them (empty, the wrong size),
+    // each in a few words naming it; they are left as they are.
+    std::vector<std::string> damaged;
 };
 
 // Picks the home city for a city file about to be made (its bytes as installed): a city

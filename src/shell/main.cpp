@@ -152,6 +152,9 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
         return kNoHomeFolder;
     }
+    for (const auto& damaged : made.damaged)
+        std::fprintf(stderr, "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
+                     damaged.c_str());
     std::filesystem::current_path(*folder, error);
     if (error) {
         std::fprintf(stderr, "tlv: --home: cannot enter %s: %s\n", folder->c_str(),
