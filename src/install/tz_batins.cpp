@@ -79,28 +79,50 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
         record.setMessage(batch + " is too large to edit, please add manually.");
         return kTooLarge;
     }
+    // The file is read once: the backup and the edit are both made from these bytes.
+    const platform::ReadResult old = files.read(batch, kLargestBatchFile + 1);
+    if (old.error != 0 || old.bytes.size() > kLargestBatchFile) {
+        record.setMessage(fitMessage("", batch, " cannot be read; it is unchanged."));
+        return old.error != 0 ? old.error : kTooLarge;
+    }
     const std::string backup = withExtension(record, ".DAY");
+    const std::string done = "(" + batch + " Has Been Backed-Up to " + backup + ")";
     // The new file takes the old one's name as the disk spells it (autoexec.bat stays lower case).
     const std::string original = files.existingName(batch);
+    const auto lines = insertedLines(record);
     // The backup is the guard against editing a file twice: once it exists, it is not made again.
     // It is a copy of its own, so the batch file stays in place, whole, until the new one
     // replaces it in one step: a crash at any moment leaves the old file or the new one.
+    bool madeBackup = true;
     if (const int error = files.backUp(batch, backup); error != 0) {
-        if (error == platform::dos_error::kFileExists) {
+        if (error != platform::dos_error::kFileExists) {
+            record.setMessage(fitMessage("", backup,
+                                         " cannot be made (read-only folder?); the file is unchanged."));
+            return error;
+        }
+        // An edit cut short leaves the backup beside a batch file just like it, without the
+        // lines: that edit is finished now. Any other backup means the file was done before.
+        const platform::ReadResult kept = files.read(backup, kLargestBatchFile + 1);
+        const bool interrupted =
+            kept.error == 0 && kept.bytes == old.bytes &&
+            std::search(old.bytes.begin(), old.bytes.end(), lines.begin(), lines.end()) ==
+                old.bytes.end();
+        if (!interrupted) {
             record.setMessage(backup +
                               " Already Exists, You've Probably Done This File Previously.");
             return kBackupExists;
         }
-        record.setMessage(
-            fitMessage("", backup, " cannot be made (read-only folder?); the file is unchanged."));
-        return error;
+        madeBackup = false;
     }
-    const std::string done = "(" + batch + " Has Been Backed-Up to " + backup + ")";
-    const platform::ReadResult old = files.read(backup, kLargestBatchFile);
-    if (old.error != 0) {
-        files.remove(backup);
-        record.setMessage(fitMessage("", backup, " cannot be read; the batch file is unchanged."));
-        return old.error;
+    // A file that another program changed between the read and the backup is left to it.
+    const auto undo = [&] {
+        if (madeBackup) files.remove(backup);  // the file was not edited: it may be again
+    };
+    const platform::ReadResult copied = files.read(backup, kLargestBatchFile + 1);
+    if (copied.error != 0 || copied.bytes != old.bytes) {
+        undo();
+        record.setMessage(fitMessage("", batch, " changed while it was edited; it is unchanged."));
+        return copied.error != 0 ? copied.error : kChanged;
     }
     // The old first line, CR LF, the inserted lines, then the rest of the old file byte for byte.
     const auto [length, ending] = firstLine(old.bytes);
@@ -108,12 +130,17 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
                                    old.bytes.begin() + static_cast<std::ptrdiff_t>(length));
     text.push_back('\r');
     text.push_back('\n');
-    const auto lines = insertedLines(record);
     text.insert(text.end(), lines.begin(), lines.end());
     text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending),
                 old.bytes.end());
+    // Still the file that was read (its size, at least): otherwise its new lines would be lost.
+    if (files.findFile(batch).size != old.bytes.size()) {
+        undo();
+        record.setMessage(fitMessage("", batch, " changed while it was edited; it is unchanged."));
+        return kChanged;
+    }
     if (const int error = files.replace(original, text); error != 0) {
-        files.remove(backup);  // the file was not edited, so it may be edited again
+        undo();
         record.setMessage(fitMessage("", batch, " could not be written; it is unchanged."));
         return error;
     }

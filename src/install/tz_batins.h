@@ -13,6 +13,8 @@ namespace install {
 
 constexpr int kTooLarge = 86;
 constexpr int kBackupExists = 44;
+// The batch file changed (another program wrote it) between its reading and its replacing.
+constexpr int kChanged = 87;
 constexpr std::uint32_t kLargestBatchFile = 32'767;
 
 // Returns 0 when the file was edited; the message in the record says what happened.

@@ -172,3 +172,39 @@ TEST(BatchEditor, StatementAndPromptFromSlotOne) {
 
 }  // namespace
 }  // namespace install
+
+namespace install {
+namespace {
+
+// An edit cut short (the backup made, the file not yet replaced) is finished by the next F1;
+// a backup of a file edited before, or one that is not the file's copy, still refuses.
+TEST(BatchEditor, AnInterruptedEditIsFinished) {
+    const std::string old = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
+    const std::string edited = "@ECHO OFF\r\n" + kInserted + "PATH C:\\DOS\r\n";
+    struct Case {
+        const char* what;
+        std::string file, backup;
+        int status;
+        std::string fileAfter;
+    };
+    const Case cases[] = {
+        {"the backup a copy of the file, no lines yet", old, old, 0, edited},
+        {"the file edited before", edited, old, kBackupExists, edited},
+        {"a backup of something else", old, "@ECHO OFF\r\n", kBackupExists, old},
+    };
+    for (const auto& c : cases) {
+        BatchBench b;
+        b.drive.write("autoexec.bat", c.file);
+        b.drive.write("autoexec.DAY", c.backup);
+        EXPECT_EQ(TZBATINS(b.files, b.record), c.status) << c.what;
+        EXPECT_EQ(b.drive.read("autoexec.bat"), bytes(c.fileAfter)) << c.what;
+        EXPECT_EQ(b.drive.read("autoexec.DAY"), bytes(c.backup)) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(b.message(), "(c:\\autoexec.BAT Has Been Backed-Up to c:\\autoexec.DAY)")
+                << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace install
