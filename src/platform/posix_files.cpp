@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -85,6 +86,8 @@ void flushFolder(const fs::path& folder) {
 // Removes the temporary files that saves into this folder left behind when they were killed.
 // A save holds a lock on its temporary file until it is renamed, so a file that can be locked
 // belongs to no save that is still running (this program's or another copy's).
+constexpr std::time_t kStaleAge = 60;  // seconds
+
 void removeStaleTemporaries(const fs::path& folder) {
     Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (directory.fd < 0) return;
@@ -98,6 +101,9 @@ void removeStaleTemporaries(const fs::path& folder) {
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
         struct stat info {};
         if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // Another instance's temporary is locked, but only once it has been made: between its
+        // making and its lock it is young. Only an unlocked one a minute old is a leftover.
+        if (std::time(nullptr) - info.st_mtime < kStaleAge) continue;
         if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) stale.emplace_back(name);
     }
     ::closedir(listing);

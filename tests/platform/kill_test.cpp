@@ -59,6 +59,14 @@ std::chrono::microseconds timeOfOneSave(const std::function<void()>& prepare,
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
 }
 
+// Makes the temporaries in the folder look a minute and more old, as those of a save killed
+// long before the next one are.
+void ageTemporaries(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".tlvsave."))
+            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
 int temporariesIn(const fs::path& folder) {
     int n = 0;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -148,7 +156,13 @@ TEST(KilledSaves, EveryFileIsAlwaysOldOrNewAndNoTemporaryOutlivesTheNextSave) {
             }
             leftovers += temporariesIn(drive.root()) > 0;
         }
-        // The next save that is let finish clears what the killed ones left.
+        // The next save that is let finish leaves young temporaries alone (another instance's,
+        // for all it knows) and clears what the killed ones left once they are old.
+        prepare();
+        const int young = temporariesIn(drive.root());
+        target.save(files);
+        EXPECT_EQ(temporariesIn(drive.root()), young);
+        ageTemporaries(drive.root());
         prepare();
         target.save(files);
         EXPECT_EQ(temporariesIn(drive.root()), 0);
@@ -158,6 +172,33 @@ TEST(KilledSaves, EveryFileIsAlwaysOldOrNewAndNoTemporaryOutlivesTheNextSave) {
             "(one save takes %lld us)\n",
             target.name, kRuns, old, edited, leftovers, static_cast<long long>(span.count()));
     }
+}
+
+// Two instances saving into one home at once: every save of each succeeds (the last one wins),
+// for neither takes the other's temporary for a leftover.
+TEST(ConcurrentSaves, TwoInstancesNeverFailEachOther) {
+    TempDrive drive;
+    constexpr int kSaves = 1000;
+    auto saveMany = [&](std::uint8_t fill) {
+        platform::PosixFiles files(drive.drives(), drive.root());
+        rules::RulesRecord record = rules::RulesRecord::initial();
+        record.bytes[0] = fill;
+        int failed = 0;
+        for (int i = 0; i < kSaves; ++i) failed += rules::writeRules(files, "C:\\localdst.db", record) != 0;
+        return failed;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(std::min(saveMany('A'), 255));
+    const int failedHere = saveMany('B');
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in the other instance";
+    EXPECT_EQ(failedHere, 0);
+    const auto bytes = drive.read("localdst.db");
+    ASSERT_EQ(bytes.size(), rules::RulesRecord::kSize);
+    EXPECT_TRUE(bytes[0] == 'A' || bytes[0] == 'B');
 }
 
 }  // namespace

@@ -265,18 +265,26 @@ const std::vector<Case>& cases() {
          "The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave",
          [](DiskRun& r) { r.keys().byte(dos::kEscape); },
          [](DiskRun& r) { EXPECT_EQ(r.drive.read("HOME/cityzone.db"), cityFile()); }},
-        {"the leftovers of a killed save go at the next save", false,
+        {"the leftovers of a killed save go at the next save once a minute old", false,
          [](DiskRun& r) {
-             r.drive.write("HOME/.tlvsave.cityzone.db.AbC123", std::string("half"));
-             r.drive.write("HOME/.tlvsave.localdst.db.XyZ789", std::string("half"));
+             const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+             for (const char* name : {"HOME/.tlvsave.cityzone.db.AbC123",
+                                      "HOME/.tlvsave.localdst.db.XyZ789"}) {
+                 r.drive.write(name, std::string("half"));
+                 fs::last_write_time(r.at(name), old);
+             }
+             // A young one may be another instance's, between its making and its lock.
+             r.drive.write("HOME/.tlvsave.cityzone.db.Young1", std::string("being written"));
          },
          [](DiskRun& r) { r.keys().type("7").key(dos::kF7); }, "", nullptr,
          [](DiskRun& r) {
              EXPECT_FALSE(r.drive.exists("HOME/.tlvsave.cityzone.db.AbC123"));
              EXPECT_FALSE(r.drive.exists("HOME/.tlvsave.localdst.db.XyZ789"));
-             for (const auto& entry : fs::directory_iterator(r.at("HOME")))
-                 EXPECT_FALSE(entry.path().filename().string().starts_with(".tlvsave."))
-                     << entry.path();
+             EXPECT_TRUE(r.drive.exists("HOME/.tlvsave.cityzone.db.Young1"));
+             for (const auto& entry : fs::directory_iterator(r.at("HOME"))) {
+                 const std::string name = entry.path().filename().string();
+                 EXPECT_TRUE(!name.starts_with(".tlvsave.") || name.ends_with("Young1")) << name;
+             }
          }},
         {"an offset the record cannot hold is refused", false, nullptr,
          [](DiskRun& r) {
