@@ -6,11 +6,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -87,6 +89,26 @@ void flushFolder(const fs::path& folder) {
 // A save holds a lock on its temporary file until it is renamed, so a file that can be locked
 // belongs to no save that is still running (this program's or another copy's).
 constexpr std::time_t kStaleAge = 60;  // seconds
+
+// The extended attributes of the file a save replaces, onto its successor: the POSIX ACL among
+// them (system.posix_acl_access, copied as it is: its mask stays the mask), as cp
+// --preserve=all keeps them. An attribute the program may not set (security.*, for a user) is
+// left behind; the permission bits are already the old file's.
+void copyAttributes(const fs::path& from, int to) {
+    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return;
+    std::vector<char> names(static_cast<std::size_t>(size));
+    const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+    if (got <= 0) return;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) continue;
+        std::vector<char> value(static_cast<std::size_t>(length));
+        if (::getxattr(from.c_str(), name, value.data(), value.size()) != length) continue;
+        [[maybe_unused]] const int ignored = ::fsetxattr(to, name, value.data(), value.size(), 0);
+    }
+}
 
 void removeStaleTemporaries(const fs::path& folder) {
     Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -283,6 +305,7 @@ int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint
                                   : (0666 & ~mask)) &
                         0777;
     if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
+    if (exists) copyAttributes(target, temporary.file.fd);
     if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
     if (!writeAll(temporary.file.fd, bytes)) return dosErrorOf(errno, target);
     if (fault(FileOperation::kFlush)) return fault(FileOperation::kFlush);

@@ -2,6 +2,7 @@
 // file. At every instant each file is there and whole, old or new; a killed save's temporary
 // file is gone after the next save into its folder.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -199,6 +201,35 @@ TEST(ConcurrentSaves, TwoInstancesNeverFailEachOther) {
     const auto bytes = drive.read("localdst.db");
     ASSERT_EQ(bytes.size(), rules::RulesRecord::kSize);
     EXPECT_TRUE(bytes[0] == 'A' || bytes[0] == 'B');
+}
+
+// A save keeps the old file's extended attributes, its POSIX ACL among them, as they were:
+// the ACL's mask does not turn into group write permission.
+TEST(SavedAttributes, AclAndUserAttributesStay) {
+    TempDrive drive;
+    drive.write("localdst.db", std::string(rules::RulesRecord::kSize, ' '));
+    const std::string file = drive.path("localdst.db").string();
+    ::chmod(file.c_str(), 0640);
+    if (std::system(("setfattr -n user.tolvane -v kept " + file + " 2>/dev/null").c_str()) != 0 ||
+        std::system(("setfacl -m u:nobody:r,m::r " + file + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no setfattr/setfacl, or a file system without extended attributes";
+    auto attributes = [&] {
+        const std::string out = drive.path("attributes.txt").string();
+        std::system(("getfacl -cp " + file + " >" + out + " 2>/dev/null; getfattr -d " + file +
+                     " 2>/dev/null | grep user. >>" + out)
+                        .c_str());
+        const auto bytes = drive.read("attributes.txt");
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string before = attributes();
+    ASSERT_NE(before.find("user:nobody:r--"), std::string::npos) << before;
+    platform::PosixFiles files(drive.drives(), drive.root());
+    rules::RulesRecord record = rules::RulesRecord::initial();
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", record), 0);
+    EXPECT_EQ(attributes(), before);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);  // the group's bits are the mask's r, not rw
 }
 
 }  // namespace
