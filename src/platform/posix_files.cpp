@@ -90,6 +90,29 @@ void flushFolder(const fs::path& folder) {
 // belongs to no save that is still running (this program's or another copy's).
 constexpr std::time_t kStaleAge = 60;  // seconds
 
+// Copies what is left of `from` to `to`: by the kernel where it can (copy_file_range), else
+// through a bounded buffer.
+bool copyAll(int from, int to) {
+    for (;;) {
+        const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, 1 << 20, 0);
+        if (n > 0) continue;
+        if (n == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+            return false;
+        break;  // another file system, or a kernel without it: the buffer does
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(from, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(to, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n))))
+            return false;
+    }
+}
+
 // The extended attributes of the file a save replaces, onto its successor: the POSIX ACL among
 // them (system.posix_acl_access, copied as it is: its mask stays the mask), as cp
 // --preserve=all keeps them. An attribute the program may not set (security.*, for a user) is
@@ -271,7 +294,7 @@ int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> 
     return replaceHost(path.real, bytes);
 }
 
-int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint8_t> bytes,
+int PosixFiles::writeTemporary(const fs::path& target, const std::function<bool(int)>& fill,
                                std::optional<unsigned> mode, Temporary& temporary) {
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -307,7 +330,7 @@ int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint
     if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
     if (exists) copyAttributes(target, temporary.file.fd);
     if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
-    if (!writeAll(temporary.file.fd, bytes)) return dosErrorOf(errno, target);
+    if (!fill(temporary.file.fd)) return dosErrorOf(errno, target);
     if (fault(FileOperation::kFlush)) return fault(FileOperation::kFlush);
     if (::fsync(temporary.file.fd) != 0) return dosErrorOf(errno, target);
     return dos_error::kNone;
@@ -315,8 +338,13 @@ int PosixFiles::writeTemporary(const fs::path& target, std::span<const std::uint
 
 int PosixFiles::replaceHost(const fs::path& target, std::span<const std::uint8_t> bytes,
                             std::optional<unsigned> mode) {
+    return replaceHostWith(target, [&](int fd) { return writeAll(fd, bytes); }, mode);
+}
+
+int PosixFiles::replaceHostWith(const fs::path& target, const std::function<bool(int)>& fill,
+                                std::optional<unsigned> mode) {
     Temporary temporary;
-    if (const int error = writeTemporary(target, bytes, mode, temporary); error != 0) return error;
+    if (const int error = writeTemporary(target, fill, mode, temporary); error != 0) return error;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
     if (::rename(temporary.path.c_str(), target.c_str()) != 0) return dosErrorOf(errno, target);
     temporary.kept = true;
@@ -334,7 +362,9 @@ int PosixFiles::backUp(std::string_view from, std::string_view to) {
     const ReadResult old = readHost(source.real, std::numeric_limits<std::size_t>::max(), &mode);
     if (old.error != 0) return old.error;
     Temporary temporary;
-    if (const int error = writeTemporary(target.named, old.bytes, mode, temporary); error != 0)
+    if (const int error = writeTemporary(
+            target.named, [&](int fd) { return writeAll(fd, old.bytes); }, mode, temporary);
+        error != 0)
         return error;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
     // A link to the finished copy gives it its name, and refuses as DOS would when the name is
@@ -515,10 +545,13 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     // Copying a file onto itself (installing into the directory the program runs from) is
     // nothing to do: reading and rewriting it could only lose it.
     if (fs::equivalent(source.real, into, error)) return dos_error::kNone;
-    unsigned mode = 0;
-    const ReadResult read = readHost(source.real, std::numeric_limits<std::size_t>::max(), &mode);
-    if (read.error != 0) return read.error;
-    return replaceHost(into, read.bytes, mode);
+    // Streamed from file to file (a companion may be large), never held whole in memory.
+    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
+    Descriptor file{-1};
+    struct stat info {};
+    if (const int error = openRegular(source.real, file, info); error != 0) return error;
+    if (fault(FileOperation::kRead)) return fault(FileOperation::kRead);
+    return replaceHostWith(into, [&](int fd) { return copyAll(file.fd, fd); }, info.st_mode & 07777);
 }
 
 }  // namespace platform

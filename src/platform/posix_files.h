@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <functional>
 #include <vector>
 
 #include "platform/drive_map.h"
@@ -82,9 +83,13 @@ class PosixFiles : public Files {
     // otherwise an existing file's are kept.
     int replaceHost(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                     std::optional<unsigned> mode = std::nullopt);
-    // A complete, flushed copy of the bytes under a temporary name in the target's folder.
+    // The same with what `fill` writes into the new file's descriptor (false: it failed).
+    int replaceHostWith(const std::filesystem::path& path, const std::function<bool(int)>& fill,
+                        std::optional<unsigned> mode);
+    // A complete, flushed file of what `fill` writes, under a temporary name in the target's
+    // folder.
     struct Temporary;
-    int writeTemporary(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+    int writeTemporary(const std::filesystem::path& target, const std::function<bool(int)>& fill,
                        std::optional<unsigned> mode, Temporary& temporary);
     // Reads a host file; mode, when given, gets its permission bits.
     ReadResult readHost(const std::filesystem::path& path, std::size_t maxBytes,

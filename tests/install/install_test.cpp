@@ -1,4 +1,5 @@
 // The installation screens on the headless platform, in a temporary folder mapped as C:.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,22 @@ TEST(Installation, CopiesKeepNoSetIdBits) {
     EXPECT_EQ(info.st_mode & 07777, 0755u);
     ASSERT_EQ(::stat(b.drive.path("TARNWELL/daykeep.com").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A large companion is streamed, never held whole in memory: copying 256 MB grows the
+// process's peak memory by far less than that.
+TEST(Installation, ALargeCompanionIsStreamed) {
+    InstallBench b;
+    constexpr std::uintmax_t kSize = 256u << 20;
+    std::filesystem::resize_file(b.drive.path("HOME/daykeep.com"), kSize);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    b.keys().key(dos::kF3);
+    EXPECT_EQ(b.run(), kInstalled);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(std::filesystem::file_size(b.drive.path("TARNWELL/daykeep.com")), kSize);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST(Installation, IntoAnExistingDirectoryWithANote) {
