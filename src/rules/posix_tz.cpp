@@ -124,6 +124,34 @@ void setRule(CityRecord& record, const ChangeRule& begin, const ChangeRule& end)
     for (int i = 0; i < 10; ++i) record.setRule(i, static_cast<std::int16_t>(words[i]));
 }
 
+// The hours the rule screens hold: two digits. (The day-number arithmetic carries any hour,
+// but a screen that shows -1 as 99 would store 99 back.)
+constexpr int kLowestHour = 0, kHighestHour = 99;
+constexpr int kFirstCheckedYear = 2026, kLastCheckedYear = 2099;
+
+bool sameMoments(int month, const ChangeRule& a, const ChangeRule& b) {
+    for (int year = kFirstCheckedYear; year <= kLastCheckedYear; ++year)
+        if (calendar::changeMoment(month, a.week, a.weekday, a.hour, a.minute, year) !=
+            calendar::changeMoment(month, b.week, b.weekday, b.hour, b.minute, year))
+            return false;
+    return true;
+}
+
+// A change at an hour the screens cannot hold (Nuuk's -1:00 on the last Sunday of March) as
+// the same moments in every year with an hour they can (71:00 on the fourth Thursday): tried
+// ordinal by ordinal, weekday by weekday, whole days later or earlier.
+std::optional<ChangeRule> inScreenHours(const ChangeRule& rule) {
+    if (rule.hour >= kLowestHour && rule.hour <= kHighestHour) return rule;
+    for (int week = 1; week <= 5; ++week)
+        for (int weekday = 1; weekday <= 7; ++weekday)
+            for (int hour = rule.hour % 24 + 24 * 5; hour >= kLowestHour - 24 * 5; hour -= 24) {
+                if (hour < kLowestHour || hour > kHighestHour) continue;
+                const ChangeRule candidate{rule.month, week, weekday, hour, rule.minute};
+                if (sameMoments(rule.month, rule, candidate)) return candidate;
+            }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void setDefaultRule(CityRecord& record) {
@@ -161,7 +189,12 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
     }
     record.setOffset(static_cast<std::int16_t>(hundredths));
     if (changes) {
-        setRule(record, begin, end);
+        const auto shownBegin = inScreenHours(begin), shownEnd = inScreenHours(end);
+        if (!shownBegin || !shownEnd) {
+            why = "a change at an hour the rule screens cannot hold in two digits";
+            return std::nullopt;
+        }
+        setRule(record, *shownBegin, *shownEnd);
         record.setObserve('Y');
     } else {
         // A city without daylight time still has a rule (the record has room for one): the

@@ -7,9 +7,18 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 request=$'\e[?1036s\e[?1036h'
 wrapped=$'\ePtmux;\e\e[?1036s\e\e[?1036h\e\\'
+# until_started: waits (at most 10 s) until tlv has painted its menu into the typescript.
+until_started() {
+    local i
+    for i in $(seq 100); do
+        grep -qa "Main Menu" "$WORK/typescript" 2>/dev/null && return 0
+        sleep 0.1
+    done
+}
 # bytes <TERM> <TMUX> <STY>: what tlv writes to the terminal from its start to x.
 bytes() {
-    (sleep 1; printf x) | env -u TMUX -u STY ${2:+TMUX=$2} ${3:+STY=$3} TERM=$1 \
+    rm -f "$WORK/typescript"
+    (until_started; printf x) | env -u TMUX -u STY ${2:+TMUX=$2} ${3:+STY=$3} TERM=$1 \
         script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
     cat "$WORK/typescript"
 }
@@ -37,11 +46,12 @@ TABLE
 # The cursor style: answered (a blinking bar, 5), or not answered.
 for answer in 5 none; do
     feed() {
-        sleep 1
+        until_started
         [[ $answer == none ]] || printf '\eP1$r%s q\e\\' "$answer"
         sleep 0.5
         printf x
     }
+    rm -f "$WORK/typescript"
     feed | env -u TMUX -u STY TERM=xterm-256color \
         script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
     out=$(cat "$WORK/typescript")

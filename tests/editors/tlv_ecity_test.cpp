@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 
 #include "editors/rules_map.h"
@@ -248,6 +249,21 @@ TEST_F(CityScreen, RuleWordsOutOfRangeStepIntoRange) {
     look();
     EXPECT_EQ(text(14, 46, 9), "January  ");
     EXPECT_EQ(text(7, 41, 8), "Does NOT");
+}
+
+// Every record the build ships survives the screen: paged through from the first city to the
+// last (each one loaded into the fields and stored back) and saved, the file is byte for byte
+// what it was. (A change hour of -1, shown as 99 and stored back as 99, once moved NUUK's.)
+TEST(CityScreenRoundTrip, EveryShippedRecordSurvivesAVisitAndF7) {
+    std::ifstream in(TLV_BUILT_CITY_FILE, std::ios::binary);
+    const std::vector<std::uint8_t> shipped((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(shipped.size(), rules::kCityFileSize);
+    CityBench b;
+    b.drive.write("cityzone.db", shipped);
+    for (int n = 1; n < rules::kCities; ++n) b.keys().key(dos::kPageDown);
+    b.keys().key(dos::kF7);
+    b.visit();
+    EXPECT_EQ(b.drive.read("cityzone.db"), shipped);
 }
 
 }  // namespace
