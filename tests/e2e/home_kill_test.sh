@@ -5,8 +5,11 @@
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user" TZ=America/Detroit
 DATA="$BUILD/share/tolvane"
-# The files as the start makes them, from a start that was not killed.
+# The files as the start makes them, from a start that was not killed, and how long it takes
+# here (a sanitizer build is slower): the kills spread over that time and a little more.
+start_ns=$(date +%s%N)
 "$BUILD/tlv" --home "$WORK/whole" </dev/null >/dev/null 2>&1 || true
+span_us=$((($(date +%s%N) - start_ns) / 1000 * 12 / 10))
 files=(zone-fix.com daykeep.com preview.bat cityzone.db localdst.db)
 for f in "${files[@]}"; do [[ -f $WORK/whole/$f ]] || fail "an unkilled start made no $f"; done
 
@@ -15,7 +18,8 @@ for run in $(seq 200); do
     folder="$WORK/k$run"
     "$BUILD/tlv" --home "$folder" </dev/null >/dev/null 2>&1 &
     pid=$!
-    sleep "0.00$((RANDOM % 10))$((RANDOM % 10))"
+    at=$(((RANDOM * 32768 + RANDOM) % span_us))
+    sleep "$((at / 1000000)).$(printf %06d $((at % 1000000)))"
     kill -9 "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     present=0
@@ -32,7 +36,7 @@ for run in $(seq 200); do
     done
     ! grep -q "a start cut short" "$WORK/err" || fail "a cut file after a kill: $(cat "$WORK/err")"
 done
-echo "kills inside the making of the folder: $partial of 200; files cut: $cut"
+echo "kills inside the making of the folder: $partial of 200; files cut: $cut (a start takes ${span_us} us here, with a fifth more)"
 ((cut == 0)) || fail "$cut files were cut"
 ((partial > 0)) || fail "no kill landed while the folder was being made"
 

@@ -19,7 +19,7 @@ until_started() {
 bytes() {
     rm -f "$WORK/typescript"
     (until_started; printf x) | env -u TMUX -u STY ${2:+TMUX=$2} ${3:+STY=$3} TERM=$1 \
-        script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
+        script -qfec "stty rows 25 cols 80; cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
     cat "$WORK/typescript"
 }
 # before <bytes> <first> <second>: whether first occurs, and before second.
@@ -53,7 +53,7 @@ for answer in 5 none; do
     }
     rm -f "$WORK/typescript"
     feed | env -u TMUX -u STY TERM=xterm-256color \
-        script -qfec "cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
+        script -qfec "stty rows 25 cols 80; cd '$BUILD/home' && ../tlv" "$WORK/typescript" >/dev/null 2>&1 || true
     out=$(cat "$WORK/typescript")
     [[ $out == *$'\eP$q q\e\\'* ]] || fail "no request for the cursor style"
     last=${out##*$'\e[H\e[2J'}  # what was sent after the last clear: the way out
