@@ -310,7 +310,29 @@ bool TerminalDisplay::hasTextScreen() {
     return largeEnough();
 }
 
+namespace {
+// The signals whose default action ends the program (of those the program catches).
+bool terminates(int number) {
+    return number != SIGWINCH && number != SIGTSTP && number != SIGCONT;
+}
+}  // namespace
+
+void TerminalDisplay::awaitForeground() {
+    for (;;) {
+        const pid_t foreground = ::tcgetpgrp(STDOUT_FILENO);
+        if (foreground < 0 || foreground == ::getpgrp()) return;
+        // In the background (started with &, or by a program such as timeout): a signal that
+        // ends the program ends it now, without waiting to paint; otherwise it stops, as a
+        // background job that writes to its terminal is stopped, until it is in front.
+        unsigned char number = 0;
+        while (::read(signalPipe[0], &number, 1) == 1)
+            if (terminates(number)) throw Interrupted(number);
+        ::raise(SIGTTOU);
+    }
+}
+
 void TerminalDisplay::send(const std::string& bytes) {
+    awaitForeground();
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);

@@ -65,6 +65,9 @@ class TerminalDisplay : public Display {
     void giveBack();
     void paintNotice();
     void send(const std::string& bytes);
+    // Returns once the program is the terminal's foreground; throws Interrupted for a
+    // terminating signal that arrives while it waits in the background.
+    void awaitForeground();
     bool largeEnough() const { return rows_ >= kVisibleRows && columns_ >= kColumns; }
     void readSize();
 

@@ -22,6 +22,13 @@ for signal in TERM:143 HUP:129 INT:130 QUIT:131 PIPE:141 USR1:138 USR2:140 ALRM:
     [[ -z "$(find "$HOME_DIR" -name '.*.??????')" ]] || fail "a temporary file was left"
 done
 
+# A program in the background (timeout runs it in a process group of its own) is stopped at its
+# first write to the terminal; the SIGTERM that timeout then sends ends it, without waiting to
+# paint. (Had it hung, the outer timeout would end the pty, and no status would be printed.)
+timeout 30 script -qec "stty rows 25 cols 80; cd $(printf %q "$HOME_DIR") && timeout 3 $(printf %q "$BUILD/tlv"); echo status \$?" \
+    /dev/null </dev/null >"$WORK/background" 2>&1 || true
+grep -q "status 124" "$WORK/background" || fail "a background tlv outlived its SIGTERM: $(cat -v "$WORK/background")"
+
 # The terminal closed under the program: it ends instead of spinning. (In the sanitizer build
 # LeakSanitizer's exit-time scan can itself run for many seconds on a loaded machine once the
 # terminal is gone; it is left out here, the program's own end is what is tested.)
