@@ -1,6 +1,8 @@
 #include "platform/posix_files.h"
 
 #include <dirent.h>
+#include <sys/syscall.h>
+#include <linux/openat2.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/file.h>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <vector>
 
@@ -79,12 +82,6 @@ int openRegular(const fs::path& path, Descriptor& file, struct stat& info) {
     return dos_error::kNone;
 }
 
-// Flushes a folder, so that a name just given to a file survives a power cut.
-void flushFolder(const fs::path& folder) {
-    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd >= 0) ::fsync(directory.fd);
-}
-
 // Removes the temporary files that saves into this folder left behind when they were killed.
 // A save holds a lock on its temporary file until it is renamed, so a file that can be locked
 // belongs to no save that is still running (this program's or another copy's).
@@ -117,24 +114,59 @@ bool copyAll(int from, int to) {
 // them (system.posix_acl_access, copied as it is: its mask stays the mask), as cp
 // --preserve=all keeps them. An attribute the program may not set (security.*, for a user) is
 // left behind; the permission bits are already the old file's.
-void copyAttributes(const fs::path& from, int to) {
-    const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+void copyAttributes(int from, int to) {
+    const ssize_t size = ::flistxattr(from, nullptr, 0);
     if (size <= 0) return;
     std::vector<char> names(static_cast<std::size_t>(size));
-    const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+    const ssize_t got = ::flistxattr(from, names.data(), names.size());
     if (got <= 0) return;
-    for (std::size_t at = 0; at < static_cast<std::size_t>(got); at += std::strlen(names.data() + at) + 1) {
+    for (std::size_t at = 0; at < static_cast<std::size_t>(got);
+         at += std::strlen(names.data() + at) + 1) {
         const char* name = names.data() + at;
-        const ssize_t length = ::getxattr(from.c_str(), name, nullptr, 0);
+        const ssize_t length = ::fgetxattr(from, name, nullptr, 0);
         if (length < 0) continue;
         std::vector<char> value(static_cast<std::size_t>(length));
-        if (::getxattr(from.c_str(), name, value.data(), value.size()) != length) continue;
+        if (::fgetxattr(from, name, value.data(), value.size()) != length) continue;
         [[maybe_unused]] const int ignored = ::fsetxattr(to, name, value.data(), value.size(), 0);
     }
 }
 
-void removeStaleTemporaries(const fs::path& folder) {
-    Descriptor directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+// A folder below a drive's root, opened without following any link on the way: by openat2
+// beneath the root (Linux 5.6 and later), else component by component with O_NOFOLLOW.
+// -1 and errno on failure (ELOOP or EXDEV where a link stood in the way).
+int openFolderBeneath(const fs::path& root, const fs::path& relative) {
+    Descriptor base{::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (base.fd < 0) return -1;
+    if (relative.empty() || relative == ".") return ::fcntl(base.fd, F_DUPFD_CLOEXEC, 0);
+    open_how how{};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, base.fd, relative.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+    int current = ::fcntl(base.fd, F_DUPFD_CLOEXEC, 0);
+    for (const auto& part : relative) {
+        if (part == ".") continue;
+        if (part == "..") {
+            ::close(current);
+            errno = EXDEV;
+            return -1;
+        }
+        const int next = ::openat(current, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        ::close(current);
+        if (next < 0) return -1;
+        current = next;
+    }
+    return current;
+}
+
+// Flushes a folder held open, so that a name just given in it survives a power cut.
+void flushFolder(int folder) {
+    Descriptor readable{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (readable.fd >= 0) ::fsync(readable.fd);
+}
+
+void removeStaleTemporaries(int folder) {
+    Descriptor directory{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (directory.fd < 0) return;
     DIR* listing = ::fdopendir(::dup(directory.fd));
     if (listing == nullptr) return;
@@ -157,15 +189,65 @@ void removeStaleTemporaries(const fs::path& folder) {
 
 }  // namespace
 
+// A folder held open beneath its drive, and a name in it.
+struct PosixFiles::Folder {
+    Descriptor fd{-1};
+    std::string leaf;
+};
+
 // A temporary file that is removed again unless it was given its final name.
 struct PosixFiles::Temporary {
-    std::string path;
+    Folder folder;  // where it and its final name are
+    std::string name;
     Descriptor file{-1};
     bool kept = false;
     ~Temporary() {
-        if (!kept && !path.empty()) ::unlink(path.c_str());
+        if (!kept && !name.empty()) ::unlinkat(folder.fd.fd, name.c_str(), 0);
     }
 };
+
+int PosixFiles::openFolder(char drive, const fs::path& path, Folder& folder) {
+    const auto root = drives_.root(drive);
+    if (!root) return dos_error::kInvalidDrive;
+    const fs::path relative = path.parent_path().lexically_normal().lexically_relative(*root);
+    if (relative.empty() || *relative.begin() == "..") return dos_error::kPathNotFound;
+    folder.leaf = path.filename().string();
+    folder.fd.fd = openFolderBeneath(*root, relative);
+    if (folder.fd.fd < 0) {
+        lastHostError = errno == ELOOP || errno == EXDEV ? ENOENT : errno;
+        return dos_error::kPathNotFound;
+    }
+    return dos_error::kNone;
+}
+
+int PosixFiles::openForReading(const HostPath& path, int& fd, struct stat& info) {
+    fd = -1;
+    if (path.outside) {  // the program's own tlv.exe, through its link
+        Descriptor file{-1};
+        const int error = openRegular(path.real, file, info);
+        if (error == dos_error::kNone) std::swap(fd, file.fd);
+        return error;
+    }
+    Folder folder;
+    if (const int error = openFolder(path.drive, path.real, folder); error != 0) return error;
+    // Only regular files are opened (a FIFO or a device is refused by its type first), and
+    // the open itself never waits nor follows a link swapped in since.
+    if (::fstatat(folder.fd.fd, folder.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return dosErrorOf(errno, path.real);
+    // A link where the resolved file should be: one that leads round in a loop (or one swapped
+    // in since), never followed.
+    if (S_ISLNK(info.st_mode)) return dosErrorOf(ELOOP, path.real);
+    if (!S_ISREG(info.st_mode)) return dos_error::kAccessDenied;
+    fd = ::openat(folder.fd.fd, folder.leaf.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return dosErrorOf(errno, path.real);
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        return dos_error::kAccessDenied;
+    }
+    return dos_error::kNone;
+}
 
 fs::path PosixFiles::workingDirectory() const {
     if (workingDirectory_) return *workingDirectory_;
@@ -216,6 +298,7 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     if (!host) return {dos_error::kInvalidDrive, {}, {}};
     // Symbolic links are followed, but never out of the drive: the drive is all DOS can see.
     HostPath result;
+    result.drive = drive;
     std::error_code error;
     result.real = fs::weakly_canonical(*host, error);
     if (error) result.real = host->lexically_normal();
@@ -243,8 +326,10 @@ PosixFiles::HostPath PosixFiles::readablePath(std::string_view dosPath) {
     // folder there); only what it leads to lies outside.
     std::error_code error;
     if (fs::is_symlink(path.named, error) &&
-        std::find(readableLinks_.begin(), readableLinks_.end(), path.named) != readableLinks_.end())
+        std::find(readableLinks_.begin(), readableLinks_.end(), path.named) != readableLinks_.end()) {
         path.error = dos_error::kNone;
+        path.outside = true;
+    }
     return path;
 }
 
@@ -254,21 +339,21 @@ int PosixFiles::probe(std::string_view dosPath) {
     if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
     Descriptor file{-1};
     struct stat info {};
-    return openRegular(path.real, file, info);
+    return openForReading(path, file.fd, info);
 }
 
 ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     const auto path = readablePath(dosPath);
     if (!path) return {path.error, {}};
-    return readHost(path.real, maxBytes);
+    return readHost(path, maxBytes);
 }
 
-ReadResult PosixFiles::readHost(const fs::path& path, std::size_t maxBytes, unsigned* mode) {
+ReadResult PosixFiles::readHost(const HostPath& path, std::size_t maxBytes, unsigned* mode) {
     ReadResult result;
     if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), {}};
     Descriptor file{-1};
     struct stat info {};
-    if (const int error = openRegular(path, file, info); error != 0) return {error, {}};
+    if (const int error = openForReading(path, file.fd, info); error != 0) return {error, {}};
     if (mode != nullptr) *mode = info.st_mode & 07777;
     if (fault(FileOperation::kRead)) return {fault(FileOperation::kRead), {}};
     std::size_t done = 0;
@@ -291,27 +376,36 @@ ReadResult PosixFiles::readHost(const fs::path& path, std::size_t maxBytes, unsi
 int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
     const auto path = hostPath(dosPath);
     if (!path) return path.error;
-    return replaceHost(path.real, bytes);
+    return replaceHost(path.drive, path.real, bytes);
 }
 
-int PosixFiles::writeTemporary(const fs::path& target, const std::function<bool(int)>& fill,
-                               std::optional<unsigned> mode, Temporary& temporary) {
+int PosixFiles::writeTemporary(char drive, const fs::path& target,
+                               const std::function<bool(int)>& fill, std::optional<unsigned> mode,
+                               Temporary& temporary) {
+    if (const int error = openFolder(drive, target, temporary.folder); error != 0) return error;
+    const int folder = temporary.folder.fd.fd;
+    const char* leaf = temporary.folder.leaf.c_str();
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
+    const bool exists = ::fstatat(folder, leaf, &old, AT_SYMLINK_NOFOLLOW) == 0;
     // DOS refuses to create over a read-only file; the host's rights say what read-only is.
     if (exists && !S_ISREG(old.st_mode)) return dos_error::kAccessDenied;
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return dos_error::kAccessDenied;
     if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
-    removeStaleTemporaries(target.parent_path());
-    temporary.path = target.parent_path() /
-                     (std::string(kTemporaryPrefix) + target.filename().string() + ".XXXXXX");
-    temporary.file.fd = ::mkostemp(temporary.path.data(), O_CLOEXEC);
-    if (temporary.file.fd < 0) {
-        const int error = errno;
-        temporary.path.clear();
-        return dosErrorOf(error, target);
+    removeStaleTemporaries(folder);
+    // A name of its own in the folder held open (mkostemp would resolve the folder's path).
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100 && temporary.file.fd < 0; ++attempt) {
+        char suffix[8];
+        std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+        const std::string name =
+            std::string(kTemporaryPrefix) + temporary.folder.leaf + "." + suffix;
+        temporary.file.fd = ::openat(folder, name.c_str(),
+                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (temporary.file.fd >= 0) temporary.name = name;
+        if (temporary.file.fd < 0 && errno != EEXIST) break;
     }
+    if (temporary.file.fd < 0) return dosErrorOf(errno, target);
     ::flock(temporary.file.fd, LOCK_EX);
     // A replaced file keeps its owner (when the program may give it) and its permissions; a
     // new one gets the usual ones under the umask.
@@ -328,7 +422,10 @@ int PosixFiles::writeTemporary(const fs::path& target, const std::function<bool(
                                   : (0666 & ~mask)) &
                         0777;
     if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
-    if (exists) copyAttributes(target, temporary.file.fd);
+    if (exists) {
+        Descriptor previous{::openat(folder, leaf, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+        if (previous.fd >= 0) copyAttributes(previous.fd, temporary.file.fd);
+    }
     if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
     if (!fill(temporary.file.fd)) return dosErrorOf(errno, target);
     if (fault(FileOperation::kFlush)) return fault(FileOperation::kFlush);
@@ -336,19 +433,23 @@ int PosixFiles::writeTemporary(const fs::path& target, const std::function<bool(
     return dos_error::kNone;
 }
 
-int PosixFiles::replaceHost(const fs::path& target, std::span<const std::uint8_t> bytes,
-                            std::optional<unsigned> mode) {
-    return replaceHostWith(target, [&](int fd) { return writeAll(fd, bytes); }, mode);
+int PosixFiles::replaceHost(char drive, const fs::path& target,
+                            std::span<const std::uint8_t> bytes, std::optional<unsigned> mode) {
+    return replaceHostWith(drive, target, [&](int fd) { return writeAll(fd, bytes); }, mode);
 }
 
-int PosixFiles::replaceHostWith(const fs::path& target, const std::function<bool(int)>& fill,
+int PosixFiles::replaceHostWith(char drive, const fs::path& target,
+                                const std::function<bool(int)>& fill,
                                 std::optional<unsigned> mode) {
     Temporary temporary;
-    if (const int error = writeTemporary(target, fill, mode, temporary); error != 0) return error;
+    if (const int error = writeTemporary(drive, target, fill, mode, temporary); error != 0)
+        return error;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
-    if (::rename(temporary.path.c_str(), target.c_str()) != 0) return dosErrorOf(errno, target);
+    const int folder = temporary.folder.fd.fd;
+    if (::renameat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str()) != 0)
+        return dosErrorOf(errno, target);
     temporary.kept = true;
-    flushFolder(target.parent_path());
+    flushFolder(folder);
     return dos_error::kNone;
 }
 
@@ -356,30 +457,35 @@ int PosixFiles::backUp(std::string_view from, std::string_view to) {
     const auto source = hostPath(from), target = hostPath(to);
     if (!source) return source.error;
     if (!target) return target.error;
-    struct stat info {};
-    if (::lstat(target.named.c_str(), &info) == 0) return dos_error::kFileExists;
     unsigned mode = 0;
-    const ReadResult old = readHost(source.real, std::numeric_limits<std::size_t>::max(), &mode);
+    const ReadResult old = readHost(source, std::numeric_limits<std::size_t>::max(), &mode);
     if (old.error != 0) return old.error;
     Temporary temporary;
     if (const int error = writeTemporary(
-            target.named, [&](int fd) { return writeAll(fd, old.bytes); }, mode, temporary);
+            target.drive, target.named, [&](int fd) { return writeAll(fd, old.bytes); }, mode,
+            temporary);
         error != 0)
         return error;
+    const int folder = temporary.folder.fd.fd;
+    struct stat info {};
+    if (::fstatat(folder, temporary.folder.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return dos_error::kFileExists;
     if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
     // A link to the finished copy gives it its name, and refuses as DOS would when the name is
     // taken, without a moment in which a half-written backup carries it.
-    if (::link(temporary.path.c_str(), target.named.c_str()) != 0)
+    if (::linkat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str(), 0) != 0)
         return errno == EEXIST ? dos_error::kFileExists : dosErrorOf(errno, target.named);
-    flushFolder(target.named.parent_path());
+    flushFolder(folder);
     return dos_error::kNone;
 }
 
 int PosixFiles::remove(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return path.error;
-    if (::unlink(path.named.c_str()) != 0) return dosErrorOf(errno, path.named);
-    flushFolder(path.named.parent_path());
+    Folder folder;
+    if (const int error = openFolder(path.drive, path.named, folder); error != 0) return error;
+    if (::unlinkat(folder.fd.fd, folder.leaf.c_str(), 0) != 0) return dosErrorOf(errno, path.named);
+    flushFolder(folder.fd.fd);
     return dos_error::kNone;
 }
 
@@ -420,7 +526,9 @@ int PosixFiles::makeDirectory(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return path.error;
     if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
-    if (::mkdir(path.named.c_str(), 0777) != 0) {
+    Folder folder;
+    if (const int error = openFolder(path.drive, path.named, folder); error != 0) return error;
+    if (::mkdirat(folder.fd.fd, folder.leaf.c_str(), 0777) != 0) {
         const int error = errno;
         dosErrorOf(error, path.named);
         return error == EEXIST ? dos_error::kAccessDenied : dosErrorOf(error, path.named);
@@ -549,9 +657,10 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
     Descriptor file{-1};
     struct stat info {};
-    if (const int error = openRegular(source.real, file, info); error != 0) return error;
+    if (const int error = openForReading(source, file.fd, info); error != 0) return error;
     if (fault(FileOperation::kRead)) return fault(FileOperation::kRead);
-    return replaceHostWith(into, [&](int fd) { return copyAll(file.fd, fd); }, info.st_mode & 07777);
+    return replaceHostWith(target.drive, into, [&](int fd) { return copyAll(file.fd, fd); },
+                           info.st_mode & 07777);
 }
 
 }  // namespace platform

@@ -1,13 +1,14 @@
 // Files on the host's file system, reached through the drive map.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
-
-#include <functional>
 #include <vector>
 
 #include "platform/drive_map.h"
@@ -62,6 +63,8 @@ class PosixFiles : public Files {
         int error = dos_error::kNone;  // 15 an unmapped drive, 3 a path out of its drive
         std::filesystem::path named;   // the entry itself: its folder resolved, a link kept
         std::filesystem::path real;    // every symbolic link resolved: the file read or written
+        char drive = 0;                // the drive it lies on
+        bool outside = false;          // real lies off the drive: the one link allowed to
         explicit operator bool() const { return error == dos_error::kNone; }
     };
     HostPath hostPath(std::string_view dosPath);
@@ -79,21 +82,31 @@ class PosixFiles : public Files {
     std::filesystem::path workingDirectory() const;
     // Makes a host folder the working directory (the process's own, or the stand-in's).
     int enter(const std::filesystem::path& folder);
+    // The folder of a host path on a drive, opened beneath the drive's root with no link
+    // followed on the way (openat2 with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS, or component
+    // by component with O_NOFOLLOW on kernels before 5.6), and the path's last name in it.
+    // The paths of hostPath are resolved already, so no link is needed; one swapped in since
+    // makes the operation fail instead of leading it off the drive. 0 or a DOS error.
+    struct Folder;
+    int openFolder(char drive, const std::filesystem::path& path, Folder& folder);
+    // Opens a regular file for reading, beneath its drive (or through the one allowed link).
+    int openForReading(const HostPath& path, int& fd, struct stat& info);
     // Replaces a host file atomically; mode (when given) sets the new file's permission bits,
     // otherwise an existing file's are kept.
-    int replaceHost(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+    int replaceHost(char drive, const std::filesystem::path& path,
+                    std::span<const std::uint8_t> bytes,
                     std::optional<unsigned> mode = std::nullopt);
     // The same with what `fill` writes into the new file's descriptor (false: it failed).
-    int replaceHostWith(const std::filesystem::path& path, const std::function<bool(int)>& fill,
-                        std::optional<unsigned> mode);
+    int replaceHostWith(char drive, const std::filesystem::path& path,
+                        const std::function<bool(int)>& fill, std::optional<unsigned> mode);
     // A complete, flushed file of what `fill` writes, under a temporary name in the target's
     // folder.
     struct Temporary;
-    int writeTemporary(const std::filesystem::path& target, const std::function<bool(int)>& fill,
-                       std::optional<unsigned> mode, Temporary& temporary);
+    int writeTemporary(char drive, const std::filesystem::path& target,
+                       const std::function<bool(int)>& fill, std::optional<unsigned> mode,
+                       Temporary& temporary);
     // Reads a host file; mode, when given, gets its permission bits.
-    ReadResult readHost(const std::filesystem::path& path, std::size_t maxBytes,
-                        unsigned* mode = nullptr);
+    ReadResult readHost(const HostPath& path, std::size_t maxBytes, unsigned* mode = nullptr);
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;
