@@ -169,6 +169,12 @@ TEST(KilledSaves, EveryFileIsAlwaysOldOrNewAndNoTemporaryOutlivesTheNextSave) {
         target.save(files);
         EXPECT_EQ(temporariesIn(drive.root()), 0);
         EXPECT_EQ(drive.read(target.file), target.after());
+        // The kills must have landed inside the save, or the test proved nothing: some before
+        // its rename (the old file stays), some after (the new one), some while its temporary
+        // was there.
+        EXPECT_GT(old, 0);
+        EXPECT_GT(edited, 0);
+        EXPECT_GT(leftovers, 0);
         std::printf(
             "%s: %d kills, %d left the old file, %d the new, %d left a temporary file "
             "(one save takes %lld us)\n",
