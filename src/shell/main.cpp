@@ -63,6 +63,11 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
     const platform::DateTime now = clock.now();
     if (arguments[0] == "--world") {
         platform::DateTime home = now;
+        if (arguments.size() == 2 && arguments[1] == "--at") {
+            std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n",
+                       stderr);
+            return kUsageError;
+        }
         if (arguments.size() == 3 && arguments[1] == "--at") {
             const auto moment = shell::parseMoment(arguments[2]);
             if (!moment) {
@@ -70,6 +75,12 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
                              "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
                              "between 1901 and 2099\n",
                              arguments[2].c_str());
+                return shell::kBadMoment;
+            }
+            // A time the home city's clock skips is no moment there; a time it shows twice means
+            // its first pass.
+            if (const auto skipped = shell::skippedTime(drives, folder, *moment)) {
+                std::fprintf(stderr, "tlv: --world --at: %s\n", skipped->c_str());
                 return shell::kBadMoment;
             }
             home = *moment;
@@ -83,7 +94,13 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
     if (arguments.size() > 1 && !arguments[1].empty() &&
         std::all_of(arguments[1].begin(), arguments[1].end(),
                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        year = arguments[1].size() > 6 ? 0 : std::stoi(arguments[1]);
+        if (arguments[1].size() > 4) {
+            std::fprintf(stderr,
+                         "tlv: --changes: the year %s is outside the calendar's 1901-2099\n",
+                         arguments[1].c_str());
+            return shell::kYearOutOfRange;
+        }
+        year = std::stoi(arguments[1]);
         first = 2;
     }
     for (std::size_t i = first; i < arguments.size(); ++i)
@@ -196,14 +213,16 @@ int main(int argc, char** argv) {
             return flushed(0);
         }
     }
+    // --home [DIR] may stand anywhere among the options (tlv --world --home DIR).
     bool home = false;
     std::string folder;
-    if (!arguments.empty() && arguments[0] == "--home") {
+    if (const auto at = std::find(arguments.begin(), arguments.end(), "--home");
+        at != arguments.end()) {
         home = true;
-        arguments.erase(arguments.begin());
-        if (!arguments.empty() && !arguments[0].starts_with("-") && !menuChoice(arguments[0])) {
-            folder = arguments[0];
-            arguments.erase(arguments.begin());
+        const auto next = arguments.erase(at);
+        if (next != arguments.end() && !next->starts_with("-") && !menuChoice(*next)) {
+            folder = *next;
+            arguments.erase(next);
         }
     }
     // --set-rule writes only localdst.db, into the folder that is there (--home's or this one).

@@ -7,6 +7,7 @@
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
 #include "rules/rules_file.h"
+#include "shell/city_names.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -24,12 +25,6 @@ RuleFound ruleOfRecord(const calendar::CityRecord& record, const std::string& na
     }
     found.rule = record.daylightRule();
     return found;
-}
-
-std::string trimmedUpper(std::string s) {
-    s.erase(s.find_last_not_of(' ') + 1);
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string dosPath(platform::PosixFiles& files, std::string_view name) {
@@ -71,10 +66,13 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         const auto read = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
         const bool readable =
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
-        for (int n = 1; readable && n <= rules::kCities && found.status == kNotFound; ++n)
-            if (!trimmedUpper(name).empty() && trimmedUpper(table.city(n).name()) == trimmedUpper(name))
-                found = ruleOfRecord(table.city(n), trimmedUpper(name));
-        if (found.status == kNotFound) found.error = "no tz zone or city named " + name;
+        const CityFound city = readable ? findCity(table, name) : CityFound{};
+        if (city.number != 0)
+            found = ruleOfRecord(table.city(city.number), foldedName(name));
+        else
+            found.error = city.error.starts_with("no city")
+                              ? "no tz zone or city named " + name
+                              : city.error;
     }
     if (found.status != 0) {
         result.status = found.status;

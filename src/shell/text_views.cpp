@@ -13,6 +13,7 @@
 #include "rules/install_paths.h"
 #include "rules/rules_file.h"
 #include "screen/service.h"
+#include "shell/city_names.h"
 
 namespace shell {
 namespace {
@@ -23,11 +24,6 @@ constexpr int kFirstYear = 1901, kLastYear = 2099;
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
@@ -126,6 +122,32 @@ std::optional<platform::DateTime> parseMoment(const std::string& text) {
     return moment;
 }
 
+std::optional<std::string> skippedTime(const platform::DriveMap& drives,
+                                       const std::filesystem::path& folder,
+                                       const platform::DateTime& local) {
+    platform::PosixFiles files(drives, folder);
+    rules::CityTable table;
+    const auto read = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+    if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
+        return std::nullopt;  // --world itself says what is wrong with the file
+    const int home = table.slot(1);
+    if (home < 1 || home > rules::kCities) return std::nullopt;
+    const calendar::CityRecord city = table.city(home);
+    if (!city.observes()) return std::nullopt;
+    const DayNumber moment =
+        calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);
+    const DayNumber begin = calendar::changeMoments(city, local.year).begin;
+    if (moment < begin || moment >= begin + calendar::kOneHour) return std::nullopt;
+    char asTyped[24];
+    std::snprintf(asTyped, sizeof asTyped, "%04d-%02d-%02d %02d:%02d", local.year, local.month,
+                  local.day, local.hour, local.minute);
+    const std::string from = clockText(begin).substr(11),
+                      to = clockText(begin + calendar::kOneHour).substr(11);
+    return std::string(asTyped) + " does not exist in " +
+           trimmed(platform::cp437::toUtf8(city.name())) + ": its clocks go from " + from +
+           " to " + to;
+}
+
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
                    const platform::DateTime& home) {
     TextView view;
@@ -168,16 +190,16 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
     for (const auto& wanted : names) {
-        int found = 0;
-        for (int n = 1; n <= rules::kCities && found == 0; ++n)
-            if (trimmed(table.city(n).name()) == upper(wanted) && !upper(wanted).empty()) found = n;
-        if (found == 0) {
+        const CityFound found = findCity(table, wanted);
+        if (found.number == 0) {
             view.status = kUnknownCity;
-            view.error = "tlv: --changes: no city named \"" + wanted + "\" in the city file\n";
+            view.error = "tlv: --changes: " + found.error + "\n";
             view.warnings.clear();
             return view;
         }
-        chosen.push_back(found);
+        // A city named twice (as "london London") is printed once.
+        if (std::find(chosen.begin(), chosen.end(), found.number) == chosen.end())
+            chosen.push_back(found.number);
     }
     if (names.empty())
         for (int slot = 1; slot <= rules::kSlots; ++slot)

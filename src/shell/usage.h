@@ -37,11 +37,13 @@ elsewhere) gets the first free drive letter from C: on.
 
 --world prints the world clock's 21 cities as the screen shows them, one line
 each: the name, the sun mark of daylight time, the time line; now, or with
---at at that local time of the home city.
+--at at that local time of the home city (a time its clock skips is refused,
+65; one it shows twice, after the change back, means its first pass).
   Example: tlv --world --at "2026-12-25 15:00"
 --changes prints the changes to daylight time and back in YEAR (this year) for
-the local rule (LOCAL) and each CITY named (case does not matter; none: the
-world clock's cities), local clock times and UTC.
+the local rule (LOCAL) and each CITY named (case, accents, apostrophes and
+blanks do not matter, and a unique start will do; none: the world clock's
+cities), local clock times and UTC.
   Example: tlv --changes 2027 london sydney
 Both only read the files of the working directory (or of --home DIR: then
 nothing is made there), need no terminal, warn on standard error about a

@@ -142,6 +142,32 @@ for option in --world --changes; do
     [[ -s $WORK/out ]] || fail "tlv $option with a short city file printed nothing"
 done
 [[ -z $(ls -A "$WORK/empty") ]] || fail "the text options wrote into an empty folder"
+# Names and moments as people write them, options in any order, messages that say what is
+# wrong. A home folder whose home city is NEW YORK (its clocks skip 02:00-03:00 on 2026-03-08).
+NY="$WORK/ny"
+TZ=America/New_York HOME="$WORK/user" "$TLV" --home "$NY" </dev/null >/dev/null 2>&1 || true
+[[ $("$TLV" --world --home "$NY" --at "2026-03-08 03:00" | head -1) == "NEW YORK"* ]] ||
+    fail "--home after --world: $("$TLV" --world --home "$NY" --at "2026-03-08 03:00" 2>&1 | head -1)"
+names=$("$TLV" --home "$NY" --changes 2026 'São Paulo' 'zürich' "N’DJAMENA" 'sao  paulo' reykj \
+    london LONDON 2>/dev/null | cut -c1-21 | tr -s ' ' | sed 's/ $//')
+[[ $names == $'LOCAL\nSAO PAULO\nZURICH\nN\'DJAMENA\nREYKJAVIK\nLONDON' ]] ||
+    fail "names as people write them: $names"
+while IFS='|' read -r status message words; do
+    set +e
+    # shellcheck disable=SC2086
+    eval "\"\$TLV\" --home \"\$NY\" $words" >"$WORK/out" 2>"$WORK/err"
+    got=$?
+    set -e
+    [[ $got == "$status" && ! -s $WORK/out ]] || fail "tlv $words: status $got, not $status"
+    grep -qF -- "$message" "$WORK/err" || fail "tlv $words: $(cat "$WORK/err")"
+done <<'TABLE'
+66|"san" starts more than one city's name: SAN FRANCISCO, SAN JOSE|--changes 2026 san
+65|2026-03-08 02:30 does not exist in NEW YORK: its clocks go from 02:00 to 03:00|--world --at "2026-03-08 02:30"
+65|2026-03-08 02:00 does not exist in NEW YORK|--world --at "2026-03-08 02:00"
+67|the year 4294969322 is outside the calendar's 1901-2099|--changes 4294969322
+64|the moment is missing: --at "YYYY-MM-DD HH:MM"|--world --at
+TABLE
+
 # Output that cannot be written is no success: status 1 and a line on standard error.
 if [[ -w /dev/full ]]; then
     for words in --help --version -V --world "--changes 2026"; do

@@ -1,0 +1,26 @@
+// City names as people write them: the names of the options --changes and --set-rule are
+// matched to the city file's whatever their case, accents, apostrophes and blanks, and a
+// unique start of a name is enough.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "rules/city_file.h"
+
+namespace shell {
+
+// The name folded for comparing: capitals, accents taken off (É is E, ß is SS), typographic
+// apostrophes as ', blanks run together and trimmed. UTF-8 in, ASCII out where it can be.
+std::string foldedName(std::string_view utf8);
+
+struct CityFound {
+    int number = 0;     // 1-250, or 0
+    std::string error;  // why not, when number is 0: unknown, or which cities a start fits
+};
+
+// The city a name means: the one whose folded name is the folded name, else the only one whose
+// folded name starts with it.
+CityFound findCity(const rules::CityTable& table, std::string_view wanted);
+
+}  // namespace shell
