@@ -131,14 +131,24 @@ void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
     const platform::DateTime now = service_.platform().clock.now();
     times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30,
                                       now.hundredths);
-    recompute(block);
+    recompute(block, now.daylight);
 }
 
-void TlvWorld::recompute(screen::ControlBlock& block) {
+void TlvWorld::recompute(screen::ControlBlock& block, std::optional<bool> clockDaylight) {
     home_ = calendar::dateOf(times_[1]);
     calendar::LOTUSDTE(home_.date, home_.time, times_[1]);
-    const int code = calendar::TZ_GET_ZULU(cityOfSlot(1), times_[0], times_[1]);
+    const calendar::CityRecord home = cityOfSlot(1);
+    const int code = calendar::TZ_GET_ZULU(home, times_[0], times_[1]);
     daylight_[1] = code == calendar::kDaylightTime;
+    // In the hour a change back repeats, the local time alone means its first pass; a clock
+    // that knows it shows standard time is on the second, an hour later in UTC.
+    if (daylight_[1] && clockDaylight == false) {
+        const calendar::DayNumber end = calendar::changeMoments(home, home_.date.year).end;
+        if (times_[1] >= end - calendar::kOneHour && times_[1] <= end) {
+            times_[0] += calendar::kOneHour;
+            daylight_[1] = false;
+        }
+    }
     showName(1);
     block.field(1).kind = screen::kInput;
     for (auto& field : block.fields)

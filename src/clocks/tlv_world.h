@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 #include "calendar/day_number.h"
@@ -31,7 +32,9 @@ class TlvWorld {
   private:
     calendar::CityRecord cityOfSlot(int slot) const;
     void refreshFromClock(screen::ControlBlock& block);
-    void recompute(screen::ControlBlock& block);
+    // The slots for the home city's local time in times_[1]; clockDaylight is what the clock
+    // said of daylight time when that time is its reading.
+    void recompute(screen::ControlBlock& block, std::optional<bool> clockDaylight = std::nullopt);
     void computeSlot(screen::ControlBlock& block, int slot);
     void showName(int slot);
     void chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection);

@@ -112,6 +112,10 @@ struct DateTime {
     int minute = 0;
     int second = 0;
     int hundredths = 0;
+    // Whether the clock shows daylight-saving time, where the platform knows it (the Linux
+    // clock keeps UTC and the zone's rules): in the hour a change back repeats, the one thing
+    // that tells its two passes apart. Unknown (DOS's clock) otherwise.
+    std::optional<bool> daylight;
 };
 
 class Clock {

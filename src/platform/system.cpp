@@ -22,6 +22,7 @@ DateTime SystemClock::now() {
     t.minute = local.tm_min;
     t.second = local.tm_sec;
     t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    if (local.tm_isdst >= 0) t.daylight = local.tm_isdst > 0;
     return t;
 }
 

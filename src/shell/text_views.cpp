@@ -155,6 +155,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     // numbers as on the screen by construction. It paints, then finds no key and stops.
     platform::Headless host(drives, folder);
     host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
+    host.clock.setDaylight(home.daylight);
     rules::InstallPaths paths;
     paths.setPath(6, dosPath(host.files, "cityzone.db"));
     screen::ScreenService service(host.platform);

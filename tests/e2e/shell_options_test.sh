@@ -168,6 +168,21 @@ done <<'TABLE'
 64|the moment is missing: --at "YYYY-MM-DD HH:MM"|--world --at
 TABLE
 
+# In the hour that the change back repeats (01:00-02:00 in New York on 2026-11-01), the Linux
+# clock knows which pass it is: the world clock follows it (first pass daylight time, second
+# standard), and LONDON shows the real moment on both.
+if command -v faketime >/dev/null 2>&1; then
+    for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM" \
+        "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM"; do
+        IFS='|' read -r utc home london <<<"$pass"
+        offset=$(($(date -u -d "$utc" +%s) - $(date +%s)))
+        spec=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
+        world=$(TZ=America/New_York faketime -f "$spec" "$TLV" --home "$NY" --world | tr -s ' ')
+        grep -qF "$home" <<<"$world" || fail "at $utc UTC: $(head -1 <<<"$world"), not $home"
+        grep -qF "$london" <<<"$world" || fail "at $utc UTC: $(grep LONDON <<<"$world"), not $london"
+    done
+fi
+
 # Output that cannot be written is no success: status 1 and a line on standard error.
 if [[ -w /dev/full ]]; then
     for words in --help --version -V --world "--changes 2026"; do
