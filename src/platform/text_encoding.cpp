@@ -1,7 +1,9 @@
 #include "platform/text_encoding.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 
+#include <clocale>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -89,6 +91,31 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
     iconv_close(toTerminal);
     iconv_close(fromTerminal);
     return encoding;
+}
+
+std::string inLocaleCodeset(std::string_view utf8) {
+    std::setlocale(LC_ALL, "");
+    const std::string codeset = nl_langinfo(CODESET);
+    if (speaksUtf8(codeset)) return std::string(utf8);
+    static const std::optional<LegacyEncoding> encoding = legacyEncoding(codeset, {});
+    if (!encoding) return std::string(utf8);
+    std::string out;
+    constexpr char32_t kSun = 0x263C;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[at++]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        char32_t c = b & (0x3F >> extra);
+        for (int i = 0; i < extra && at < utf8.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
+        const auto byte = cp437::fromUnicode(c);
+        const std::string glyph = byte ? encoding->glyphs[*byte] : "?";
+        out += glyph == "?" && c == kSun ? "*" : glyph;
+    }
+    return out;
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/home_folder.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "platform/text_encoding.h"
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/program.h"
@@ -50,7 +51,7 @@ int print(const shell::TextView& view) {
         std::fputs(view.error.c_str(), stderr);
         return view.status;
     }
-    std::fputs(view.out.c_str(), stdout);
+    std::fputs(platform::inLocaleCodeset(view.out).c_str(), stdout);
     return flushed(0);
 }
 
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
             shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), *where, name,
                                 kZoneinfo, platform::SystemClock().now().year);
         std::fputs(result.error.c_str(), stderr);
-        std::fputs(result.out.c_str(), stdout);
+        std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
         return flushed(result.status);
     }
     // The text options only read: --home names their folder but makes nothing there.

@@ -183,6 +183,15 @@ if command -v faketime >/dev/null 2>&1; then
     done
 fi
 
+# Under an ISO-8859-1 locale the text is Latin-1, as the screen would be: the sun mark, which
+# Latin-1 lacks, becomes "*", and no UTF-8 is written.
+if localedef -i en_US -f ISO-8859-1 "$WORK/locales/en_US.ISO-8859-1" >/dev/null 2>&1 ||
+    { mkdir -p "$WORK/locales" && localedef -i en_US -f ISO-8859-1 "$WORK/locales/en_US.ISO-8859-1" >/dev/null 2>&1; }; then
+    LOCPATH="$WORK/locales" LC_ALL=en_US.ISO-8859-1 "$TLV" --home "$NY" --world --at "2026-07-01 12:00" >"$WORK/latin1"
+    ! grep -q $'\xe2\x98\xbc' "$WORK/latin1" || fail "UTF-8 under a Latin-1 locale"
+    grep -qE '^NEW YORK +\* 12:00 PM' "$WORK/latin1" || fail "no stand-in for the sun: $(head -1 "$WORK/latin1")"
+fi
+
 # Output that cannot be written is no success: status 1 and a line on standard error.
 if [[ -w /dev/full ]]; then
     for words in --help --version -V --world "--changes 2026"; do
