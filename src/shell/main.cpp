@@ -20,6 +20,7 @@
 #include "shell/home_city.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
+#include "shell/update_cities.h"
 #include "shell/text_views.h"
 #include "shell/usage.h"
 
@@ -247,6 +248,27 @@ int main(int argc, char** argv) {
             shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), *where, name,
                                 kZoneinfo, platform::SystemClock().now().year);
         std::fputs(result.error.c_str(), stderr);
+        std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
+        return flushed(result.status);
+    }
+    // --update-cities rewrites only the city file, in the folder that is there.
+    if (!arguments.empty() && arguments[0] == "--update-cities") {
+        if (arguments.size() > 1) return usageError(arguments[1]);
+        std::error_code error;
+        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        if (!where) return kNoHomeFolder;
+        if (home) putOnADrive(*where);
+        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+        const auto data = error ? std::nullopt : platform::dataFolderOf(program);
+        if (!data) {
+            std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
+                       stderr);
+            return kNoHomeFolder;
+        }
+        platform::SystemEnvironment environment;
+        const auto result = shell::updateCities(platform::DriveMap::fromEnvironment(environment),
+                                                *where, *data, kZoneinfo);
+        std::fputs(result.notes.c_str(), stderr);
         std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
         return flushed(result.status);
     }

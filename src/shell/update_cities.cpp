@@ -1,0 +1,93 @@
+#include "shell/update_cities.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "editors/tz_rules.h"
+#include "platform/cp437.h"
+#include "platform/posix_files.h"
+#include "rules/city_file.h"
+#include "rules/posix_tz.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kUnreadable = 66;
+
+std::string nameOf(const calendar::CityRecord& city) {
+    std::string name = platform::cp437::toUtf8(city.name());
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+// The rule words, the offset and the observe flag: what the tz database decides.
+bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
+    return std::equal(a.bytes.begin(), a.bytes.begin() + calendar::CityRecord::kNameAt,
+                      b.bytes.begin());
+}
+
+}  // namespace
+
+CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& folder,
+                           const fs::path& data, const fs::path& zoneinfo) {
+    CitiesUpdated result;
+    platform::PosixFiles files(drives, folder);
+    const char drive = files.currentDrive();
+    const std::string path = editors::joinPath(
+        std::string(1, drive) + ":\\" + files.currentDirectory(drive), "cityzone.db");
+    rules::CityFileCopy mine;
+    if (mine.load(files, path) != rules::CityFileRead::kWhole) {
+        result.status = kUnreadable;
+        result.notes = "tlv: --update-cities: the city file " + (folder / "cityzone.db").string() +
+                       " is missing, cut or cannot be read\n";
+        return result;
+    }
+    std::ifstream in(data / "cityzone.db", std::ios::binary);
+    const std::vector<char> shippedBytes((std::istreambuf_iterator<char>(in)), {});
+    rules::CityTable shipped;
+    std::copy_n(shippedBytes.begin(), std::min(shippedBytes.size(), shipped.bytes.size()),
+                shipped.bytes.begin());
+    std::ifstream zones(data / "cityzone.zones");
+    int changed = 0;
+    for (std::string line; std::getline(zones, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int number = 0;
+        std::string zone;
+        if (!(fields >> number >> zone) || number < 1 || number > rules::kCities) continue;
+        const calendar::CityRecord ours = mine.table.city(number);
+        std::string why;
+        const auto posix = rules::parsePosix(rules::readFooter(zoneinfo / zone), why);
+        auto now = posix ? rules::recordOf(*posix, why) : std::nullopt;
+        // A record the tz database agrees with has nothing to do (one updated before, too).
+        if (now && sameTime(*now, ours)) continue;
+        if (ours.bytes != shipped.city(number).bytes) {
+            result.notes += "tlv: --update-cities: " + nameOf(ours) +
+                            " was changed on the city screen: left as it is\n";
+            continue;
+        }
+        if (!now) {
+            result.notes += "tlv: --update-cities: " + nameOf(ours) + " (" + zone + "): " + why +
+                            "; left as it is\n";
+            continue;
+        }
+        if (sameTime(*now, ours)) continue;
+        std::copy(ours.bytes.begin() + calendar::CityRecord::kNameAt, ours.bytes.end(),
+                  now->bytes.begin() + calendar::CityRecord::kNameAt);
+        mine.table.setCity(number, *now);
+        ++changed;
+        result.out +=
+            nameOf(ours) + " (" + zone + "): offset and rule now as the tz database has them\n";
+    }
+    if (changed > 0) {
+        if (const int error = mine.save(files, path); error != 0) {
+            result.status = error < 0 ? kUnreadable : error;
+            result.out.clear();
+            result.notes += "tlv: --update-cities: the city file could not be saved; it is unchanged\n";
+        }
+    }
+    return result;
+}
+
+}  // namespace shell
