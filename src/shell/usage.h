@@ -57,10 +57,10 @@ without daylight time, or with a rule the file cannot hold, is refused (65), an
 unknown name too (66); nothing is written then. A new --home folder starts with
 the rule of your zone where it has one.
 
---update-cities gives every city whose record is still as the package shipped it
-the offset and rule its zone has in the system's tz database today (run it after
-a tzdata update); it prints each city it changed and names on standard error
-those you changed yourself, which it leaves alone.
+--update-cities gives every city whose record is still as the package shipped
+it the offset and rule its zone has in the system's tz database today (run it
+after a tzdata update); it prints each city it changed and names on standard
+error those you changed yourself, which it leaves alone.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules
