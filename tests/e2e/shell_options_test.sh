@@ -171,7 +171,9 @@ TABLE
 # In the hour that the change back repeats (01:00-02:00 in New York on 2026-11-01), the Linux
 # clock knows which pass it is: the world clock follows it (first pass daylight time, second
 # standard), and LONDON shows the real moment on both.
-if command -v faketime >/dev/null 2>&1; then
+# (libfaketime and AddressSanitizer both take over the clock calls and deadlock: the
+# sanitizer build leaves this to the plain one.)
+if command -v faketime >/dev/null 2>&1 && ! grep -qa AddressSanitizer "$TLV"; then
     for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM" \
         "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM"; do
         IFS='|' read -r utc home london <<<"$pass"
