@@ -24,7 +24,7 @@ const char* stateName(ClockState state) {
 }
 
 void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockState last,
-                 TextLine& moments, TextLine& verdict) {
+                 const Decision& decision, TextLine& moments, TextLine& verdict) {
     const calendar::ChangeMoments changes = calendar::changeMoments(rule, now.date.year);
     TextLine toDaylight, back;
     toDaylight.add("daylight from ").addMoment(changes.begin);
@@ -36,7 +36,6 @@ void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockStat
     else
         moments.add(back.text()).add(", ").add(toDaylight.text());
 
-    const Decision decision = decide(rule, now, last);
     if (last == ClockState::kUnknown) {
         verdict.add("No run yet: a run now would take the clock as ")
             .add(stateName(decision.state))

@@ -34,9 +34,10 @@ bool clockShows(const Clock& read, const Clock& wanted);
 
 const char* stateName(ClockState state);  // "standard time" or "daylight time"
 
-// The two lines of the report (/P): the year's change moments, and what a run now would do.
+// The two lines of the report (/P): the year's change moments, and what a run now would do
+// (the decision for the clock now).
 void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockState last,
-                 TextLine& moments, TextLine& verdict);
+                 const Decision& decision, TextLine& moments, TextLine& verdict);
 
 // The line a run prints after deciding.
 TextLine resultLine(const calendar::DaylightRule& rule, const Decision& decision,
@@ -128,14 +129,14 @@ int run(Machine& machine, const char* tail, unsigned tailLength) {
     }
 
     const Clock now = readClock(machine);
+    const Decision decision = decide(rule, now, last);
     if (options.reportOnly) {
         TextLine moments, verdict;
-        reportLines(rule, now, last, moments, verdict);
+        reportLines(rule, now, last, decision, moments, verdict);
         machine.print(moments.text());
         machine.print(verdict.text());
-        return decide(rule, now, last).exitStatus;
+        return decision.exitStatus;
     }
-    const Decision decision = decide(rule, now, last);
     // The state is recorded before the clock moves: a run cut short between the two then
     // leaves the clock unmoved rather than moved twice.
     if (decision.state != last && !writeState(machine, statePath, decision.state)) {

@@ -89,10 +89,13 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     std::string target = targetPath();
     // Going back where the program was: a failed installation moves nothing. The message
     // says what failed on the host, and why.
-    auto failed = [&](std::string_view what, const std::string& dosPath) {
-        const std::string reason = files.failureReason();
+    auto undo = [&] {
         files.selectDrive(previousDrive);
         files.changeDirectory(previousDirectory);
+    };
+    auto failed = [&](std::string_view what, const std::string& dosPath) {
+        const std::string reason = files.failureReason();
+        undo();
         return hostFailure(files, reason, what, dosPath);
     };
     const int made = files.makeDirectory(target);
@@ -107,7 +110,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     // DOS names the directory as it is on the disk; through a link that can be longer than
     // what was typed, and a path slot holds 63 characters.
     if (target.size() > 3 + kLongestDirectoryName) {
-        failed("", target);
+        undo();
         return fitMessage("The directory is too deep for DOS: ", target);
     }
     // The slots change only once every file is there, so that a failure leaves the paths whole.

@@ -69,6 +69,15 @@ std::optional<std::uint8_t> fromUnicode(char32_t c) {
     return it->second;
 }
 
+char32_t nextUtf8(std::string_view text, std::size_t& at) {
+    const auto b = static_cast<unsigned char>(text[at++]);
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    if (extra == 0 || at + static_cast<std::size_t>(extra) > text.size()) return b;
+    char32_t c = b & (0x3F >> extra);
+    for (int i = 0; i < extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    return c;
+}
+
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

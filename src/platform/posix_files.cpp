@@ -82,11 +82,6 @@ int openRegular(const fs::path& path, Descriptor& file, struct stat& info) {
     return dos_error::kNone;
 }
 
-// Removes the temporary files that saves into this folder left behind when they were killed.
-// A save holds a lock on its temporary file until it is renamed, so a file that can be locked
-// belongs to no save that is still running (this program's or another copy's).
-constexpr std::time_t kStaleAge = 60;  // seconds
-
 // Copies what is left of `from` to `to`: by the kernel where it can (copy_file_range), else
 // through a bounded buffer.
 bool copyAll(int from, int to) {
@@ -164,6 +159,12 @@ void flushFolder(int folder) {
     Descriptor readable{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (readable.fd >= 0) ::fsync(readable.fd);
 }
+
+// Removes the temporary files that saves into this folder left behind when they were killed.
+// A save holds a lock on its temporary file until it is renamed, so a file that can be locked
+// and is a minute old belongs to no save that is still running (this program's or another
+// copy's).
+constexpr std::time_t kStaleAge = 60;  // seconds
 
 void removeStaleTemporaries(int folder) {
     Descriptor directory{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};

@@ -97,6 +97,18 @@ std::string wrapped(const std::string& text, int width) {
     return out + line;
 }
 
+// The signals whose default action ends the program (of those the program catches).
+bool terminates(int number) {
+    return number != SIGWINCH && number != SIGTSTP && number != SIGCONT;
+}
+
+// Whether the program is the terminal's foreground (or the terminal cannot tell): only then
+// may it write to the terminal or set its modes without being stopped for it.
+bool inForeground() {
+    const pid_t foreground = ::tcgetpgrp(STDOUT_FILENO);
+    return foreground < 0 || foreground == ::getpgrp();
+}
+
 // Keys that leave the program while the notice shows: what leaves the menu, and q.
 bool leavesUnderNotice(std::uint8_t key) {
     return key == 'x' || key == 'X' || key == 'q' || key == 'Q' || key == 27;
@@ -257,9 +269,8 @@ void TerminalDisplay::take() {
 void TerminalDisplay::giveBack() {
     if (!taken_) return;
     taken_ = false;
-    // Only the terminal's foreground may write to it or set its modes: a program in the
-    // background that tried would be stopped for it, and never end.
-    if (::tcgetpgrp(STDOUT_FILENO) != ::getpgrp()) return;
+    // In the background the program would be stopped for writing, and never end.
+    if (!inForeground()) return;
     try {
         send(leaveHead_ + writer_->releaseCursor() + leaveTail_);
     } catch (const TerminalGone&) {
@@ -310,17 +321,9 @@ bool TerminalDisplay::hasTextScreen() {
     return largeEnough();
 }
 
-namespace {
-// The signals whose default action ends the program (of those the program catches).
-bool terminates(int number) {
-    return number != SIGWINCH && number != SIGTSTP && number != SIGCONT;
-}
-}  // namespace
 
 void TerminalDisplay::awaitForeground() {
-    for (;;) {
-        const pid_t foreground = ::tcgetpgrp(STDOUT_FILENO);
-        if (foreground < 0 || foreground == ::getpgrp()) return;
+    while (!inForeground()) {
         // In the background (started with &, or by a program such as timeout): a signal that
         // ends the program ends it now, without waiting to paint; otherwise it stops, as a
         // background job that writes to its terminal is stopped, until it is in front.

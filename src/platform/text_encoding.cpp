@@ -102,15 +102,11 @@ std::string inLocaleCodeset(std::string_view utf8) {
     std::string out;
     constexpr char32_t kSun = 0x263C;
     for (std::size_t at = 0; at < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[at++]);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
+        const char32_t c = cp437::nextUtf8(utf8, at);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
             continue;
         }
-        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
-        char32_t c = b & (0x3F >> extra);
-        for (int i = 0; i < extra && at < utf8.size(); ++i)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[at++]) & 0x3F);
         const auto byte = cp437::fromUnicode(c);
         const std::string glyph = byte ? encoding->glyphs[*byte] : "?";
         out += glyph == "?" && c == kSun ? "*" : glyph;

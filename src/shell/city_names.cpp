@@ -15,29 +15,19 @@ constexpr const char* kPlain[64] = {
     "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "Y",
 };
 
-// The next code point of UTF-8 text (a byte that starts no character stands for itself).
-char32_t nextCodePoint(std::string_view text, std::size_t& at) {
-    const auto b = static_cast<unsigned char>(text[at++]);
-    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra == 0 || at + static_cast<std::size_t>(extra) > text.size()) return b;
-    char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return c;
-}
+}  // namespace
 
-std::string trimmedName(const calendar::CityRecord& city) {
+std::string shownName(const calendar::CityRecord& city) {
     std::string name = platform::cp437::toUtf8(city.name());
     name.erase(name.find_last_not_of(' ') + 1);
     return name;
 }
 
-}  // namespace
-
 std::string foldedName(std::string_view utf8) {
     std::string folded;
     bool blank = true;  // at the start, or after a blank: blanks are dropped
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t c = nextCodePoint(utf8, at);
+        const char32_t c = platform::cp437::nextUtf8(utf8, at);
         std::string plain;
         if (c == ' ' || c == '\t' || c == 0xA0) {
             if (!blank) folded += ' ';
@@ -65,7 +55,7 @@ CityFound findCity(const rules::CityTable& table, std::string_view wanted) {
     }
     std::vector<int> starts;
     for (int n = 1; n <= rules::kCities; ++n) {
-        const std::string name = foldedName(trimmedName(table.city(n)));
+        const std::string name = foldedName(shownName(table.city(n)));
         if (name == key) {
             found.number = n;
             return found;
@@ -82,7 +72,7 @@ CityFound findCity(const rules::CityTable& table, std::string_view wanted) {
     }
     found.error = "\"" + std::string(wanted) + "\" starts more than one city's name:";
     for (std::size_t i = 0; i < starts.size() && i < 8; ++i)
-        found.error += (i ? ", " : " ") + trimmedName(table.city(starts[i]));
+        found.error += (i ? ", " : " ") + shownName(table.city(starts[i]));
     if (starts.size() > 8) found.error += " ...";
     return found;
 }

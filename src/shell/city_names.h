@@ -14,6 +14,9 @@ namespace shell {
 // apostrophes as ', blanks run together and trimmed. UTF-8 in, ASCII out where it can be.
 std::string foldedName(std::string_view utf8);
 
+// A city's name as the screens show it, in UTF-8, without its trailing blanks.
+std::string shownName(const calendar::CityRecord& city);
+
 struct CityFound {
     int number = 0;     // 1-250, or 0
     std::string error;  // why not, when number is 0: unknown, or which cities a start fits

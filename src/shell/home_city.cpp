@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/daylight_saving.h"
+#include "shell/city_names.h"
 
 namespace shell {
 namespace fs = std::filesystem;
@@ -169,12 +170,6 @@ bool sameZone(const std::string& a, const std::string& b, const fs::path& zonein
     return fs::equivalent(zoneinfo / a, zoneinfo / b, error) && !error;
 }
 
-std::string trimmedName(const calendar::CityRecord& city) {
-    std::string name = city.name();
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
-
 }  // namespace
 
 int cityOfZone(const fs::path& zonesFile, const std::string& zone, const fs::path& zoneinfo) {
@@ -211,17 +206,18 @@ HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zones
     const auto zoneChanges = clock.changes(from, to);
     const auto countries = countriesOfZones(zoneinfo);
     const auto own = countries.find(name);
+    const std::vector<ListedCity> listed = listedCities(zonesFile);
     int agreeing = 0;
-    for (const ListedCity& listed : listedCities(zonesFile)) {
-        const auto record = cities.city(listed.number);
+    for (const ListedCity& city : listed) {
+        const auto record = cities.city(city.number);
         if (!agrees(clock, zoneChanges, record, from, to, year - 1, year + 2)) continue;
-        const auto theirs = countries.find(listed.zone);
+        const auto theirs = countries.find(city.zone);
         if (own != countries.end() && theirs != countries.end() &&
             shareACountry(own->second, theirs->second)) {
-            choice.city = listed.number;
+            choice.city = city.number;
             return choice;
         }
-        if (agreeing == 0) agreeing = listed.number;
+        if (agreeing == 0) agreeing = city.number;
     }
     if ((choice.city = agreeing) != 0) return choice;
 
@@ -230,14 +226,13 @@ HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zones
         calendar::dayNumberOf(year, today.tm_mon + 1, 1));
     const std::time_t monthEnd = unixOfDayNumber(
         calendar::dayNumberOf(year, today.tm_mon + 2, 1));
-    for (const ListedCity& listed : listedCities(zonesFile)) {
-        const auto record = cities.city(listed.number);
-        if (!agrees(clock, clock.changes(monthStart, monthEnd), record, monthStart, monthEnd,
-                    year, year))
-            continue;
-        choice.city = listed.number;
+    const auto monthChanges = clock.changes(monthStart, monthEnd);
+    for (const ListedCity& city : listed) {
+        const auto record = cities.city(city.number);
+        if (!agrees(clock, monthChanges, record, monthStart, monthEnd, year, year)) continue;
+        choice.city = city.number;
         choice.notice = "tlv: --home: no city of the city file keeps " + name +
-                        "'s daylight-saving rule; the home city is " + trimmedName(record) +
+                        "'s daylight-saving rule; the home city is " + shownName(record) +
                         ", which keeps its time this month";
         return choice;
     }

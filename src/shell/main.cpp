@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
-#include <cstdlib>
-#include <ctime>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +140,30 @@ void putOnADrive(const std::filesystem::path& folder) {
     }
 }
 
+// The folder an option that reads or writes a file works in: --home's (on a drive, made
+// nothing in) or the working directory.
+std::optional<std::filesystem::path> optionFolder(bool home, const std::string& given) {
+    if (!home) {
+        std::error_code error;
+        return std::filesystem::current_path(error);
+    }
+    auto folder = homeFolder(given);
+    if (folder) putOnADrive(*folder);
+    return folder;
+}
+
+// The program's own path and the installed data beside it (share/tolvane).
+struct Installed {
+    std::filesystem::path program;
+    std::optional<std::filesystem::path> data;
+};
+Installed installed() {
+    std::error_code error;
+    Installed found{std::filesystem::read_symlink("/proc/self/exe", error), std::nullopt};
+    if (!error) found.data = platform::dataFolderOf(found.program);
+    return found;
+}
+
 // tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
 // program starts as if run from it. `programLink` is then the folder's tlv.exe when it is the
 // link to the program that --home makes.
@@ -148,8 +172,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     const auto folder = homeFolder(given);
     if (!folder) return kNoHomeFolder;
     std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto data = error ? std::nullopt : platform::dataFolderOf(program);
+    const auto [program, data] = installed();
     if (!data) {
         std::fprintf(stderr,
                      "tlv: --home: the installed data (share/tolvane beside %s) is "
@@ -234,13 +257,12 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
         std::error_code error;
-        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        const auto where = optionFolder(home, folder);
         if (!where) return kNoHomeFolder;
         if (!std::filesystem::is_directory(*where, error)) {
             std::fprintf(stderr, "tlv: --set-rule: there is no folder %s\n", where->c_str());
             return kNoHomeFolder;
         }
-        if (home) putOnADrive(*where);
         std::string name = arguments[1];
         for (std::size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
         platform::SystemEnvironment environment;
@@ -254,12 +276,9 @@ int main(int argc, char** argv) {
     // --update-cities rewrites only the city file, in the folder that is there.
     if (!arguments.empty() && arguments[0] == "--update-cities") {
         if (arguments.size() > 1) return usageError(arguments[1]);
-        std::error_code error;
-        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        const auto where = optionFolder(home, folder);
         if (!where) return kNoHomeFolder;
-        if (home) putOnADrive(*where);
-        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        const auto data = error ? std::nullopt : platform::dataFolderOf(program);
+        const auto data = installed().data;
         if (!data) {
             std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
                        stderr);
@@ -274,10 +293,8 @@ int main(int argc, char** argv) {
     }
     // The text options only read: --home names their folder but makes nothing there.
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
-        std::error_code error;
-        const auto where = home ? homeFolder(folder) : std::filesystem::current_path(error);
+        const auto where = optionFolder(home, folder);
         if (!where) return kNoHomeFolder;
-        if (home) putOnADrive(*where);
         return textOption(arguments, *where);
     }
     std::optional<std::filesystem::path> programLink;

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "editors/tz_rules.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
@@ -27,10 +26,6 @@ RuleFound ruleOfRecord(const calendar::CityRecord& record, const std::string& na
     return found;
 }
 
-std::string dosPath(platform::PosixFiles& files, std::string_view name) {
-    const char drive = files.currentDrive();
-    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
-}
 
 }  // namespace
 
@@ -63,7 +58,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     RuleFound found = ruleOfZone(name, zoneinfo);
     if (found.status == kNotFound) {
         rules::CityTable table;
-        const auto read = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+        const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
         const bool readable =
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
         const CityFound city = readable ? findCity(table, name) : CityFound{};
@@ -80,7 +75,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         return result;
     }
     rules::RulesRecord record = rules::RulesRecord::initial();
-    const std::string path = dosPath(files, rules::kFileName);
+    const std::string path = folderFile(files, rules::kFileName);
     rules::readRules(files, path, record);  // the reserved bytes of a file there are kept
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, found.rule.words[w]);
     if (const int error = rules::writeRules(files, path, record); error != 0) {

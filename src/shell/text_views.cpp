@@ -27,11 +27,6 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-// The home folder as a DOS path, and a file in it.
-std::string dosPath(platform::PosixFiles& files, std::string_view name) {
-    const char drive = files.currentDrive();
-    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
-}
 
 // The error of a city file that is missing or cannot be read: without it there is nothing to
 // print, and printing the zeros the screen would show would tell a script nothing is wrong.
@@ -93,6 +88,11 @@ std::string changesLine(const std::string& name, const calendar::CityRecord& rec
 
 }  // namespace
 
+std::string folderFile(platform::Files& files, std::string_view name) {
+    const char drive = files.currentDrive();
+    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
+}
+
 std::string localChangesLine(const rules::RulesRecord& record, int year) {
     calendar::CityRecord rule;
     for (int w = 0; w < calendar::kRuleWords; ++w) rule.setRule(w, record.word(w));
@@ -127,7 +127,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const platform::DateTime& local) {
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
         return std::nullopt;  // --world itself says what is wrong with the file
     const int home = table.slot(1);
@@ -157,7 +157,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
     host.clock.setDaylight(home.daylight);
     rules::InstallPaths paths;
-    paths.setPath(6, dosPath(host.files, "cityzone.db"));
+    paths.setPath(6, folderFile(host.files, "cityzone.db"));
     screen::ScreenService service(host.platform);
     clocks::TlvWorld world(service);
     try {
@@ -186,7 +186,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     }
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const rules::CityFileRead cities = rules::readCityFile(files, dosPath(files, "cityzone.db"), table);
+    const rules::CityFileRead cities = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
     if (cityFileMissing(cities, "--changes", folder, view)) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
@@ -207,7 +207,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
             if (const int n = table.slot(slot); n >= 1 && n <= rules::kCities) chosen.push_back(n);
 
     rules::RulesRecord local = rules::RulesRecord::initial();
-    const int read = rules::readRules(files, dosPath(files, rules::kFileName), local);
+    const int read = rules::readRules(files, folderFile(files, rules::kFileName), local);
     if (read == rules::kCannotOpen)
         view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) +
                          ": the default rule is shown\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/drive_map.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "rules/rules_file.h"
 
@@ -42,6 +43,9 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 // `home`: the name field (name and daylight mark) and the time line, in UTF-8.
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
                    const platform::DateTime& home);
+
+// A file of the folder the files work in (their working directory), as a DOS path.
+std::string folderFile(platform::Files& files, std::string_view name);
 
 // The --changes line of a rules record's rule in the year ("LOCAL  daylight from ...").
 std::string localChangesLine(const rules::RulesRecord& record, int year);

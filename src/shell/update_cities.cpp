@@ -3,23 +3,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "editors/tz_rules.h"
-#include "platform/cp437.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
+#include "shell/city_names.h"
+#include "shell/text_views.h"
 
 namespace shell {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr int kUnreadable = 66;
-
-std::string nameOf(const calendar::CityRecord& city) {
-    std::string name = platform::cp437::toUtf8(city.name());
-    name.erase(name.find_last_not_of(' ') + 1);
-    return name;
-}
 
 // The rule words, the offset and the observe flag: what the tz database decides.
 bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
@@ -33,9 +27,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                            const fs::path& data, const fs::path& zoneinfo) {
     CitiesUpdated result;
     platform::PosixFiles files(drives, folder);
-    const char drive = files.currentDrive();
-    const std::string path = editors::joinPath(
-        std::string(1, drive) + ":\\" + files.currentDirectory(drive), "cityzone.db");
+    const std::string path = folderFile(files, "cityzone.db");
     rules::CityFileCopy mine;
     if (mine.load(files, path) != rules::CityFileRead::kWhole) {
         result.status = kUnreadable;
@@ -63,12 +55,12 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
         // A record the tz database agrees with has nothing to do (one updated before, too).
         if (now && sameTime(*now, ours)) continue;
         if (ours.bytes != shipped.city(number).bytes) {
-            result.notes += "tlv: --update-cities: " + nameOf(ours) +
+            result.notes += "tlv: --update-cities: " + shownName(ours) +
                             " was changed on the city screen: left as it is\n";
             continue;
         }
         if (!now) {
-            result.notes += "tlv: --update-cities: " + nameOf(ours) + " (" + zone + "): " + why +
+            result.notes += "tlv: --update-cities: " + shownName(ours) + " (" + zone + "): " + why +
                             "; left as it is\n";
             continue;
         }
@@ -78,7 +70,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
         mine.table.setCity(number, *now);
         ++changed;
         result.out +=
-            nameOf(ours) + " (" + zone + "): offset and rule now as the tz database has them\n";
+            shownName(ours) + " (" + zone + "): offset and rule now as the tz database has them\n";
     }
     if (changed > 0) {
         if (const int error = mine.save(files, path); error != 0) {

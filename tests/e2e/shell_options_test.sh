@@ -178,8 +178,8 @@ if command -v faketime >/dev/null 2>&1 && ! grep -qa AddressSanitizer "$TLV"; th
         "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM"; do
         IFS='|' read -r utc home london <<<"$pass"
         offset=$(($(date -u -d "$utc" +%s) - $(date +%s)))
-        spec=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
-        world=$(TZ=America/New_York faketime -f "$spec" "$TLV" --home "$NY" --world | tr -s ' ')
+        shift_by=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
+        world=$(TZ=America/New_York faketime -f "$shift_by" "$TLV" --home "$NY" --world | tr -s ' ')
         grep -qF "$home" <<<"$world" || fail "at $utc UTC: $(head -1 <<<"$world"), not $home"
         grep -qF "$london" <<<"$world" || fail "at $utc UTC: $(grep LONDON <<<"$world"), not $london"
     done
