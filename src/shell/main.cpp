@@ -172,7 +172,10 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     const auto folder = homeFolder(given);
     if (!folder) return kNoHomeFolder;
     std::error_code error;
-    const auto [program, data] = installed();
+    // (Named one by one: a lambda below captures data, which no structured binding allows.)
+    const Installed found = installed();
+    const std::filesystem::path& program = found.program;
+    const std::optional<std::filesystem::path>& data = found.data;
     if (!data) {
         std::fprintf(stderr,
                      "tlv: --home: the installed data (share/tolvane beside %s) is "
