@@ -19,6 +19,7 @@ using calendar::DayNumber;
 struct BuiltCity {
     int number;
     std::string zone;
+    time_t since = 0;  // a rule that starts later than the tz database's year: from then on
 };
 
 class BuiltCityFile : public ::testing::Test {
@@ -35,8 +36,13 @@ class BuiltCityFile : public ::testing::Test {
             std::istringstream words(line);
             BuiltCity city{};
             words >> city.number;
-            std::string word;
-            while (words >> word) city.zone = word;
+            // "  7 NAME OF CITY  -7.00 DST America/Vancouver [from <time_t>]"
+            for (std::string word; words >> word;) {
+                if (word == "from")
+                    words >> city.since;
+                else if (word.find('/') != std::string::npos)
+                    city.zone = word;
+            }
             cities.push_back(city);
         }
         const char* tz = std::getenv("TZ");
@@ -105,6 +111,7 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
         // The standard offset: the zone's offset at a moment the record calls standard time.
         for (int month : {1, 7}) {
             const DayNumber utc = calendar::dayNumberOf(2026, month, 15, 12, 0);
+            if (toTime(utc) < city.since) continue;
             DayNumber local = 0;
             if (calendar::TZENDDST(record, utc, local) != 0) continue;
             tm t{};
@@ -123,6 +130,7 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
             };
             for (const Probe& p : {Probe{begin - 120, 0}, Probe{begin + 120, 4},
                                    Probe{end - 120, 4}, Probe{end + 3600 + 120, 0}}) {
+                if (p.at < city.since) continue;
                 tm t{};
                 const DayNumber theirs = localDayNumber(p.at, t);
                 DayNumber ours = 0;
@@ -153,7 +161,7 @@ TEST_F(BuiltCityFile, EveryListedCityIsInTheFileOrReported) {
         EXPECT_TRUE(inFile.insert(name.substr(0, name.find_last_not_of(' ') + 1)).second)
             << "twice: " << name;
     }
-    EXPECT_LE(cities.size(), static_cast<std::size_t>(kCities));
+    EXPECT_EQ(cities.size(), static_cast<std::size_t>(kCities));
     std::ifstream list(TLV_CITY_LIST);
     int listed = 0;
     for (std::string line; std::getline(list, line);) {

@@ -1,0 +1,23 @@
+// The list of candidate cities (data/cities.txt), in the order the city file takes them.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace cityzone {
+
+struct ListedCity {
+    std::string name;            // as the screens show it
+    std::string zone;            // its tz zone: Europe/Dublin
+    int line = 0;                // its line in the list
+    bool capital = false;        // the build fails if it is left out...
+    bool inexpressible = false;  // ...unless the list says its zone cannot be kept today
+};
+
+// The list: a name, two blanks or more, a tz zone, and after two blanks or more the words
+// "capital" and "inexpressible"; "#" starts a comment line. Lines that cannot be read are
+// described in problems, one a line.
+std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>& problems);
+
+}  // namespace cityzone

@@ -1,0 +1,174 @@
+#include "zone_rule.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "calendar/daylight_saving.h"
+#include "rules/posix_tz.h"
+
+namespace cityzone {
+
+namespace fs = std::filesystem;
+using calendar::CityRecord;
+using calendar::DayNumber;
+
+int releaseYear(const fs::path& zoneinfo, int fallback) {
+    std::ifstream in(zoneinfo / "tzdata.zi");
+    std::string first;
+    std::getline(in, first);
+    std::smatch match;
+    static const std::regex version("^# version ([0-9]{4})[a-z]");
+    return std::regex_search(first, match, version) ? std::stoi(match[1]) : fallback;
+}
+
+namespace {
+
+// Within a minute, in the millionths of a day the calendar counts in.
+constexpr DayNumber kSameMoment = 700;
+constexpr std::time_t kOneMinute = 60;
+constexpr std::time_t kSecondsPerDay = 86'400;
+
+std::time_t startOfYear(int year) {
+    tm jan{};
+    jan.tm_year = year - 1900;
+    jan.tm_mday = 1;
+    return timegm(&jan);
+}
+
+DayNumber dayNumberOfUtc(std::time_t t) {
+    tm utc{};
+    gmtime_r(&t, &utc);
+    return calendar::dayNumberOf(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                                 utc.tm_min, utc.tm_sec);
+}
+
+std::time_t timeOfUtc(DayNumber utc) {
+    const DayNumber fromEpoch = utc - calendar::dayNumberOf(1970, 1, 1);
+    return static_cast<std::time_t>(fromEpoch * kSecondsPerDay / calendar::kOneDay);
+}
+
+std::string localText(std::time_t at) {
+    tm local{};
+    localtime_r(&at, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+// The record against the tz database (TZ set to the zone) at one moment: the same local time and
+// the same daylight flag. A zone with negative daylight time calls its winter daylight time; the
+// record calls its summer so.
+class Agreement {
+  public:
+    Agreement(const CityRecord& record, bool inverted) : record_(record), inverted_(inverted) {}
+    bool at(std::time_t moment) const {
+        tm local{};
+        localtime_r(&moment, &local);
+        DayNumber ours = 0;
+        const int code = calendar::TZENDDST(record_, dayNumberOfUtc(moment), ours);
+        const DayNumber theirs =
+            calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                  local.tm_hour, local.tm_min, local.tm_sec);
+        const bool daylight = (code == calendar::kDaylightTime) != inverted_;
+        return daylight == (local.tm_isdst > 0) && std::llabs(ours - theirs) <= kSameMoment;
+    }
+
+  private:
+    const CityRecord& record_;
+    bool inverted_;
+};
+
+// The moments checked: noon UTC every day, and a minute either side of each change the record
+// makes; in time order.
+std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedYears& years) {
+    std::vector<std::time_t> moments;
+    const std::time_t end = startOfYear(years.last() + 1);
+    for (std::time_t at = startOfYear(years.first) + kSecondsPerDay / 2; at < end;
+         at += kSecondsPerDay)
+        moments.push_back(at);
+    if (record.observes()) {
+        const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
+        for (int year = years.first; year <= years.last(); ++year) {
+            const auto changes = calendar::changeMoments(record, year);
+            for (DayNumber local : {changes.begin, changes.end - calendar::kOneHour}) {
+                const std::time_t at = timeOfUtc(local - offset);
+                moments.push_back(at - kOneMinute);
+                moments.push_back(at + kOneMinute);
+            }
+        }
+    }
+    std::sort(moments.begin(), moments.end());
+    return moments;
+}
+
+// Sets TZ to a zone file for the scope, and back.
+class ZoneInEffect {
+  public:
+    explicit ZoneInEffect(const fs::path& file) {
+        if (const char* tz = std::getenv("TZ")) saved_ = tz;
+        hadOne_ = std::getenv("TZ") != nullptr;
+        setenv("TZ", (":" + file.string()).c_str(), 1);
+        tzset();
+    }
+    ~ZoneInEffect() {
+        if (hadOne_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ZoneInEffect(const ZoneInEffect&) = delete;
+    ZoneInEffect& operator=(const ZoneInEffect&) = delete;
+
+  private:
+    std::string saved_;
+    bool hadOne_ = false;
+};
+
+}  // namespace
+
+std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zone,
+                                 const CheckedYears& years, std::string& why) {
+    const fs::path file = fs::absolute(zoneinfo / zone);
+    std::error_code error;
+    if (zone.empty() || !fs::is_regular_file(file, error)) {
+        why = "the zone " + zone + " is not in this tz database (an older tzdata?)";
+        return std::nullopt;
+    }
+    const auto posix = rules::parsePosix(rules::readFooter(file), why);
+    if (!posix) return std::nullopt;
+    const auto record = rules::recordOf(*posix, why);
+    if (!record) return std::nullopt;
+
+    const ZoneInEffect inEffect(file);
+    const Agreement agrees(*record, rules::negativeDaylight(*posix));
+    const std::vector<std::time_t> moments = checkedMoments(*record, years);
+    const auto lastDisagreement =
+        std::find_if_not(moments.rbegin(), moments.rend(), [&](std::time_t at) { return agrees.at(at); });
+    ZoneRule rule{*record, startOfYear(years.first), false};
+    if (lastDisagreement == moments.rend()) return rule;
+
+    const std::time_t latest = startOfYear(years.latestStart() + 1);
+    if (*lastDisagreement >= latest) {
+        const auto late = std::find_if(moments.begin(), moments.end(), [&](std::time_t at) {
+            return at >= latest && !agrees.at(at);
+        });
+        why = "changes its clock where its rule says nothing (" + localText(*late) +
+              "), as a lunar calendar or a decree does";
+        return std::nullopt;
+    }
+    // The rule starts between the last moment that disagrees and the next: to the second.
+    std::time_t before = *lastDisagreement, after = *lastDisagreement.base();
+    while (after - before > 1) {
+        const std::time_t middle = before + (after - before) / 2;
+        (agrees.at(middle) ? after : before) = middle;
+    }
+    rule.since = after;
+    rule.startsLater = true;
+    return rule;
+}
+
+}  // namespace cityzone

@@ -1,0 +1,40 @@
+// A tz zone's rule from now on, as a city record: the zone's POSIX footer (the rule the tz
+// database gives for the years after its listed changes), checked against the tz database itself
+// from the moment that rule governs.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "calendar/city_record.h"
+
+namespace cityzone {
+
+// The years a build checks: its tz database's year and the years after it.
+struct CheckedYears {
+    int first = 0;  // the year the tz database was released: "now" for the build
+    // A rule may start as late as the end of the year after (a decree already announced, such as
+    // a summer offset kept through the next winter); a zone whose listed changes go on longer
+    // follows no one rule (a lunar calendar).
+    int latestStart() const { return first + 1; }
+    int last() const { return first + 14; }
+};
+
+// The year of a tz database folder, from the version its tzdata.zi names ("# version 2026b");
+// fallback when it names none.
+int releaseYear(const std::filesystem::path& zoneinfo, int fallback);
+
+struct ZoneRule {
+    calendar::CityRecord record;  // offset, rule and observe flag; no name
+    std::time_t since = 0;        // the moment from which the rule is the zone's (UTC)
+    bool startsLater = false;     // it starts after the first checked year began
+};
+
+// The zone's rule from now on, or nothing and the reason the city file cannot keep it. The check
+// reads the zone's file in this folder, not the system's.
+std::optional<ZoneRule> zoneRule(const std::filesystem::path& zoneinfo, const std::string& zone,
+                                 const CheckedYears& years, std::string& why);
+
+}  // namespace cityzone
