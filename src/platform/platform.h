@@ -1,5 +1,5 @@
 // The operating system as the rest of the program sees it. Two implementations exist: the real
-// one (terminal through ncursesw, POSIX files and clock) and the headless twin used by the tests.
+// one (terminal through terminfo, POSIX files and clock) and the headless twin used by the tests.
 #pragma once
 
 #include <array>

@@ -2,10 +2,9 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
-#include <ncursesw/curses.h>  // setupterm, tigetstr and friends
-#include <ncursesw/term.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>  // terminfo: setupterm, tigetstr, tiparm (libtinfo)
 #include <termios.h>
 #include <unistd.h>
 
@@ -184,7 +183,8 @@ void TerminalDisplay::setTextMode() {
     if (!term || term->empty())
         throw UnsupportedTerminal(std::string("TERM is not set: ") + kSetTerm);
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
+    constexpr int kSetuptermOk = 0;  // curses' OK, which term.h alone does not define
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != kSetuptermOk)
         throw UnsupportedTerminal("no terminfo entry describes TERM=" + *term + ": " + kSetTerm);
     const std::string cup = capability("cup");
     if (cup.empty() || tigetflag("hc") > 0)

@@ -1,4 +1,4 @@
-// The real platform: a terminal through ncursesw, POSIX files and the system clock.
+// The real platform: a terminal through terminfo, POSIX files and the system clock.
 #pragma once
 
 #include <array>
