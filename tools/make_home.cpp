@@ -1,11 +1,10 @@
-// Prepares a ready home directory: PREVIEW.BAT, the stand-in for DAYKEEP (a separate program
-// of the product) and, when there is none yet, a minimal valid city file. ZONE-FIX, a DOS
-// program built from this project's sources, is copied in by the build.
+// Prepares a ready home directory: PREVIEW.BAT and the stand-in for DAYKEEP (a separate program
+// of the product). ZONE-FIX, a DOS program built from this project's sources, and the city file
+// are copied in by the build.
 //
-//   make_home <directory> [--city-file]
+//   make_home <directory>
 //
 // The stand-in is a small DOS program of our own that says what it is.
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -32,30 +31,11 @@ bool write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return static_cast<bool>(out);
 }
 
-// 21 slot words naming cities 1-21, then 250 records of 44 bytes without the last record's
-// spare byte: 11,041 bytes. City 1 is UTC; the others are empty, with the usual rule.
-std::vector<std::uint8_t> minimalCityFile() {
-    std::vector<std::uint8_t> file(42 + 250 * 44, 0);
-    for (int slot = 0; slot < 21; ++slot) file[2 * slot] = static_cast<std::uint8_t>(slot + 1);
-    constexpr std::array<std::uint8_t, 10> kRule = {3, 5, 1, 2, 0, 10, 5, 1, 3, 0};
-    for (int city = 0; city < 250; ++city) {
-        const std::size_t at = 42 + 44 * static_cast<std::size_t>(city);
-        for (int w = 0; w < 10; ++w) file[at + 2 * w] = kRule[static_cast<std::size_t>(w)];
-        file[at + 22] = 'N';
-        for (int c = 0; c < 20; ++c) file[at + 23 + c] = ' ';
-    }
-    const std::string utc = "UTC";
-    for (std::size_t c = 0; c < utc.size(); ++c)
-        file[42 + 23 + c] = static_cast<std::uint8_t>(utc[c]);
-    file.pop_back();
-    return file;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: make_home <directory> [--city-file]\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_home <directory>\n");
         return 2;
     }
     const std::string home = argv[1];
@@ -65,9 +45,6 @@ int main(int argc, char** argv) {
     // what ZONE-FIX would do now, changing nothing.
     const std::string batch = "@ECHO OFF\r\nZONE-FIX /P\r\n";
     ok = ok && write(home + "/preview.bat", std::vector<std::uint8_t>(batch.begin(), batch.end()));
-    // A city file already there holds the user's cities and is kept.
-    if (argc > 2 && std::string(argv[2]) == "--city-file" && !std::ifstream(home + "/cityzone.db"))
-        ok = ok && write(home + "/cityzone.db", minimalCityFile());
     if (!ok) {
         std::fprintf(stderr, "make_home: cannot write into %s\n", home.c_str());
         return 1;

@@ -46,29 +46,4 @@ DateTime dateOf(DayNumber dayNumber) {
     return result;
 }
 
-std::array<std::uint8_t, 6> toPacked(DayNumber dayNumber) {
-    std::array<std::uint8_t, 6> packed{};
-    std::uint64_t magnitude = dayNumber < 0 ? static_cast<std::uint64_t>(-dayNumber)
-                                            : static_cast<std::uint64_t>(dayNumber);
-    packed[5] = dayNumber < 0 ? 0x0D : 0x0C;
-    for (int nibble = 10; nibble >= 0; --nibble) {  // 11 digits, the last one beside the sign
-        const auto digit = static_cast<std::uint8_t>(magnitude % 10);
-        magnitude /= 10;
-        packed[static_cast<std::size_t>(nibble / 2)] |=
-            nibble % 2 == 0 ? static_cast<std::uint8_t>(digit << 4) : digit;
-    }
-    return packed;
-}
-
-DayNumber fromPacked(const std::array<std::uint8_t, 6>& packed) {
-    DayNumber value = 0;
-    for (int nibble = 0; nibble <= 10; ++nibble) {
-        const std::uint8_t b = packed[static_cast<std::size_t>(nibble / 2)];
-        const int digit = nibble % 2 == 0 ? b >> 4 : b & 0x0F;
-        value = value * 10 + (digit > 9 ? 9 : digit);
-    }
-    const int sign = packed[5] & 0x0F;
-    return (sign == 0x0D || sign == 0x0B) ? -value : value;
-}
-
 }  // namespace calendar

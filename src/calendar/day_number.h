@@ -29,9 +29,4 @@ struct DateTime {
 };
 DateTime dateOf(DayNumber dayNumber);
 
-// The 6-byte signed packed-decimal form of a day number: 11 digits, 6 after the point, the sign
-// in the low half of the last byte (0xC plus, 0xD minus).
-std::array<std::uint8_t, 6> toPacked(DayNumber dayNumber);
-DayNumber fromPacked(const std::array<std::uint8_t, 6>& packed);
-
 }  // namespace calendar

@@ -21,7 +21,6 @@ class TlvECity {
     void TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths);
 
     const rules::CityTable& table() const { return cities_.table; }
-    int currentCity() const { return current_; }
 
   private:
     void load(int city);

@@ -1,9 +1,9 @@
 #include "platform/commands.h"
 
 #include <cctype>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "platform/files.h"  // the DOS error codes
 
 namespace platform {
 namespace {
@@ -23,27 +23,10 @@ std::string normalised(std::string_view line) {
     return out;
 }
 
-std::vector<std::string> words(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::vector<std::string> out;
-    for (std::string word; in >> word;) out.push_back(word);
-    return out;
-}
-
 }  // namespace
 
 int InProcessCommands::run(std::string_view commandLine) {
     const std::string command = normalised(commandLine);
-    if (command.starts_with("COPY ")) {
-        // COPY <from> <to>, its output sent to NUL or not: the output is nothing anyway.
-        auto parts = words(commandLine);
-        if (parts.size() >= 2 && normalised(parts.back()) == ">NUL") parts.pop_back();
-        if (parts.size() >= 3 && parts[parts.size() - 2] == ">" &&
-            normalised(parts.back()) == "NUL")
-            parts.resize(parts.size() - 2);
-        if (parts.size() != 3) return dos_error::kInvalidFunction;
-        return files_.copy(parts[1], parts[2]);
-    }
     if (command == "MODE CO80") {
         // The terminal is the 80 x 25 colour text screen; the mode needs no switching, only a
         // screen large enough, which the display layer watches for.

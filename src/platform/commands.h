@@ -2,20 +2,19 @@
 // name in a command line is only ever a name.
 #pragma once
 
-#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 class InProcessCommands : public Commands {
   public:
-    InProcessCommands(Display& display, Files& files) : display_(display), files_(files) {}
-    // "MODE CO80", "CLS" and "COPY <from> <to> [> NUL]"; any other command line is refused (1).
+    explicit InProcessCommands(Display& display) : display_(display) {}
+    // "MODE CO80" and "CLS"; any other command line is refused (1). The installer's copies are
+    // Files::copy calls, never command lines.
     int run(std::string_view commandLine) override;
 
   private:
     Display& display_;
-    Files& files_;
 };
 
 }  // namespace platform

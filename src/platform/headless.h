@@ -22,7 +22,7 @@ namespace platform {
 class HeadlessDisplay : public Display {
   public:
     int videoType() override { return videoType_; }
-    void setTextMode() override { ++modeSets_; }
+    void setTextMode() override {}
     void present() override { ++presents_; }
     bool hasTextScreen() override { return true; }
 
@@ -38,7 +38,6 @@ class HeadlessDisplay : public Display {
 
   private:
     int videoType_ = kVideoColour;
-    int modeSets_ = 0;
     int presents_ = 0;
 };
 
@@ -127,7 +126,7 @@ class Headless {
     HeadlessConsole console{display};
     HeadlessEnvironment environment;
     PosixFiles files;
-    InProcessCommands commands{display, files};
+    InProcessCommands commands{display};
     Platform platform{display, keyboard, clock, console, environment, commands, files};
 };
 

@@ -127,7 +127,7 @@ class Terminal {
     TerminalKeyboard keyboard{display, environment};
     TerminalConsole console{display};
     PosixFiles files;
-    InProcessCommands commands{display, files};
+    InProcessCommands commands{display};
     Platform platform{display, keyboard, clock, console, environment, commands, files};
 };
 

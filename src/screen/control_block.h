@@ -33,7 +33,6 @@ struct FieldEntry {
     std::span<const std::uint8_t> help;     // 80 characters for the help line
     int endingKey = 0;
     int itemLength = 0;
-    int unused = 0;
     int displayLength = 0;
     int row = 0;
     int column = 0;

@@ -79,14 +79,6 @@ TEST(DayNumber, EveryDayRoundTripsFrom1900To2173) {
     }
 }
 
-TEST(DayNumber, PackedForm) {
-    EXPECT_EQ(toPacked(33628'500000),
-              (std::array<std::uint8_t, 6>{0x33, 0x62, 0x85, 0x00, 0x00, 0x0C}));
-    for (DayNumber n : {DayNumber{0}, DayNumber{1'000000}, DayNumber{33628'041667},
-                        DayNumber{99999'999999}, DayNumber{-208333}})
-        EXPECT_EQ(fromPacked(toPacked(n)), n);
-}
-
 TEST(DayNumber, OutOfRangeInputStaysInsideTheRecords) {
     for (DayNumber n : {DayNumber{0}, DayNumber{-5'000000}, DayNumber{9'999999'000000}}) {
         const DateTime d = dateOf(n);
