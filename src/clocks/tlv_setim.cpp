@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "editors/rule_fields.h"
 #include "platform/dos_keys.h"
 #include "screen/bind_field.h"
+#include "screen/text_item.h"
 
 namespace clocks {
 namespace {
@@ -90,9 +90,9 @@ void TlvSetim::setClock() {
     const int error =
         hour_ > 23 ? EINVAL : service_.platform().clock.setTimeOfDay(hour_, minute_, second_, 0);
     if (error == 0) return;
-    editors::setText(help_, hour_ > 23 ? "The clock was not set: " + std::to_string(hour_) +
-                                             " is no hour of the day."
-                                       : refusal(error));
+    screen::setText(help_, hour_ > 23 ? "The clock was not set: " + std::to_string(hour_) +
+                                            " is no hour of the day."
+                                      : refusal(error));
     service_.beep();
 }
 
@@ -103,7 +103,7 @@ void TlvSetim::TLVSETIM() {
     block.clockRow = 5;
     block.clockColumn = 43;
     block.clockFormat = 13;
-    editors::setText(help_, kHelp);
+    screen::setText(help_, kHelp);
     std::array<std::array<std::uint8_t, 2>*, 3> items = {&hours_, &minutes_, &seconds_};
     for (int i = 1; i <= 3; ++i) {
         auto& item = *items[static_cast<std::size_t>(i - 1)];
@@ -123,7 +123,7 @@ void TlvSetim::TLVSETIM() {
         const int c = block.next;
         block.current = c;
         service_.VIDEOIO(block);
-        editors::setText(help_, kHelp);  // a message shows for one step only
+        screen::setText(help_, kHelp);  // a message shows for one step only
         readEntry();
         const int key = block.field(c).endingKey;
         int& unit = c == 1 ? hour_ : c == 2 ? minute_ : second_;

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "calendar/daylight_saving.h"
-#include "editors/rule_fields.h"
 #include "editors/uconly.h"
 #include "platform/dos_keys.h"
 #include "screen/bind_field.h"
+#include "screen/text_item.h"
 
 namespace clocks {
 namespace {
@@ -108,6 +108,33 @@ screen::ScreenImage worldMap() {
     return map;
 }
 
+rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::InstallPaths& paths) {
+    screen::setText(help_, "");
+    bindFields(block);
+    lastRead_ = cities_.load(service_.platform().files, paths.path(6));
+    for (auto& line : lines_) {
+        line.fill(' ');
+        line[2] = ':';
+    }
+    daylight_.fill(false);
+    for (int slot = 1; slot <= kSlots; ++slot) showName(slot);
+    refreshFromClock(block);
+    return lastRead_;
+}
+
+std::array<TlvWorld::SlotText, TlvWorld::kSlots> TlvWorld::openedSlots(
+    const rules::InstallPaths& paths) {
+    screen::ControlBlock block(kFields);
+    open(block, paths);
+    std::array<SlotText, kSlots> slots;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        slots[k - 1] = {std::string(names_[k].begin(), names_[k].end()),
+                        std::string(lines_[k].begin(), lines_[k].end())};
+    }
+    return slots;
+}
+
 calendar::CityRecord TlvWorld::cityOfSlot(int slot) const {
     const int city = cities_.table.slot(slot);
     if (city < 1 || city > rules::kCities) {
@@ -191,17 +218,8 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
     } else if (selection != 0) {
         std::array<std::uint8_t, 1> letter{selection};
         editors::UCONLY(letter, 1);
-        auto initial = [this](int n) {
-            return cities_.table.city(n).bytes[calendar::CityRecord::kNameAt];
-        };
-        int start = city >= 1 && city <= rules::kCities ? city : 1;
-        if (city >= 1 && city <= rules::kCities && initial(city) == letter[0]) ++start;
-        int found = 0;
-        for (int n = start; n <= rules::kCities && !found; ++n)
-            if (initial(n) == letter[0]) found = n;
-        for (int n = 1; n <= rules::kCities && !found; ++n)
-            if (initial(n) == letter[0]) found = n;
-        if (found) city = found;
+        if (const int found = cities_.table.findByInitial(letter[0], city); found != 0)
+            city = found;
     }
     cities_.table.setSlot(slot, static_cast<std::int16_t>(city));
     showName(slot);
@@ -296,21 +314,11 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     screen::ControlBlock block(kFields);
     block.normalAttribute = kTitle;
     block.clockFormat = 14;
-    editors::setText(help_, "");
-    bindFields(block);
-    const std::string path = paths.path(6);
-    const rules::CityFileRead read = lastRead_ = cities_.load(service_.platform().files, path);
-    for (auto& line : lines_) {
-        line.fill(' ');
-        line[2] = ':';
-    }
-    daylight_.fill(false);
-    for (int slot = 1; slot <= kSlots; ++slot) showName(slot);
-    refreshFromClock(block);
+    const rules::CityFileRead read = open(block, paths);
     const screen::ScreenImage map = worldMap();
     service_.VIDEOPUT(map);
-    editors::setText(
-        help_, read == rules::CityFileRead::kWhole ? kFirstHelp : rules::cityFileNotice(read));
+    screen::setText(help_,
+                    read == rules::CityFileRead::kWhole ? kFirstHelp : rules::cityFileNotice(read));
 
     block.next = 1;
     for (;;) {
@@ -335,11 +343,11 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         if (key == dos::kPageDown || key == dos::kPageUp || key == dos::kCtrlPageUp ||
             key == dos::kCtrlPageDown || selection == '-' || selection == '+')
             block.next = c;
-        editors::setText(help_, kHelp);
+        screen::setText(help_, kHelp);
         if (key == dos::kF7) {
-            const int error = cities_.save(service_.platform().files, path);
+            const int error = cities_.save(service_.platform().files, paths.path(6));
             if (error == 0) break;
-            editors::setText(help_, rules::citySaveFailure(error));
+            screen::setText(help_, rules::citySaveFailure(error));
             service_.beep();
             block.next = c;
             continue;

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "calendar/day_number.h"
 #include "rules/city_file.h"
@@ -22,6 +23,14 @@ class TlvWorld {
 
     void TLVWORLD(const rules::InstallPaths& paths);
 
+    // What each slot shows when the screen opens at the clock's time, worked out as the screen
+    // does but not shown: the name (the sun after it in daylight time) and the time line, in
+    // CP437. `tlv --world` prints these.
+    struct SlotText {
+        std::string name, line;
+    };
+    std::array<SlotText, kSlots> openedSlots(const rules::InstallPaths& paths);
+
     const rules::CityTable& table() const { return cities_.table; }
     // What the last visit's read of the city file found.
     rules::CityFileRead lastRead() const { return lastRead_; }
@@ -30,6 +39,8 @@ class TlvWorld {
     }
 
   private:
+    // Binds the fields, reads the city file and works out every slot for the clock's time.
+    rules::CityFileRead open(screen::ControlBlock& block, const rules::InstallPaths& paths);
     calendar::CityRecord cityOfSlot(int slot) const;
     void refreshFromClock(screen::ControlBlock& block);
     // The slots for the home city's local time in times_[1]; clockDaylight is what the clock

@@ -4,6 +4,7 @@
 
 #include "editors/name_lists.h"
 #include "screen/bind_field.h"
+#include "screen/text_item.h"
 
 namespace editors {
 namespace {
@@ -49,11 +50,6 @@ void stepTime(std::span<std::uint8_t> item, int delta, int highest) {
 
 }  // namespace
 
-void setText(std::span<std::uint8_t> item, std::string_view text) {
-    std::fill(item.begin(), item.end(), ' ');
-    std::copy_n(text.begin(), std::min(text.size(), item.size()), item.begin());
-}
-
 void RuleFields::bind(screen::ScreenService& service, screen::ControlBlock& block, int first,
                       const screen::PictureBlock& pictures, std::span<const std::uint8_t> help) {
     const std::array<std::span<std::uint8_t>, kCount> items = {
@@ -81,12 +77,12 @@ void RuleFields::loadTimes(const RuleWords& words) {
 }
 
 void RuleFields::fillNames(const RuleWords& words) {
-    setText(toOrdinal_, nameOf(kOrdinalNames, words[1]));
-    setText(toWeekday_, nameOf(kWeekdayNames, words[2]));
-    setText(toMonth_, nameOf(kMonthNames, words[0]));
-    setText(fromOrdinal_, nameOf(kOrdinalNames, words[6]));
-    setText(fromWeekday_, nameOf(kWeekdayNames, words[7]));
-    setText(fromMonth_, nameOf(kMonthNames, words[5]));
+    screen::setText(toOrdinal_, nameOf(kOrdinalNames, words[1]));
+    screen::setText(toWeekday_, nameOf(kWeekdayNames, words[2]));
+    screen::setText(toMonth_, nameOf(kMonthNames, words[0]));
+    screen::setText(fromOrdinal_, nameOf(kOrdinalNames, words[6]));
+    screen::setText(fromWeekday_, nameOf(kWeekdayNames, words[7]));
+    screen::setText(fromMonth_, nameOf(kMonthNames, words[5]));
 }
 
 void RuleFields::step(int index, int delta, RuleWords& words) {

@@ -37,7 +37,4 @@ class RuleFields {
     std::array<std::uint8_t, 9> toWeekday_{}, fromWeekday_{}, toMonth_{}, fromMonth_{};
 };
 
-// A text item: the text, blank-padded or cut to the item.
-void setText(std::span<std::uint8_t> item, std::string_view text);
-
 }  // namespace editors

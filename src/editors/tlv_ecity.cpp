@@ -9,6 +9,7 @@
 #include "platform/dos_keys.h"
 #include "screen/bind_field.h"
 #include "screen/numeric.h"
+#include "screen/text_item.h"
 
 namespace editors {
 namespace {
@@ -51,24 +52,6 @@ void TlvECity::bindName(screen::ControlBlock& block, bool editing) {
         screen::kInput, editing ? screen::EditAttributes{0x3A, 0x09} : screen::EditAttributes{});
 }
 
-// The first city from the current one on (from the one after it when the current city's name
-// already begins with the letter), cyclically, whose name begins with the letter; 0 for none.
-int TlvECity::findByLetter(std::uint8_t letter) const {
-    auto initial = [this](int city) {
-        return cities_.table.city(city).bytes[calendar::CityRecord::kNameAt];
-    };
-    int start = current_;
-    if (current_ < 1 || current_ > rules::kCities)
-        start = 1;
-    else if (initial(current_) == letter)
-        start = current_ + 1;
-    for (int city = start; city <= rules::kCities; ++city)
-        if (initial(city) == letter) return city;
-    for (int city = 1; city <= rules::kCities; ++city)
-        if (initial(city) == letter) return city;
-    return 0;
-}
-
 void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t selection) {
     store(current_);
     if (selection == kControlE) {
@@ -81,7 +64,8 @@ void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t sel
     if (selection != 0) {
         std::array<std::uint8_t, 1> letter{selection};
         UCONLY(letter, 1);
-        if (const int found = findByLetter(letter[0]); found != 0) current_ = found;
+        if (const int found = cities_.table.findByInitial(letter[0], current_); found != 0)
+            current_ = found;
     }
     if (current_ > rules::kCities) current_ = 1;
     if (current_ < 1) current_ = rules::kCities;
@@ -106,7 +90,8 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
 
     const std::string path = paths.path(6);
     const rules::CityFileRead read = cities_.load(service_.platform().files, path);
-    setText(help_, read == rules::CityFileRead::kWhole ? kRulesHelp : rules::cityFileNotice(read));
+    screen::setText(help_,
+                    read == rules::CityFileRead::kWhole ? kRulesHelp : rules::cityFileNotice(read));
     putCityLine(map);
     map.border = 1;
     current_ = 1;
@@ -118,9 +103,9 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         const int c = block.next;
         block.current = c;
         fields_.fillNames(words_);
-        setText(observeText_, observe_ == 1 ? "  DOES  " : "Does NOT");
+        screen::setText(observeText_, observe_ == 1 ? "  DOES  " : "Does NOT");
         service_.VIDEOIO(block);
-        setText(help_, kRulesHelp);  // a message shows for one step only
+        screen::setText(help_, kRulesHelp);  // a message shows for one step only
         const auto& field = block.field(c);
         const int key = field.endingKey;
         const std::uint8_t selection = field.selection;
@@ -150,7 +135,7 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         if (key == dos::kF7) {
             const int error = cities_.save(service_.platform().files, path);
             if (error == 0) break;
-            setText(help_, rules::citySaveFailure(error));
+            screen::setText(help_, rules::citySaveFailure(error));
             service_.beep();
             block.next = c;
             continue;

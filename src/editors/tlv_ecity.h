@@ -26,7 +26,6 @@ class TlvECity {
     void load(int city);
     void store(int city);
     void chooseCity(screen::ControlBlock& block, int key, std::uint8_t selection);
-    int findByLetter(std::uint8_t letter) const;
     void bindName(screen::ControlBlock& block, bool editing);
 
     screen::ScreenService& service_;

@@ -2,6 +2,7 @@
 
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
+#include "screen/text_item.h"
 
 namespace editors {
 namespace {
@@ -10,12 +11,6 @@ constexpr std::string_view kSaveFailed =
     " The rules could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";
 
 }  // namespace
-
-std::string joinPath(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (path.empty() || path.back() != '\\') path += '\\';
-    return path + std::string(name);
-}
 
 RuleWords TzRules::words() const {
     RuleWords w{};
@@ -31,7 +26,7 @@ bool TzRules::save() {
     RuleWords w = words();
     fields_.storeTimes(w);
     setWords(w);
-    return rules::writeRules(service_.platform().files, joinPath(home_, rules::kFileName),
+    return rules::writeRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
                              record_) == 0;
 }
 
@@ -41,8 +36,9 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
     block.normalAttribute = 0x0C;
     block.clockFormat = 5;
     fields_.bind(service_, block, 1, pictures, help_);
-    rules::readRules(service_.platform().files, joinPath(home_, rules::kFileName), record_);
-    setText(help_, kRulesHelp);
+    rules::readRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
+                     record_);
+    screen::setText(help_, kRulesHelp);
     fields_.loadTimes(words());
     putRulesPanel(map);
     map.border = 1;
@@ -54,7 +50,8 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
         block.current = c;
         fields_.fillNames(words());
         service_.VIDEOIO(block);
-        setText(help_, kRulesHelp);  // a message shown for one step gives way to the help again
+        screen::setText(help_,
+                        kRulesHelp);  // a message shown for one step gives way to the help again
         const auto& field = block.field(c);
         const int key = field.endingKey;
         const int delta = (key == dos::kPageUp || field.selection == '-')     ? -1
@@ -69,7 +66,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
         if (key == dos::kF7) {
             if (save()) break;
             // Nothing is lost: the screen stays, says so and lets the user try again or leave.
-            setText(help_, kSaveFailed);
+            screen::setText(help_, kSaveFailed);
             service_.beep();
             block.next = c;
             continue;

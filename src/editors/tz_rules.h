@@ -37,7 +37,6 @@ class TzRules {
 };
 
 // The name of a file in a directory, joined with one backslash.
-std::string joinPath(std::string_view directory, std::string_view name);
 
 // The help text of both rule screens, and what they show when a save failed.
 constexpr std::string_view kRulesHelp =

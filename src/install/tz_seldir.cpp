@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "editors/rule_fields.h"
 #include "install/directory_name.h"
 #include "install/fit_message.h"
 #include "install/install_maps.h"
@@ -10,6 +9,7 @@
 #include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "screen/bind_field.h"
+#include "screen/text_item.h"
 
 namespace install {
 namespace {
@@ -47,9 +47,9 @@ void TzSelDir::announceHostFolder() {
     const std::string host = service_.platform().files.hostName(targetPath());
     if (host.empty()) return;
     const char drive = static_cast<char>(drive_[0]);
-    editors::setText(message_, fitMessage("Note: -- " + targetPath() + " will be ", host,
-                                          std::string(" here (TLV_DRIVE_") + drive +
-                                              " moves " + drive + ":)"));
+    screen::setText(
+        message_, fitMessage("Note: -- " + targetPath() + " will be ", host,
+                             std::string(" here (TLV_DRIVE_") + drive + " moves " + drive + ":)"));
 }
 
 void TzSelDir::checkField(int field) {
@@ -58,7 +58,7 @@ void TzSelDir::checkField(int field) {
         std::uint8_t descriptor = 0;
         if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor) != 0 ||
             descriptor != kFixedDisk) {
-            editors::setText(
+            screen::setText(
                 message_, "Warning -- " + std::string(1, static_cast<char>(drive_[0])) +
                               ": is NOT a Hard Drive. A Floppy should ONLY be used on a Network!");
             service_.beep();
@@ -69,11 +69,11 @@ void TzSelDir::checkField(int field) {
     const bool refused = refusedTarget(static_cast<char>(drive_[0]), directoryName()).has_value();
     if (!refused && files.attributes(targetPath(), attributes) == 0 &&
         attributes == platform::kAttributeDirectory)
-        editors::setText(message_, "Note: -- " + targetPath() +
-                                       " Already Exists, Press [F3] if you wish to continue.");
+        screen::setText(message_, "Note: -- " + targetPath() +
+                                      " Already Exists, Press [F3] if you wish to continue.");
     else if (!refused && dosDirectoryName(directoryName()) != directoryName())
         // DOS cuts the name; the user sees the name it will have before anything is made.
-        editors::setText(message_, "Note: -- DOS names it " + targetPath());
+        screen::setText(message_, "Note: -- DOS names it " + targetPath());
 }
 
 std::string TzSelDir::install(rules::InstallPaths& paths) {
@@ -149,8 +149,8 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     block.normalAttribute = 0x2F;
     block.clockFormat = 5;
     drive_[0] = static_cast<std::uint8_t>(drive);
-    editors::setText(directory_, "TARNWELL");
-    editors::setText(message_, "");
+    screen::setText(directory_, "TARNWELL");
+    screen::setText(message_, "");
     if (firstVisit_) announceHostFolder();
     firstVisit_ = false;
     const auto upper = pictures.at(screen::PictureBlock::kUpper);
@@ -163,14 +163,14 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
         const int c = block.next;
         block.current = c;
         service_.VIDEOIO(block);
-        editors::setText(message_, "");
+        screen::setText(message_, "");
         checkField(c);
         const int key = block.field(c).endingKey;
         if (key == dos::kF3) {
             const std::string failed = install(paths);
             if (failed.empty()) break;
             // The installation is not done: the screen says what failed and stays.
-            editors::setText(message_, failed);
+            screen::setText(message_, failed);
             service_.beep();
             block.next = c;
             continue;

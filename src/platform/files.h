@@ -24,6 +24,13 @@ constexpr int kReadFault = 30;
 constexpr int kFileExists = 80;
 }  // namespace dos_error
 
+// A file's DOS path in a directory: "C:\TOLVANE" and "CITYZONE.DB" give "C:\TOLVANE\CITYZONE.DB".
+inline std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '\\') path += '\\';
+    return path + std::string(name);
+}
+
 // The operations a test can make fail.
 enum class FileOperation { kOpen, kRead, kCreate, kWrite, kFlush, kRename, kMakeDirectory };
 

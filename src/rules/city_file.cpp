@@ -20,6 +20,17 @@ void CityTable::setCity(int n, const calendar::CityRecord& record) {
     std::copy(record.bytes.begin(), record.bytes.end(), bytes.begin() + recordAt(n));
 }
 
+int CityTable::findByInitial(std::uint8_t letter, int from) const {
+    auto initial = [this](int n) { return city(n).bytes[calendar::CityRecord::kNameAt]; };
+    int start = 1;
+    if (from >= 1 && from <= kCities) start = initial(from) == letter ? from + 1 : from;
+    for (int n = start; n <= kCities; ++n)
+        if (initial(n) == letter) return n;
+    for (int n = 1; n < start && n <= kCities; ++n)
+        if (initial(n) == letter) return n;
+    return 0;
+}
+
 CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table) {
     const platform::ReadResult read = files.read(path, kCityFileSize);
     if (read.error == platform::dos_error::kFileNotFound ||

@@ -29,6 +29,10 @@ struct CityTable {
     // City n, 1-250, as a record (copied out and back in: the records are not aligned).
     calendar::CityRecord city(int n) const;
     void setCity(int n, const calendar::CityRecord& record);
+    // The first city from city `from` on (from the one after it when its name already begins
+    // with the letter), cyclically, whose name begins with the letter; 0 for none. The screens'
+    // letter keys step through the cities of one initial this way.
+    int findByInitial(std::uint8_t letter, int from) const;
 };
 static_assert(sizeof(CityTable) == 11'042);
 

@@ -63,7 +63,7 @@ int Program::checkCompanionFiles(std::string& message) {
     paths_.setPath(5, "");
     for (int k : {1, 2, 3, 4, 6}) {
         paths_.setPath(k,
-                       editors::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+                       platform::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
         const int error = platform_.files.probe(paths_.path(k));
         if (error != 0) {
             const auto slot = paths_.slot(k);

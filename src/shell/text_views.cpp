@@ -90,7 +90,7 @@ std::string changesLine(const std::string& name, const calendar::CityRecord& rec
 
 std::string folderFile(platform::Files& files, std::string_view name) {
     const char drive = files.currentDrive();
-    return editors::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
+    return platform::joinPath(std::string(1, drive) + ":\\" + files.currentDirectory(drive), name);
 }
 
 std::string localChangesLine(const rules::RulesRecord& record, int year) {
@@ -151,8 +151,8 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
                    const platform::DateTime& home) {
     TextView view;
-    // The world clock screen itself, on the headless platform over the real files: the same
-    // numbers as on the screen by construction. It paints, then finds no key and stops.
+    // The world clock's own working-out, over the real files and a clock at the given moment:
+    // the same numbers as on the screen by construction.
     platform::Headless host(drives, folder);
     host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
     host.clock.setDaylight(home.daylight);
@@ -160,18 +160,11 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     paths.setPath(6, folderFile(host.files, "cityzone.db"));
     screen::ScreenService service(host.platform);
     clocks::TlvWorld world(service);
-    try {
-        world.TLVWORLD(paths);
-    } catch (const platform::TerminalGone&) {
-    }
+    const auto slots = world.openedSlots(paths);
     if (cityFileMissing(world.lastRead(), "--world", folder, view)) return view;
     view.warnings = cityFileWarning(world.lastRead());
-    for (int slot = 1; slot <= clocks::TlvWorld::kSlots; ++slot) {
-        const int row = 3 * ((slot - 1) / 3) + 3, column = 2 + 27 * ((slot - 1) % 3);
-        const std::string name = host.display.text(row, column, column + 20);
-        const std::string line = host.display.text(row + 1, column, column + 23);
-        view.out += trimmed(platform::cp437::toUtf8(name + " " + line)) + "\n";
-    }
+    for (const auto& slot : slots)
+        view.out += trimmed(platform::cp437::toUtf8(slot.name + " " + slot.line)) + "\n";
     return view;
 }
 
