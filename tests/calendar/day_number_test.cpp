@@ -85,7 +85,25 @@ TEST(DayNumber, OutOfRangeInputStaysInsideTheRecords) {
         EXPECT_GE(d.date.month, 1);
         EXPECT_LE(d.date.month, 12);
     }
-    EXPECT_NO_FATAL_FAILURE(dayNumberOf(1992, -30000, 40, 30000, 0, 0, 0));
+}
+
+// Months outside 1-12 move into other years, and days and hours beyond their ranges add on, so a
+// wild date gives a definite day number (never an overflow).
+TEST(DayNumber, OutOfRangeFieldsCarry) {
+    struct Case {
+        DayNumber wild, same;
+    };
+    const Case cases[] = {
+        {dayNumberOf(1992, 14, 1), dayNumberOf(1993, 2, 1)},
+        {dayNumberOf(1992, 0, 31), dayNumberOf(1991, 12, 31)},
+        {dayNumberOf(1992, 3, 0), dayNumberOf(1992, 2, 29)},
+        {dayNumberOf(1992, 1, 1, 49), dayNumberOf(1992, 1, 3, 1)},
+        // -30000 months from 1992 (year number 92) is December of year number 92 - 2501; 30000
+        // hours are 1250 days.
+        {dayNumberOf(1992, -30000, 40, 30000, 0, 0, 0),
+         dayNumberOf(-2409, 12, 0) + (40 + 1250) * kOneDay},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.wild, c.same);
 }
 
 }  // namespace
