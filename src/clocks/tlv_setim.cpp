@@ -61,7 +61,7 @@ screen::ScreenImage calibrationMap() {
     map.text(15, 17, "You may enter either 24-hour times (i.e. 1:00 PM", kText);
     map.text(16, 17, "is 13:00) or enter the hour and press [F5] to", kText);
     map.text(17, 17, "change it to PM (04:15 PM becomes 16:15).", kText);
-    for (int row = 19; row <= 19; ++row) map.fill(row, 13, 67, ' ', 0x07);
+    map.fill(19, 13, 67, ' ', 0x07);
     map.singleFrame(20, 13, 24, 67, kFrame);
     map.text(21, 15, "*- Suggestion: Dial your Time-of-Day number for your", kNote);
     map.text(22, 18, "local phone company. Enter the value of the next", kNote);

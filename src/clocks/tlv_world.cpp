@@ -17,21 +17,23 @@ using calendar::DayNumber;
 
 constexpr int kFields = 45;
 constexpr int kHomeHour = 4, kHomeMinute = 5, kHomeHalf = 6, kHomeDate = 7;
-constexpr int kNone = 99;
+// Slots count from 1 and fields from 1: 0 is none.
+constexpr int kNoSlot = 0, kNoField = 0;
 
-// Which slot's name each field is (99: none), and each slot's name and time-line fields.
+// Which slot's name each field is (kNoSlot for the others), and each slot's name and time-line
+// fields (the home slot's time is four fields of its own, not one line).
 constexpr std::array<int, kFields + 1> kFieldToSlot = [] {
     std::array<int, kFields + 1> table{};
-    table.fill(kNone);
+    table.fill(kNoSlot);
     table[1] = 1, table[2] = 2, table[3] = 3;
     for (int g = 1; g <= 6; ++g)
         for (int i = 0; i < 3; ++i) table[static_cast<std::size_t>(6 * g + 4 + i)] = 3 * g + 1 + i;
     return table;
 }();
 constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToName = {
-    0, 1, 2, 3, 10, 11, 12, 16, 17, 18, 22, 23, 24, 28, 29, 30, 34, 35, 36, 40, 41, 42};
+    kNoField, 1, 2, 3, 10, 11, 12, 16, 17, 18, 22, 23, 24, 28, 29, 30, 34, 35, 36, 40, 41, 42};
 constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToLine = {
-    0, kNone, 8, 9, 13, 14, 15, 19, 20, 21, 25, 26, 27, 31, 32, 33, 37, 38, 39, 43, 44, 45};
+    kNoField, kNoField, 8, 9, 13, 14, 15, 19, 20, 21, 25, 26, 27, 31, 32, 33, 37, 38, 39, 43, 44, 45};
 
 // Steps as day fractions.
 constexpr DayNumber kMinute = 694, kQuarter = 10'417, kHour = 41'667, kHalfDay = 500'000,
@@ -335,7 +337,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
             block.next = c;
             continue;
         }
-        if (kFieldToSlot[static_cast<std::size_t>(c)] != kNone) {
+        if (kFieldToSlot[static_cast<std::size_t>(c)] != kNoSlot) {
             chooseCity(block, kFieldToSlot[static_cast<std::size_t>(c)], key, selection);
         } else if (stepHome(c, key, selection, changed)) {
             recompute(block);

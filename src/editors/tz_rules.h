@@ -36,9 +36,7 @@ class TzRules {
     std::array<std::uint8_t, 80> help_{};
 };
 
-// The name of a file in a directory, joined with one backslash.
-
-// The help text of both rule screens, and what they show when a save failed.
+// The help text of both rule screens (a failed save shows its own message for one step).
 constexpr std::string_view kRulesHelp =
     "Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving  ";
 

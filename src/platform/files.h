@@ -21,6 +21,7 @@ constexpr int kAccessDenied = 5;
 constexpr int kInvalidDrive = 15;
 constexpr int kWriteFault = 29;
 constexpr int kReadFault = 30;
+constexpr int kNoMoreFiles = 18;  // find first: no file by that name
 constexpr int kFileExists = 80;
 }  // namespace dos_error
 

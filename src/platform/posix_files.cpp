@@ -501,9 +501,9 @@ FileInfo PosixFiles::findFile(std::string_view dosPath) {
     struct stat info {};
     if (::stat(path.real.c_str(), &info) != 0) {
         const int error = dosErrorOf(errno, path.real);
-        return {error == dos_error::kFileNotFound ? 18 : error, 0};  // 18: no more files
+        return {error == dos_error::kFileNotFound ? dos_error::kNoMoreFiles : error, 0};
     }
-    if (!S_ISREG(info.st_mode)) return {18, 0};
+    if (!S_ISREG(info.st_mode)) return {dos_error::kNoMoreFiles, 0};
     return {dos_error::kNone,
             static_cast<std::uint32_t>(std::min<off_t>(info.st_size, 0xFFFFFFFF))};
 }
