@@ -39,6 +39,12 @@ for line in open(os.path.join(data, "cityzone.zones")):
     cities[name] = zone
     zones_of_cities.append(zone)
 kept = {signature(z) for z in set(zones_of_cities)}
+# A city whose zone changed its rule this year keeps the rule from now on (the build's report
+# says from when): before that moment its record cannot be its zone's clock.
+since = {}
+for line in open(os.path.join(build, "share", "cityzone.report")):
+    m = re.match(r"^ *\d+ (.{20}) +[+-]\d+\.\d\d (?:DST|   ) \S+ from (\d+)$", line)
+    if m: since[m.group(1).strip()] = dt.datetime.fromtimestamp(int(m.group(2)), dt.timezone.utc)
 zones = [l.split("\t")[2].strip() for l in open(os.path.join(zoneinfo, "zone1970.tab"))
          if not l.startswith("#") and l.strip()]
 
@@ -63,10 +69,15 @@ def check(index_zone):
                                env=env, capture_output=True, text=True)
         if world.returncode != 0:
             return "%s: --world --at %s: %s" % (zone, at, world.stderr.strip())
-        for line in world.stdout.splitlines():
+        for number, line in enumerate(world.stdout.splitlines()):
             m = re.match(r"^(.*?)\s*☼?\s+(\d\d):(\d\d) (AM|PM) \w{3} (\w{3}) +(\d+)", line)
             if not m: return "%s: a line --world printed: %r" % (zone, line)
             name = m.group(1).replace("☼", "").strip()
+            # Every slot's time comes from the home city's rule (the first line): before that
+            # rule starts, none can be checked; a slot's own rule likewise.
+            if moment < since.get(name, start):
+                if number == 0: break
+                continue
             if name not in cities: continue  # a city whose name is cut in its field
             local = (moment + dt.timedelta(seconds=30)).astimezone(ZoneInfo(cities[name]))
             shown = "%s:%s %s %s %d" % (m.group(2), m.group(3), m.group(4), m.group(5), int(m.group(6)))
