@@ -14,28 +14,13 @@
 #include <string_view>
 
 #include "cityzone/city_file_build.h"
+#include "platform/system.h"
+#include "platform/user_zone.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The year the build counts as now when the tz database does not name its version.
 constexpr int kFallbackYear = 2026;
-
-std::string localZone() {
-    if (const char* tz = std::getenv("TZ"); tz && *tz) return tz[0] == ':' ? tz + 1 : tz;
-    std::error_code error;
-    const fs::path target = fs::read_symlink("/etc/localtime", error);
-    if (!error) {
-        const std::string s = target.string();
-        const auto at = s.find("zoneinfo/");
-        if (at != std::string::npos) return s.substr(at + 9);
-    }
-    std::ifstream in("/etc/timezone");
-    std::string zone;
-    std::getline(in, zone);
-    return zone;
-}
 
 bool writeFile(const char* path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -49,14 +34,14 @@ bool writeFile(const char* path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     // --home ZONE fixes the home city (slot 1) to the city of that zone; without it the home is
-    // the zone of the machine that builds the file (TZ, else /etc/localtime).
+    // the zone of the machine that builds the file (TZ, else /etc/localtime, else /etc/timezone).
     std::string home;
     if (argc >= 3 && std::string_view(argv[1]) == "--home") {
         home = argv[2];
         argc -= 2;
         argv += 2;
     } else {
-        home = localZone();
+        home = platform::userZone(platform::SystemEnvironment());
     }
     if (argc != 5 && argc != 6) {
         std::fprintf(stderr,

@@ -21,6 +21,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/descriptor.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 namespace {
@@ -48,25 +50,6 @@ int dosErrorOf(int error, const fs::path& path) {
         default:
             return dos_error::kWriteFault;
     }
-}
-
-// Closes a descriptor on every way out.
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 // Opens a regular file for reading. Anything else (a FIFO, a device, a directory) is refused

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/descriptor.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -336,13 +337,9 @@ void TerminalDisplay::awaitForeground() {
 
 void TerminalDisplay::send(const std::string& bytes) {
     awaitForeground();
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) throw TerminalGone();
-        done += static_cast<std::size_t>(n);
-    }
+    if (!writeAll(STDOUT_FILENO,
+                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
+        throw TerminalGone();
 }
 
 void TerminalDisplay::restore() {

@@ -12,16 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/home_folder.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/text_encoding.h"
+#include "platform/user_zone.h"
 #include "screen/fatal.h"
 #include "shell/home_city.h"
+#include "shell/home_folder.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
-#include "shell/update_cities.h"
 #include "shell/text_views.h"
+#include "shell/update_cities.h"
 #include "shell/usage.h"
 
 namespace {
@@ -118,7 +119,7 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
 std::optional<std::filesystem::path> homeFolder(const std::string& given) {
     platform::SystemEnvironment environment;
     if (!given.empty()) return given;
-    auto folder = platform::defaultHomeFolder(environment);
+    auto folder = shell::defaultHomeFolder(environment);
     if (!folder)
         std::fputs("tlv: --home: no folder given, and neither XDG_DATA_HOME nor HOME is set\n",
                    stderr);
@@ -160,7 +161,7 @@ struct Installed {
 Installed installed() {
     std::error_code error;
     Installed found{std::filesystem::read_symlink("/proc/self/exe", error), std::nullopt};
-    if (!error) found.data = platform::dataFolderOf(found.program);
+    if (!error) found.data = shell::dataFolderOf(found.program);
     return found;
 }
 
@@ -184,15 +185,13 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
         return kNoHomeFolder;
     }
     const std::string zone = platform::userZone(environment);
-    const auto chooseHomeCity = [&](const std::vector<char>& bytes) {
-        rules::CityTable cities;
-        std::copy_n(bytes.begin(), std::min(bytes.size(), cities.bytes.size()), cities.bytes.begin());
+    const auto chooseHomeCity = [&](const rules::CityTable& cities) {
         const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone, kZoneinfo,
                                                std::time(nullptr));
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
         return choice.city;
     };
-    const auto made = platform::prepareHomeFolder(*folder, *data, program, chooseHomeCity);
+    const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity);
     if (!made.error.empty()) {
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
         return kNoHomeFolder;
@@ -326,7 +325,7 @@ int main(int argc, char** argv) {
         // runs: most often a user who has just installed the package and typed tlv.
         if (status != 0 && !home) {
             platform::SystemEnvironment environment;
-            const auto own = platform::defaultHomeFolder(environment);
+            const auto own = shell::defaultHomeFolder(environment);
             std::fprintf(stderr, "tlv: tlv --home starts it in your own folder%s%s\n",
                          own ? ", " : "", own ? own->c_str() : "");
         }

@@ -17,13 +17,9 @@
 #include "screen/control_block.h"
 #include "screen/screen_image.h"
 #include "screen/service.h"
+#include "shell/companion_files.h"
 
 namespace shell {
-
-// The companion files that must stand in the home directory; entry k belongs to path slot k,
-// slot 5 is reserved.
-constexpr std::array<std::string_view, 6> kCompanionFiles = {
-    "zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "", "cityzone.db"};
 
 constexpr std::string_view kMustRunFromHome =
     "You MUST run this program from the Directory Where it is INSTALLED";

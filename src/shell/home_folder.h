@@ -9,20 +9,16 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "rules/city_file.h"
 
-namespace platform {
+namespace shell {
 
 // $XDG_DATA_HOME/tolvane, else ~/.local/share/tolvane; nothing when neither is known.
-std::optional<std::filesystem::path> defaultHomeFolder(const Environment& environment);
+std::optional<std::filesystem::path> defaultHomeFolder(const platform::Environment& environment);
 
 // The installed data (share/tolvane) that belongs to the program at this path: beside its
 // bin folder when installed, or in the build tree it was built in.
 std::optional<std::filesystem::path> dataFolderOf(const std::filesystem::path& program);
-
-// The user's tz zone ("Asia/Tokyo"): TZ, else the zone /etc/localtime links to; empty when
-// neither says.
-std::string userZone(const Environment& environment,
-                     const std::filesystem::path& localtime = "/etc/localtime");
 
 struct HomeFolderMade {
     std::string error;  // empty when the folder is ready
@@ -33,9 +29,9 @@ struct HomeFolderMade {
     std::vector<std::string> damaged;
 };
 
-// Picks the home city for a city file about to be made (its bytes as installed): a city
+// Picks the home city for a city file about to be made (the cities as installed): a city
 // number, or 0 to keep the shipped one.
-using HomeCityChooser = std::function<int(const std::vector<char>& cityFile)>;
+using HomeCityChooser = std::function<int(const rules::CityTable& cities)>;
 
 // Makes what the folder lacks, and never writes over what it has (but for the stand-ins that
 // earlier versions put there for ZONE-FIX and PREVIEW.BAT, replaced by the real ones): the
@@ -46,4 +42,4 @@ HomeFolderMade prepareHomeFolder(const std::filesystem::path& folder,
                                  const std::filesystem::path& program,
                                  const HomeCityChooser& chooseHomeCity);
 
-}  // namespace platform
+}  // namespace shell
