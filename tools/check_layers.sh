@@ -7,8 +7,8 @@ set -euo pipefail
 ROOT=${1:-$(dirname "$0")/..}
 LAYERS=(
     "platform"
-    "calendar screen"
-    "rules"
+    "calendar"
+    "rules screen"
     "dos editors"
     "clocks install"
     "shell"

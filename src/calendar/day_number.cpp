@@ -4,13 +4,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "calendar/names.h"
+
 namespace calendar {
-namespace {
-
-constexpr std::string_view kWeekdayNames =
-    "Saturday Sunday   Monday   Tuesday  WednesdayThursday Friday   ";
-
-}  // namespace
 
 int LOTUSDTE(const DateRecord& date, const TimeRecord& time, DayNumber& dayNumber) {
     dayNumber = dayNumberFrom(date, time);
@@ -20,10 +16,8 @@ int LOTUSDTE(const DateRecord& date, const TimeRecord& time, DayNumber& dayNumbe
 int GREGDATE(DateRecord& date, TimeRecord& time, DateText& text, DayNumber dayNumber) {
     splitDayNumber(dayNumber, date, time);
     char buffer[40];
-    std::snprintf(
-        buffer, sizeof buffer, "%02d/%02d/%04d  %.9s", date.month % 100, date.day % 100,
-        date.year % 10000,
-        kWeekdayNames.substr(static_cast<std::size_t>(weekdayOf(dayNumber)) * 9, 9).data());
+    std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d  %.9s", date.month % 100, date.day % 100,
+                  date.year % 10000, calendarWeekdayName(weekdayOf(dayNumber)).data());
     text.fill(' ');
     std::memcpy(text.data(), buffer, std::min(std::strlen(buffer), text.size()));
     return 0;

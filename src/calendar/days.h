@@ -11,6 +11,7 @@ namespace calendar {
 using DayNumber = int64_t;  // millionths of a day
 constexpr DayNumber kOneDay = 1'000'000;
 constexpr DayNumber kOneHour = 41'667;  // 0.041667
+constexpr DayNumber kOneMinute = 694;   // 0.000694
 // Added before showing a moment to the minute: six decimals put 02:00 a few hundredths of a
 // second before it, and the nearest minute is what is meant.
 constexpr DayNumber kHalfMinute = kOneDay / (2 * 24 * 60);
@@ -39,6 +40,28 @@ DayNumber dayNumberFrom(const DateRecord& date, const TimeRecord& time);
 
 // A day number back to its date and its time of day (by successive truncation).
 void splitDayNumber(DayNumber dayNumber, DateRecord& date, TimeRecord& time);
+
+// A weekday is counted three ways, each at its own boundary, and converted only here:
+// - the calendar (weekdayOf): 0 Saturday, 1 Sunday ... 6 Friday, as day 0 was a Saturday;
+// - a rule's words (the rules file, the rule screens): 1 Sunday ... 7 Saturday;
+// - the clock (DOS's get-date, tm_wday, POSIX TZ rules): 0 Sunday ... 6 Saturday.
+constexpr int kCalendarSaturday = 0, kCalendarSunday = 1;
+constexpr int kRuleSunday = 1, kRuleSaturday = 7;
+constexpr int kClockSunday = 0, kClockSaturday = 6;
+
+// The calendar's count of a rule word's weekday (Saturday, 7, is the calendar's 0; any word,
+// even one out of range, gives one of the seven).
+constexpr int calendarWeekdayOfRule(int ruleWeekday) {
+    return ((ruleWeekday % 7) + 7) % 7;
+}
+// The clock's count of the calendar's weekday.
+constexpr int clockWeekdayOf(int calendarWeekday) {
+    return (calendarWeekday - kCalendarSunday + 7) % 7;
+}
+static_assert(calendarWeekdayOfRule(kRuleSaturday) == kCalendarSaturday);
+static_assert(calendarWeekdayOfRule(kRuleSunday) == kCalendarSunday);
+static_assert(clockWeekdayOf(kCalendarSaturday) == kClockSaturday);
+static_assert(clockWeekdayOf(kCalendarSunday) == kClockSunday);
 
 // The weekday of a day number, counted as the calendar counts it: 0 Saturday, 1 Sunday ...
 // 6 Friday.

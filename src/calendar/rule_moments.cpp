@@ -27,7 +27,7 @@ DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute
     if (ordinal >= 5) start = {static_cast<int16_t>(year), static_cast<int16_t>(month + 1), 1};
     DayNumber d = dayNumberFrom(start, {});
     // Back to the wanted weekday: at least one step, at most seven, whatever the rule holds.
-    const int wanted = ((weekday % 7) + 7) % 7;
+    const int wanted = calendarWeekdayOfRule(weekday);
     for (int step = 0; step < 7; ++step) {
         d -= kOneDay;
         if (weekdayOf(d) == wanted) break;

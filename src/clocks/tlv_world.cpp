@@ -5,9 +5,12 @@
 #include <string_view>
 
 #include "calendar/daylight_saving.h"
+#include "calendar/names.h"
 #include "editors/uconly.h"
 #include "platform/dos_keys.h"
 #include "screen/bind_field.h"
+#include "screen/save_or_stay.h"
+#include "screen/step_direction.h"
 #include "screen/text_item.h"
 
 namespace clocks {
@@ -36,12 +39,8 @@ constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToLine = {
     kNoField, kNoField, 8, 9, 13, 14, 15, 19, 20, 21, 25, 26, 27, 31, 32, 33, 37, 38, 39, 43, 44, 45};
 
 // Steps as day fractions.
-constexpr DayNumber kMinute = 694, kQuarter = 10'417, kHour = 41'667, kHalfDay = 500'000,
-                    kDay = calendar::kOneDay;
-
-constexpr std::array<std::string_view, 7> kDays = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr DayNumber kMinute = calendar::kOneMinute, kQuarter = 10'417, kHour = calendar::kOneHour,
+                    kHalfDay = calendar::kOneDay / 2, kDay = calendar::kOneDay;
 
 constexpr std::uint8_t kSun = 0x0F;
 constexpr std::uint8_t kLine = 0x1B, kText = 0x1F, kTitle = 0x1E, kGmt = 0x13;
@@ -204,8 +203,11 @@ void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
     twoDigits(&line[0], dial);
     twoDigits(&line[3], local.time.minutes);
     put(&line[6], hour > 11 ? "PM" : "AM");
-    put(&line[9], kDays[static_cast<std::size_t>(calendar::weekdayOf(times_[k]))]);
-    put(&line[13], kMonths[static_cast<std::size_t>(std::clamp<int>(local.date.month, 1, 12) - 1)]);
+    put(&line[9], calendar::calendarWeekdayName(calendar::weekdayOf(times_[k]))
+                      .substr(0, calendar::kShortNameWidth));
+    put(&line[13], calendar::kMonthNames[static_cast<std::size_t>(
+                                             std::clamp<int>(local.date.month, 1, 12) - 1)]
+                       .substr(0, calendar::kShortNameWidth));
     twoDigits(&line[17], local.date.day);
     putOffset(&line[20], city.offset());
 }
@@ -213,9 +215,10 @@ void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
 void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection) {
     const int before = cities_.table.slot(slot);
     int city = before;
-    if (key == dos::kPageUp || selection == '-') {
+    const int direction = screen::stepDirection(key, selection);
+    if (direction < 0) {
         city = city - 1 < 1 ? rules::kCities : city - 1;
-    } else if (key == dos::kPageDown || selection == '+' || selection == ' ') {
+    } else if (direction > 0 || selection == ' ') {
         city = city + 1 > rules::kCities ? 1 : city + 1;
     } else if (selection != 0) {
         std::array<std::uint8_t, 1> letter{selection};
@@ -348,10 +351,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
             const int error = cities_.save(service_.platform().files, paths.path(6));
-            if (error == 0) break;
-            screen::setText(help_, rules::citySaveFailure(error));
-            service_.beep();
-            block.next = c;
+            if (screen::saveOrStay(service_, block, help_, rules::citySaveFailure(error))) break;
             continue;
         }
         if (key == dos::kEscape) break;

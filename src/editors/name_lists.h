@@ -5,13 +5,15 @@
 #include <array>
 #include <string_view>
 
+#include "calendar/names.h"
+
 namespace editors {
 
-constexpr std::array<std::string_view, 7> kWeekdayNames = {
-    "Sunday   ", "Monday   ", "Tuesday  ", "Wednesday", "Thursday ", "Friday   ", "Saturday "};
-constexpr std::array<std::string_view, 12> kMonthNames = {
-    "January  ", "February ", "March    ", "April    ", "May      ", "June     ",
-    "July     ", "August   ", "September", "October  ", "November ", "December "};
+// A rule's weekday word v (1 Sunday) names kWeekdayNames[v - 1], its month word m
+// kMonthNames[m - 1].
+using calendar::kMonthNames;
+using calendar::kWeekdayNames;
+static_assert(calendar::kRuleSunday == 1);
 constexpr std::array<std::string_view, 5> kOrdinalNames = {"First ", "Second", "Third ", "Fourth",
                                                            "Last  "};
 

@@ -9,6 +9,8 @@
 #include "platform/dos_keys.h"
 #include "screen/bind_field.h"
 #include "screen/numeric.h"
+#include "screen/save_or_stay.h"
+#include "screen/step_direction.h"
 #include "screen/text_item.h"
 
 namespace editors {
@@ -17,12 +19,6 @@ namespace {
 constexpr int kName = 1, kObserve = 2, kOffset = 3, kFirstRuleField = 4;
 constexpr std::uint8_t kControlE = 5;
 constexpr std::int16_t kHighestOffset = 1300;  // +13.00
-
-int stepDelta(int key, std::uint8_t selection) {
-    if (key == dos::kPageUp || selection == '-') return -1;
-    if (key == dos::kPageDown || selection == '+') return +1;
-    return 0;
-}
 
 }  // namespace
 
@@ -60,7 +56,7 @@ void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t sel
         return;
     }
     bindName(block, false);
-    current_ += stepDelta(key, selection);
+    current_ += screen::stepDirection(key, selection);
     if (selection != 0) {
         std::array<std::uint8_t, 1> letter{selection};
         UCONLY(letter, 1);
@@ -109,7 +105,7 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         const auto& field = block.field(c);
         const int key = field.endingKey;
         const std::uint8_t selection = field.selection;
-        const int delta = stepDelta(key, selection);
+        const int delta = screen::stepDirection(key, selection);
         if (c == kName) {
             chooseCity(block, key, selection);
         } else if (c == kObserve) {
@@ -134,10 +130,7 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         if (delta != 0) block.next = block.current;
         if (key == dos::kF7) {
             const int error = cities_.save(service_.platform().files, path);
-            if (error == 0) break;
-            screen::setText(help_, rules::citySaveFailure(error));
-            service_.beep();
-            block.next = c;
+            if (screen::saveOrStay(service_, block, help_, rules::citySaveFailure(error))) break;
             continue;
         }
         if (key == dos::kEscape) break;

@@ -2,6 +2,8 @@
 
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
+#include "screen/save_or_stay.h"
+#include "screen/step_direction.h"
 #include "screen/text_item.h"
 
 namespace editors {
@@ -54,9 +56,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
                         kRulesHelp);  // a message shown for one step gives way to the help again
         const auto& field = block.field(c);
         const int key = field.endingKey;
-        const int delta = (key == dos::kPageUp || field.selection == '-')     ? -1
-                          : (key == dos::kPageDown || field.selection == '+') ? +1
-                                                                              : 0;
+        const int delta = screen::stepDirection(key, field.selection);
         if (delta != 0) {
             RuleWords w = words();
             fields_.step(c - 1, delta, w);
@@ -64,11 +64,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
             block.next = c;
         }
         if (key == dos::kF7) {
-            if (save()) break;
-            // Nothing is lost: the screen stays, says so and lets the user try again or leave.
-            screen::setText(help_, kSaveFailed);
-            service_.beep();
-            block.next = c;
+            if (screen::saveOrStay(service_, block, help_, save() ? "" : kSaveFailed)) break;
             continue;
         }
         if (key == dos::kEscape) break;

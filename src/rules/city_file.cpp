@@ -78,6 +78,7 @@ std::string_view cityFileNotice(CityFileRead read) {
 }
 
 std::string_view citySaveFailure(int error) {
+    if (error == 0) return {};
     if (error == CityFileCopy::kNotRead)
         return " Not saved: the city file could not be read. Leave with [Esc], then try again";
     return " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";

@@ -70,7 +70,7 @@ class CityFileCopy {
 
 // The help-line message for a read that did not give the whole file; empty for a whole one.
 std::string_view cityFileNotice(CityFileRead read);
-// The help-line message for a save that failed.
+// The help-line message for a save that failed; empty for one that did not (error 0).
 std::string_view citySaveFailure(int error);
 
 }  // namespace rules

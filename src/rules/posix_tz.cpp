@@ -63,7 +63,7 @@ std::optional<ChangeRule> parseRule(const std::string& s, std::size_t& at, std::
     ChangeRule rule{};
     if (std::sscanf(s.c_str() + at, "M%d.%d.%d", &rule.month, &rule.week, &rule.weekday) != 3)
         return std::nullopt;
-    rule.weekday += 1;
+    rule.weekday += calendar::kRuleSunday;  // POSIX counts as the clock does, from 0 Sunday
     while (at < s.size() && s[at] != '/' && s[at] != ',') ++at;
     int minutes = 120;
     if (at < s.size() && s[at] == '/') {

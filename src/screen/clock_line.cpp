@@ -1,5 +1,7 @@
 #include "screen/clock_line.h"
 
+#include "calendar/names.h"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -7,19 +9,14 @@
 namespace screen {
 namespace {
 
-constexpr std::string_view kDayNames =
-    "Sunday   Monday   Tuesday  WednesdayThursday Friday   Saturday ";
-constexpr std::string_view kMonthNames =
-    "January  February March    April    May      June     July     August   SeptemberOctober  "
-    "November December ";
-
+// The clock's weekday counts as the names do, from Sunday.
 std::string_view dayOf(const platform::DateTime& t) {
-    return kDayNames.substr(static_cast<std::size_t>((t.weekday % 7 + 7) % 7) * 9, 9);
+    return calendar::kWeekdayNames[static_cast<std::size_t>((t.weekday % 7 + 7) % 7)];
 }
 
 std::string_view monthOf(const platform::DateTime& t) {
     const int m = (t.month >= 1 && t.month <= 12) ? t.month : 1;
-    return kMonthNames.substr(static_cast<std::size_t>(m - 1) * 9, 9);
+    return calendar::kMonthNames[static_cast<std::size_t>(m - 1)];
 }
 
 std::string two(int v) {

@@ -19,6 +19,6 @@ plant() {  # plant <file in src> <include line> <what the check must say>
 }
 plant platform/cp437.cpp '#include "shell/program.h"' \
     "src/platform/cp437.cpp:$(($(wc -l <"$SOURCE/src/platform/cp437.cpp") + 1)): platform (layer 0) includes shell (layer 5)"
-plant screen/service.cpp '  #  include "calendar/days.h"' "screen (layer 1) includes calendar (layer 1)"
+plant screen/service.cpp '  #  include "rules/city_file.h"' "screen (layer 2) includes rules (layer 2)"
 plant rules/posix_tz.cpp '#include "nowhere/thing.h"' "rules (layer 2) includes nowhere (layer none)"
 echo "layers check: ok"
