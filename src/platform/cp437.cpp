@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+#include "platform/utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -69,37 +71,10 @@ std::optional<std::uint8_t> fromUnicode(char32_t c) {
     return it->second;
 }
 
-char32_t nextUtf8(std::string_view text, std::size_t& at) {
-    const auto b = static_cast<unsigned char>(text[at++]);
-    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    if (extra == 0 || at + static_cast<std::size_t>(extra) > text.size()) return b;
-    char32_t c = b & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string toUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char b : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(b)));
+    for (char b : bytes) utf8::append(out, toUnicode(static_cast<std::uint8_t>(b)));
     return out;
 }
 

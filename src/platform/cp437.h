@@ -18,10 +18,4 @@ std::optional<std::uint8_t> fromUnicode(char32_t c);
 // UTF-8 text of a string of code page 437 bytes.
 std::string toUtf8(std::string_view bytes);
 
-void appendUtf8(std::string& out, char32_t c);
-
-// The character of UTF-8 text that starts at `at`, which moves past it (a byte that starts no
-// character stands for itself).
-char32_t nextUtf8(std::string_view text, std::size_t& at);
-
 }  // namespace platform::cp437

@@ -1,6 +1,7 @@
 #include "platform/drive_map.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 #include <cctype>
 #include <system_error>
@@ -45,7 +46,7 @@ std::string hostSpelling(const std::string& dosName) {
         if (b < 0x80)
             out += c;
         else
-            cp437::appendUtf8(out, cp437::toUnicode(b));
+            utf8::append(out, cp437::toUnicode(b));
     }
     return out;
 }
@@ -55,23 +56,16 @@ std::string hostSpelling(const std::string& dosName) {
 std::string dosSpelling(const std::string& hostName) {
     std::string out;
     for (std::size_t i = 0; i < hostName.size();) {
-        const auto lead = static_cast<unsigned char>(hostName[i]);
-        if (lead < 0x80) {
-            out += hostName[i++];
+        const utf8::Sequence sequence = utf8::decode(std::string_view(hostName).substr(i));
+        if (sequence.status != utf8::Sequence::Status::kCharacter) return hostName;
+        i += sequence.length;
+        if (sequence.character < 0x80) {
+            out += static_cast<char>(sequence.character);
             continue;
         }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > hostName.size()) return hostName;
-        char32_t c = lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(hostName[i + k]);
-            if ((next & 0xC0) != 0x80) return hostName;
-            c = (c << 6) | (next & 0x3F);
-        }
-        const auto byte = cp437::fromUnicode(c);
+        const auto byte = cp437::fromUnicode(sequence.character);
         if (!byte || *byte < 0x80) return hostName;
         out += static_cast<char>(*byte);
-        i += length;
     }
     return out;
 }

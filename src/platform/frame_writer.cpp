@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -27,8 +28,8 @@ TerminalStrings xtermStrings() {
 std::array<std::string, 256> TerminalStrings::utf8Glyphs() {
     std::array<std::string, 256> glyphs;
     for (int b = 0; b < 256; ++b)
-        cp437::appendUtf8(glyphs[static_cast<std::size_t>(b)],
-                          cp437::toUnicode(static_cast<std::uint8_t>(b)));
+        utf8::append(glyphs[static_cast<std::size_t>(b)],
+                     cp437::toUnicode(static_cast<std::uint8_t>(b)));
     return glyphs;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -396,28 +397,20 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
 }
 
 KeyDecoder::Step KeyDecoder::decodeUtf8(bool final) {
-    const auto lead = static_cast<std::uint8_t>(held_[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1) {  // a stray continuation byte
-        held_.erase(0, 1);
-        return Step::kDone;
-    }
-    if (held_.size() < length) {
-        if (!final) return Step::kNeedMore;
-        held_.clear();
-        return Step::kDone;
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto cont = static_cast<std::uint8_t>(held_[i]);
-        if ((cont & 0xC0) != 0x80) {  // malformed: drop the lead byte and go on
-            held_.erase(0, 1);
+    const utf8::Sequence sequence = utf8::decode(held_);
+    switch (sequence.status) {
+        case utf8::Sequence::Status::kIncomplete:
+            if (!final) return Step::kNeedMore;
+            held_.clear();  // the rest never came
             return Step::kDone;
-        }
-        c = (c << 6) | (cont & 0x3F);
+        case utf8::Sequence::Status::kMalformed:  // drop the byte and go on
+            held_.erase(0, sequence.length);
+            return Step::kDone;
+        case utf8::Sequence::Status::kCharacter:
+            held_.erase(0, sequence.length);
+            if (const auto b = cp437::fromUnicode(sequence.character)) emit(DosKey::character(*b));
+            return Step::kDone;
     }
-    held_.erase(0, length);
-    if (const auto b = cp437::fromUnicode(c)) emit(DosKey::character(*b));
     return Step::kDone;
 }
 

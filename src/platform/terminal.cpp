@@ -19,6 +19,7 @@
 #include "platform/cp437.h"
 #include "platform/descriptor.h"
 #include "platform/text_encoding.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -521,7 +522,7 @@ void TerminalConsole::write(std::string_view text) {
         if (b == '\a' || b == '\r' || b == '\n')
             out += c;
         else
-            cp437::appendUtf8(out, cp437::toUnicode(b));
+            utf8::append(out, cp437::toUnicode(b));
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);

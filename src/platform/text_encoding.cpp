@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {
@@ -68,7 +69,7 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
     for (int b = 0; b < 256; ++b) {
         const char32_t c = cp437::toUnicode(static_cast<std::uint8_t>(b));
         std::string utf8;
-        cp437::appendUtf8(utf8, c);
+        utf8::append(utf8, c);
         std::string glyph = convert(toTerminal, utf8);
         if (glyph.empty()) {
             const char vt100 = lineDrawingFor(c);
@@ -82,11 +83,14 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
         encoding.glyphs[static_cast<std::size_t>(b)] = glyph;
     }
     for (int b = 0x80; b < 0x100; ++b) {
-        const std::string utf8 = convert(fromTerminal, std::string(1, static_cast<char>(b)));
-        char32_t c = 0;
-        if (utf8.size() == 2) c = (utf8[0] & 0x1F) << 6 | (utf8[1] & 0x3F);
-        if (utf8.size() == 3) c = (utf8[0] & 0x0F) << 12 | (utf8[1] & 0x3F) << 6 | (utf8[2] & 0x3F);
-        if (c != 0) encoding.typed[static_cast<std::size_t>(b - 0x80)] = cp437::fromUnicode(c);
+        // A typed byte stands for one character beyond ASCII, or for none.
+        const std::string character = convert(fromTerminal, std::string(1, static_cast<char>(b)));
+        if (character.size() < 2) continue;
+        const utf8::Sequence sequence = utf8::decode(character);
+        if (sequence.status == utf8::Sequence::Status::kCharacter &&
+            sequence.length == character.size())
+            encoding.typed[static_cast<std::size_t>(b - 0x80)] =
+                cp437::fromUnicode(sequence.character);
     }
     iconv_close(toTerminal);
     iconv_close(fromTerminal);
@@ -102,7 +106,7 @@ std::string inLocaleCodeset(std::string_view utf8) {
     std::string out;
     constexpr char32_t kSun = 0x263C;
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t c = cp437::nextUtf8(utf8, at);
+        const char32_t c = utf8::next(utf8, at);
         if (c < 0x80) {
             out += static_cast<char>(c);
             continue;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace shell {
 namespace {
@@ -27,7 +28,7 @@ std::string foldedName(std::string_view utf8) {
     std::string folded;
     bool blank = true;  // at the start, or after a blank: blanks are dropped
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t c = platform::cp437::nextUtf8(utf8, at);
+        const char32_t c = platform::utf8::next(utf8, at);
         std::string plain;
         if (c == ' ' || c == '\t' || c == 0xA0) {
             if (!blank) folded += ' ';

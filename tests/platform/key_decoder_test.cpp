@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos_keys.h"
+#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,14 @@ TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
         {"box char", "\xE2\x95\x90", {0xCD}},
         {"no cp437 form",
          "\xE2\x82\xAC"
+         "a",
+         {'a'}},
+        {"a broken sequence drops only its lead",
+         "\xE2"
+         "a\xC3\xA9",
+         {'a', 0x82}},
+        {"even when the key after it is the last byte",
+         "\xE2"
          "a",
          {'a'}},
         {"lone Escape", "\x1b", {27}},
@@ -225,6 +234,22 @@ TEST(KeyDecoder, TerminfoCannotTurnTheKeypadIntoFunctionKeys) {
     decoder.feed("\x1bOu");
     ASSERT_TRUE(decoder.hasOutput());
     EXPECT_EQ(decoder.take(), '5');
+}
+
+// A terminal in an 8-bit codeset (here Latin-1, the tables from iconv) types one byte a
+// character: each is the code page 437 byte of that character, or nothing, and never the start
+// of UTF-8; escape sequences are what they always are.
+TEST(KeyDecoder, EightBitCodesetBytesAreThatCodesetsCharacters) {
+    const auto latin1 = legacyEncoding("ISO-8859-1", LineDrawing{});
+    ASSERT_TRUE(latin1);
+    KeyDecoder decoder;
+    decoder.useEightBitCodeset(latin1->typed);
+    decoder.feed("\xE9\xA3\xC3\xA9\xA4z\x1bOP");
+    decoder.flush();
+    std::vector<int> out;
+    while (decoder.hasOutput()) out.push_back(decoder.take());
+    // é, £, then Ã and © (UTF-8's é read as Latin-1: neither in code page 437), ¤ (none), z, F1
+    EXPECT_EQ(out, (std::vector<int>{0x82, 0x9C, 'z', 0, dos::kF1}));
 }
 
 TEST(KeyDecoder, TerminfoSequencesAreAdded) {
