@@ -34,8 +34,8 @@ DayNumber dayNumberOf(int year, int month, int day, int hours, int minutes, int 
     return n;
 }
 
-DateTime dateOf(DayNumber dayNumber) {
-    DateTime result;
+MomentParts dateOf(DayNumber dayNumber) {
+    MomentParts result;
     GREGDATE(result.date, result.time, result.text, dayNumber);
     return result;
 }

@@ -22,11 +22,12 @@ int GREGDATE(DateRecord& date, TimeRecord& time, DateText& text, DayNumber dayNu
 // Convenience forms of the two entries.
 DayNumber dayNumberOf(int year, int month, int day, int hours = 0, int minutes = 0, int seconds = 0,
                       int hundredths = 0);
-struct DateTime {
+// A day number split as GREGDATE splits it: its date, its time of day and the date text.
+struct MomentParts {
     DateRecord date;
     TimeRecord time;
     DateText text;
 };
-DateTime dateOf(DayNumber dayNumber);
+MomentParts dateOf(DayNumber dayNumber);
 
 }  // namespace calendar

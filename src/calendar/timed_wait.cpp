@@ -9,7 +9,7 @@ namespace calendar {
 namespace {
 
 DayNumber now(platform::Clock& clock) {
-    const platform::DateTime t = clock.now();
+    const platform::ClockTime t = clock.now();
     return dayNumberOf(t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths);
 }
 

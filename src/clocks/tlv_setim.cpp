@@ -14,16 +14,6 @@ namespace {
 constexpr std::string_view kHelp = "Press [Esc] to Return to Menu.";
 constexpr std::uint8_t kFrame = 0x1B, kText = 0x1F, kNote = 0x1E;
 
-void setTwoDigits(std::array<std::uint8_t, 2>& item, int value) {
-    value = ((value % 100) + 100) % 100;
-    item = {static_cast<std::uint8_t>('0' + value / 10),
-            static_cast<std::uint8_t>('0' + value % 10)};
-}
-
-int valueOf(const std::array<std::uint8_t, 2>& item) {
-    return 10 * (item[0] & 0x0F) + (item[1] & 0x0F);
-}
-
 // One wrap brings a unit back into range; no carry passes to the next unit.
 int wrapOnce(int value, int range) {
     if (value >= range) return value - range;
@@ -74,15 +64,15 @@ screen::ScreenImage calibrationMap() {
 }
 
 void TlvSetim::showEntry() {
-    setTwoDigits(hours_, hour_);
-    setTwoDigits(minutes_, minute_);
-    setTwoDigits(seconds_, second_);
+    screen::setTwoDigits(hours_, hour_);
+    screen::setTwoDigits(minutes_, minute_);
+    screen::setTwoDigits(seconds_, second_);
 }
 
 void TlvSetim::readEntry() {
-    hour_ = valueOf(hours_);
-    minute_ = valueOf(minutes_);
-    second_ = valueOf(seconds_);
+    hour_ = screen::twoDigitValue(hours_);
+    minute_ = screen::twoDigitValue(minutes_);
+    second_ = screen::twoDigitValue(seconds_);
 }
 
 void TlvSetim::setClock() {
@@ -114,7 +104,7 @@ void TlvSetim::TLVSETIM() {
     }
     const screen::ScreenImage map = calibrationMap();
     service_.VIDEOPUT(map);
-    const platform::DateTime now = service_.platform().clock.now();
+    const platform::ClockTime now = service_.platform().clock.now();
     hour_ = now.hour, minute_ = now.minute, second_ = now.second;
 
     block.next = 1;
@@ -138,7 +128,7 @@ void TlvSetim::TLVSETIM() {
             block.next = c;
         }
         if (key == dos::kF10) {
-            const platform::DateTime t = service_.platform().clock.now();
+            const platform::ClockTime t = service_.platform().clock.now();
             hour_ = t.hour, minute_ = t.minute + 1, second_ = 0;
             if (minute_ == 60) minute_ = 0, ++hour_;
             if (hour_ == 24) hour_ = 0;

@@ -57,12 +57,6 @@ int slotColumn(int slot) {
     return 2 + 27 * ((slot - 1) % 3);
 }
 
-void twoDigits(std::uint8_t* at, int value) {
-    value = ((value % 100) + 100) % 100;
-    at[0] = static_cast<std::uint8_t>('0' + value / 10);
-    at[1] = static_cast<std::uint8_t>('0' + value % 10);
-}
-
 void put(std::uint8_t* at, std::string_view text) {
     std::copy(text.begin(), text.end(), at);
 }
@@ -156,7 +150,7 @@ void TlvWorld::showName(int slot) {
 }
 
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
-    const platform::DateTime now = service_.platform().clock.now();
+    const platform::ClockTime now = service_.platform().clock.now();
     times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30,
                                       now.hundredths);
     recompute(block, now.daylight);
@@ -187,7 +181,7 @@ void TlvWorld::recompute(screen::ControlBlock& block, std::optional<bool> clockD
 void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
     const auto k = static_cast<std::size_t>(slot);
     const calendar::CityRecord city = cityOfSlot(slot);
-    calendar::DateTime local = home_;
+    calendar::MomentParts local = home_;
     if (slot > 1) {
         const bool was = daylight_[k];
         daylight_[k] = calendar::TZENDDST(city, times_[0], times_[k]) == calendar::kDaylightTime;
@@ -200,15 +194,15 @@ void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
     auto& line = lines_[k];
     const int hour = local.time.hours;
     const int dial = hour % 12 == 0 ? 12 : hour % 12;
-    twoDigits(&line[0], dial);
-    twoDigits(&line[3], local.time.minutes);
+    screen::setTwoDigits(std::span(line).subspan<0, 2>(), dial);
+    screen::setTwoDigits(std::span(line).subspan<3, 2>(), local.time.minutes);
     put(&line[6], hour > 11 ? "PM" : "AM");
     put(&line[9], calendar::calendarWeekdayName(calendar::weekdayOf(times_[k]))
                       .substr(0, calendar::kShortNameWidth));
     put(&line[13], calendar::kMonthNames[static_cast<std::size_t>(
                                              std::clamp<int>(local.date.month, 1, 12) - 1)]
                        .substr(0, calendar::kShortNameWidth));
-    twoDigits(&line[17], local.date.day);
+    screen::setTwoDigits(std::span(line).subspan<17, 2>(), local.date.day);
     putOffset(&line[20], city.offset());
 }
 
@@ -246,7 +240,7 @@ bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed
         return 10 * (lines_[1][at] & 0x0F) + (lines_[1][at + 1] & 0x0F);
     };
     auto rebuild = [&](int hours, int minutes) {
-        calendar::DateTime parts = calendar::dateOf(home);
+        calendar::MomentParts parts = calendar::dateOf(home);
         parts.time.hours = static_cast<std::int16_t>(hours);
         parts.time.minutes = static_cast<std::int16_t>(minutes);
         calendar::LOTUSDTE(parts.date, parts.time, home);

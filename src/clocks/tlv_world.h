@@ -56,7 +56,7 @@ class TlvWorld {
     rules::CityFileCopy cities_;
     rules::CityFileRead lastRead_ = rules::CityFileRead::kMissing;
     std::array<calendar::DayNumber, kSlots + 1> times_{};  // 0 UTC, k the local time of slot k
-    calendar::DateTime home_{};                            // element 1 taken apart
+    calendar::MomentParts home_{};                         // element 1 taken apart
     std::array<bool, kSlots + 1> daylight_{};
     std::array<std::array<std::uint8_t, 21>, kSlots + 1> names_{};
     std::array<std::array<std::uint8_t, 24>, kSlots + 1> lines_{};

@@ -29,23 +29,13 @@ constexpr std::array<Layout, RuleFields::kCount> kLayout = {{
     {23, 46, 9, Kind::kMonth, 5},
 }};
 
-void setTwoDigits(std::span<std::uint8_t> item, int value) {
-    value = ((value % 100) + 100) % 100;
-    item[0] = static_cast<std::uint8_t>('0' + value / 10);
-    item[1] = static_cast<std::uint8_t>('0' + value % 10);
-}
-
-int twoDigitValue(std::span<const std::uint8_t> item) {
-    return 10 * (item[0] & 0x0F) + (item[1] & 0x0F);
-}
-
 // A two-digit time item steps 00..highest: back from 00 gives the highest, forward past the
 // highest (or from an out-of-range value) gives 00.
-void stepTime(std::span<std::uint8_t> item, int delta, int highest) {
-    const int value = twoDigitValue(item);
+void stepTime(std::span<std::uint8_t, 2> item, int delta, int highest) {
+    const int value = screen::twoDigitValue(item);
     const int next = delta < 0 ? (value == 0 ? highest : value - 1)
                                : ((value + 1) % 100 > highest ? 0 : (value + 1) % 100);
-    setTwoDigits(item, next);
+    screen::setTwoDigits(item, next);
 }
 
 }  // namespace
@@ -70,10 +60,10 @@ void RuleFields::bind(screen::ScreenService& service, screen::ControlBlock& bloc
 }
 
 void RuleFields::loadTimes(const RuleWords& words) {
-    setTwoDigits(toHour_, words[3]);
-    setTwoDigits(toMinute_, words[4]);
-    setTwoDigits(fromHour_, words[8]);
-    setTwoDigits(fromMinute_, words[9]);
+    screen::setTwoDigits(toHour_, words[3]);
+    screen::setTwoDigits(toMinute_, words[4]);
+    screen::setTwoDigits(fromHour_, words[8]);
+    screen::setTwoDigits(fromMinute_, words[9]);
 }
 
 void RuleFields::fillNames(const RuleWords& words) {
@@ -109,10 +99,10 @@ void RuleFields::step(int index, int delta, RuleWords& words) {
 }
 
 void RuleFields::storeTimes(RuleWords& words) const {
-    words[3] = static_cast<std::int16_t>(twoDigitValue(toHour_));
-    words[4] = static_cast<std::int16_t>(twoDigitValue(toMinute_));
-    words[8] = static_cast<std::int16_t>(twoDigitValue(fromHour_));
-    words[9] = static_cast<std::int16_t>(twoDigitValue(fromMinute_));
+    words[3] = static_cast<std::int16_t>(screen::twoDigitValue(toHour_));
+    words[4] = static_cast<std::int16_t>(screen::twoDigitValue(toMinute_));
+    words[8] = static_cast<std::int16_t>(screen::twoDigitValue(fromHour_));
+    words[9] = static_cast<std::int16_t>(screen::twoDigitValue(fromMinute_));
 }
 
 }  // namespace editors

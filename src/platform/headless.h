@@ -43,7 +43,7 @@ class HeadlessDisplay : public Display {
 
 class HeadlessClock : public Clock {
   public:
-    DateTime now() override { return now_; }
+    ClockTime now() override { return now_; }
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 
     // Sets the date and time; the weekday and day of the year follow from the date.
@@ -57,7 +57,7 @@ class HeadlessClock : public Clock {
     int timesSet() const { return timesSet_; }
 
   private:
-    DateTime now_;
+    ClockTime now_;
     long long subHundredthMs_ = 0;  // milliseconds below the hundredths shown
     int refusal_ = 0;
     int timesSet_ = 0;

@@ -102,11 +102,13 @@ class Keyboard {
     virtual std::uint8_t read() = 0;
 };
 
-struct DateTime {
+// What the computer's clock reads: the local date and time, as DOS's get-date and get-time
+// give them.
+struct ClockTime {
     int year = 1992;
     int month = 1;
     int day = 1;
-    int weekday = 0;  // 0 Sunday ... 6 Saturday
+    int weekday = 0;  // as the clock counts: 0 Sunday ... 6 Saturday (calendar::kClockSunday)
     int yearDay = 1;  // 1 ... 366
     int hour = 0;
     int minute = 0;
@@ -121,7 +123,7 @@ struct DateTime {
 class Clock {
   public:
     virtual ~Clock() = default;
-    virtual DateTime now() = 0;
+    virtual ClockTime now() = 0;
     // Sets the time of day, keeping the date. Returns 0 or the errno of the refusal.
     virtual int setTimeOfDay(int hour, int minute, int second, int hundredths) = 0;
 };
@@ -137,6 +139,12 @@ class Environment {
   public:
     virtual ~Environment() = default;
     virtual std::optional<std::string> get(std::string_view name) const = 0;
+
+    // VGA=BW (or bw, and anything after it), DOS's way to ask for black-and-white screens.
+    bool asksBlackAndWhite() const {
+        const auto vga = get("VGA");
+        return vga && (vga->starts_with("BW") || vga->starts_with("bw"));
+    }
 };
 
 // The command lines the program runs, carried out in-process: never through a shell.

@@ -7,12 +7,12 @@
 
 namespace platform {
 
-DateTime SystemClock::now() {
+ClockTime SystemClock::now() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
     ::localtime_r(&ts.tv_sec, &local);
-    DateTime t;
+    ClockTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
     t.day = local.tm_mday;

@@ -7,7 +7,7 @@ namespace platform {
 
 class SystemClock : public Clock {
   public:
-    DateTime now() override;
+    ClockTime now() override;
     // clock_settime: refused (EPERM) without the right to set the clock.
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 };

@@ -68,9 +68,7 @@ std::string chooseCodeset() {
 // throughout: the terminal's own colours show them best, bright as bold.
 bool noColourWanted(const Environment& environment) {
     const auto noColour = environment.get("NO_COLOR");
-    const auto vga = environment.get("VGA");
-    return (noColour && !noColour->empty()) ||
-           (vga && (vga->starts_with("BW") || vga->starts_with("bw")));
+    return (noColour && !noColour->empty()) || environment.asksBlackAndWhite();
 }
 
 constexpr const char* kTooSmall = "Tolvane needs a terminal of at least 80 x 25.";

@@ -10,11 +10,11 @@ namespace screen {
 namespace {
 
 // The clock's weekday counts as the names do, from Sunday.
-std::string_view dayOf(const platform::DateTime& t) {
+std::string_view dayOf(const platform::ClockTime& t) {
     return calendar::kWeekdayNames[static_cast<std::size_t>((t.weekday % 7 + 7) % 7)];
 }
 
-std::string_view monthOf(const platform::DateTime& t) {
+std::string_view monthOf(const platform::ClockTime& t) {
     const int m = (t.month >= 1 && t.month <= 12) ? t.month : 1;
     return calendar::kMonthNames[static_cast<std::size_t>(m - 1)];
 }
@@ -54,7 +54,7 @@ constexpr std::array<Format, 15> kFormats = {{
     {Line::kT12D, Line::kNone},
 }};
 
-std::string textOf(Line line, const platform::DateTime& t) {
+std::string textOf(Line line, const platform::ClockTime& t) {
     using namespace clock_text;
     switch (line) {
         case Line::kT12:
@@ -83,24 +83,24 @@ std::string textOf(Line line, const platform::DateTime& t) {
 
 namespace clock_text {
 
-std::string t12(const platform::DateTime& t) {
+std::string t12(const platform::ClockTime& t) {
     const int dial = t.hour == 0 ? 12 : t.hour > 12 ? t.hour - 12 : t.hour;
     return two(dial) + ":" + two(t.minute) + ":" + two(t.second) + (t.hour < 12 ? " AM " : " PM ");
 }
-std::string t12d(const platform::DateTime& t) {
+std::string t12d(const platform::ClockTime& t) {
     return t12(t) + std::string(dayOf(t).substr(0, 3));
 }
-std::string t24(const platform::DateTime& t) {
+std::string t24(const platform::ClockTime& t) {
     return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + " ";
 }
-std::string t24d(const platform::DateTime& t) {
+std::string t24d(const platform::ClockTime& t) {
     return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + " " +
            std::string(dayOf(t).substr(0, 3));
 }
-std::string t24h(const platform::DateTime& t) {
+std::string t24h(const platform::ClockTime& t) {
     return two(t.hour) + ":" + two(t.minute) + ":" + two(t.second) + "." + two(t.hundredths) + " ";
 }
-std::string longDate(const platform::DateTime& t) {
+std::string longDate(const platform::ClockTime& t) {
     std::string_view month = monthOf(t);
     month = month.substr(0, month.find_last_not_of(' ') + 1);
     char day[4];
@@ -109,16 +109,16 @@ std::string longDate(const platform::DateTime& t) {
     std::snprintf(year, sizeof year, "%04d", (t.year % 10000 + 10000) % 10000);
     return padded(std::string(month) + " " + day + ", " + year, 18);
 }
-std::string shortDate(const platform::DateTime& t) {
+std::string shortDate(const platform::ClockTime& t) {
     return two(t.month) + "/" + two(t.day) + "/" + two(t.year % 100);
 }
-std::string dayName(const platform::DateTime& t) {
+std::string dayName(const platform::ClockTime& t) {
     return std::string(dayOf(t));
 }
 
 }  // namespace clock_text
 
-ClockLines clockLines(int format, const platform::DateTime& t) {
+ClockLines clockLines(int format, const platform::ClockTime& t) {
     if (format < 1 || format > 14) return {};
     const Format& f = kFormats[static_cast<std::size_t>(format)];
     return {textOf(f.first, t), textOf(f.second, t)};

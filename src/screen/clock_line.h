@@ -13,21 +13,21 @@ struct ClockLines {
 };
 
 // The texts of a clock format (1-14) at a moment; formats outside 1-14 show nothing.
-ClockLines clockLines(int format, const platform::DateTime& t);
+ClockLines clockLines(int format, const platform::ClockTime& t);
 
 // How often the clock line of a format changes: a second, or often enough for its hundredths
 // to be seen running.
 int clockStepMilliseconds(int format);
 
 namespace clock_text {
-std::string t12(const platform::DateTime& t);
-std::string t12d(const platform::DateTime& t);
-std::string t24(const platform::DateTime& t);
-std::string t24d(const platform::DateTime& t);
-std::string t24h(const platform::DateTime& t);
-std::string longDate(const platform::DateTime& t);
-std::string shortDate(const platform::DateTime& t);
-std::string dayName(const platform::DateTime& t);
+std::string t12(const platform::ClockTime& t);
+std::string t12d(const platform::ClockTime& t);
+std::string t24(const platform::ClockTime& t);
+std::string t24d(const platform::ClockTime& t);
+std::string t24h(const platform::ClockTime& t);
+std::string longDate(const platform::ClockTime& t);
+std::string shortDate(const platform::ClockTime& t);
+std::string dayName(const platform::ClockTime& t);
 }  // namespace clock_text
 
 }  // namespace screen

@@ -13,7 +13,7 @@ namespace {
 constexpr long long kMillionthsPerDay = 1'000'000;
 
 // A moment in millionths of a day, counting on across midnight and the turn of the year.
-long long moment(const platform::DateTime& t) {
+long long moment(const platform::ClockTime& t) {
     namespace chr = std::chrono;
     const chr::sys_days day{chr::year(t.year) / t.month / t.day};
     const long long hundredths = ((t.hour * 60LL + t.minute) * 60 + t.second) * 100 + t.hundredths;
@@ -40,7 +40,7 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
         const long long start = moment(platform_.clock.now());
         const long long timeout = timeoutOf(block);
         for (;;) {
-            const platform::DateTime now = platform_.clock.now();
+            const platform::ClockTime now = platform_.clock.now();
             const long long idle = moment(now) - start;
             refreshClock(block, now, idle, timeout);
             if (idle > timeout && !blanked_) blank();
@@ -70,7 +70,7 @@ ScreenService::Key ScreenService::readKey(ControlBlock& block, FieldEntry& field
     }
 }
 
-void ScreenService::refreshClock(const ControlBlock& block, const platform::DateTime& now,
+void ScreenService::refreshClock(const ControlBlock& block, const platform::ClockTime& now,
                                  long long idle, long long timeout) {
     if (idle > timeout) return;
     const ClockLines lines = clockLines(block.clockFormat, now);

@@ -44,8 +44,7 @@ void ScreenService::detectDisplay(ControlBlock& block) {
             type = platform_.display.videoType();
         }
         if (type == platform::kVideoColour) platform_.commands.run("MODE CO80");
-        const auto vga = platform_.environment.get("VGA");
-        blackAndWhite_ = vga && (vga->starts_with("BW") || vga->starts_with("bw"));
+        blackAndWhite_ = platform_.environment.asksBlackAndWhite();
         if (type == platform::kVideoColour) {
             displayKind_ = 'C';
         } else if (type == platform::kVideoMonochrome) {

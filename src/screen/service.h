@@ -52,7 +52,7 @@ class ScreenService {
 
     // Key reader (clock line, idle blanking).
     Key readKey(ControlBlock& block, FieldEntry& field);
-    void refreshClock(const ControlBlock& block, const platform::DateTime& now, long long idle,
+    void refreshClock(const ControlBlock& block, const platform::ClockTime& now, long long idle,
                       long long timeout);
     void blank();
     void wake();

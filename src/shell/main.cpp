@@ -63,9 +63,9 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
     platform::SystemEnvironment environment;
     platform::SystemClock clock;
     const auto drives = platform::DriveMap::fromEnvironment(environment);
-    const platform::DateTime now = clock.now();
+    const platform::ClockTime now = clock.now();
     if (arguments[0] == "--world") {
-        platform::DateTime home = now;
+        platform::ClockTime home = now;
         if (arguments.size() == 2 && arguments[1] == "--at") {
             std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n",
                        stderr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 
 #include "calendar/daylight_saving.h"
@@ -101,7 +102,7 @@ std::string localChangesLine(const rules::RulesRecord& record, int year) {
     return changesLine("LOCAL", rule, year, false);
 }
 
-std::optional<platform::DateTime> parseMoment(const std::string& text) {
+std::optional<platform::ClockTime> parseMoment(const std::string& text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
     char tail = 0;
     if (text.size() != 16 ||
@@ -111,12 +112,12 @@ std::optional<platform::DateTime> parseMoment(const std::string& text) {
         return std::nullopt;
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15})
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0;  // every fourth year, within 1901-2099
-    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1 ||
-        day > kDays[month - 1] - (month == 2 && !leap ? 1 : 0) || hour > 23 || minute > 59)
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (year < kFirstYear || year > kLastYear || !date.ok() || hour > 23 || minute > 59)
         return std::nullopt;
-    platform::DateTime moment;
+    platform::ClockTime moment;
     moment.year = year, moment.month = month, moment.day = day;
     moment.hour = hour, moment.minute = minute, moment.second = 30;
     return moment;
@@ -124,7 +125,7 @@ std::optional<platform::DateTime> parseMoment(const std::string& text) {
 
 std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const std::filesystem::path& folder,
-                                       const platform::DateTime& local) {
+                                       const platform::ClockTime& local) {
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
     const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
@@ -149,7 +150,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 }
 
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
-                   const platform::DateTime& home) {
+                   const platform::ClockTime& home) {
     TextView view;
     // The world clock's own working-out, over the real files and a clock at the given moment:
     // the same numbers as on the screen by construction.

@@ -30,19 +30,19 @@ struct TextView {
 
 // A moment "YYYY-MM-DD HH:MM" (seconds 30, as the world clock takes the clock); none for text
 // that is not one or a date outside 1901-2099.
-std::optional<platform::DateTime> parseMoment(const std::string& text);
+std::optional<platform::ClockTime> parseMoment(const std::string& text);
 
 // Why a local time of the home city is no moment: the hour its clock skips at the change to
 // daylight time ("2026-03-08 02:30 does not exist in NEW YORK: its clocks go from 02:00 to
 // 03:00"); nothing for a time that exists (one shown twice means its first pass).
 std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const std::filesystem::path& folder,
-                                       const platform::DateTime& local);
+                                       const platform::ClockTime& local);
 
 // The 21 slots of the world clock, as its screen shows them with the home city's local time at
 // `home`: the name field (name and daylight mark) and the time line, in UTF-8.
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
-                   const platform::DateTime& home);
+                   const platform::ClockTime& home);
 
 // A file of the folder the files work in (their working directory), as a DOS path.
 std::string folderFile(platform::Files& files, std::string_view name);

@@ -60,7 +60,7 @@ TEST(DayNumber, DayNumbersToDates) {
         {99999'000000, 2173, 10, 12, 0, 0, 0, 0, "10/12/2173  Wednesday"},
     };
     for (const auto& c : cases) {
-        const DateTime d = dateOf(c.n);
+        const MomentParts d = dateOf(c.n);
         EXPECT_EQ(d.date.year, c.year) << c.n;
         EXPECT_EQ(d.date.month, c.month) << c.n;
         EXPECT_EQ(d.date.day, c.day) << c.n;
@@ -74,14 +74,14 @@ TEST(DayNumber, DayNumbersToDates) {
 
 TEST(DayNumber, EveryDayRoundTripsFrom1900To2173) {
     for (DayNumber n = 1; n <= 99999; ++n) {
-        const DateTime d = dateOf(n * kOneDay);
+        const MomentParts d = dateOf(n * kOneDay);
         ASSERT_EQ(dayNumberOf(d.date.year, d.date.month, d.date.day), n * kOneDay) << n;
     }
 }
 
 TEST(DayNumber, OutOfRangeInputStaysInsideTheRecords) {
     for (DayNumber n : {DayNumber{0}, DayNumber{-5'000000}, DayNumber{9'999999'000000}}) {
-        const DateTime d = dateOf(n);
+        const MomentParts d = dateOf(n);
         EXPECT_GE(d.date.month, 1);
         EXPECT_LE(d.date.month, 12);
     }

@@ -7,8 +7,8 @@
 namespace screen {
 namespace {
 
-platform::DateTime at(int year, int month, int day, int weekday, int h, int m, int s, int hs = 0) {
-    platform::DateTime t;
+platform::ClockTime at(int year, int month, int day, int weekday, int h, int m, int s, int hs = 0) {
+    platform::ClockTime t;
     t.year = year, t.month = month, t.day = day, t.weekday = weekday;
     t.hour = h, t.minute = m, t.second = s, t.hundredths = hs;
     return t;
