@@ -47,6 +47,10 @@ enum Scan : std::uint8_t {
     kCtrlHome = 119,
     kAlt1 = 120,  // Alt-1..Alt-0 are 120-129
     kCtrlPageUp = 132,
+    kCtrlUp = 141,
+    kCtrlDown = 145,
+    kCtrlInsert = 146,
+    kCtrlDelete = 147,
 };
 
 }  // namespace dos

@@ -12,160 +12,9 @@
 namespace platform {
 namespace {
 
+using namespace keys;
+
 constexpr char kEsc = '\x1b';
-
-enum Modifier { kPlain = 1, kShift = 2, kAlt = 3, kCtrl = 5 };
-
-// xterm's modifier parameter (1 + bits: 1 shift, 2 alt, 4 ctrl) reduced to the one modifier a
-// DOS key code can carry; Alt wins over Control, Control over Shift.
-Modifier dominant(int parameter) {
-    const int bits = parameter - 1;
-    if (bits & 2) return kAlt;
-    if (bits & 4) return kCtrl;
-    if (bits & 1) return kShift;
-    return kPlain;
-}
-
-// The DOS code of a cursor or paging key under a modifier. Shift and Alt leave it as it is.
-std::uint8_t navigationCode(std::uint8_t base, Modifier modifier) {
-    struct ControlVariant {
-        std::uint8_t base, control;
-    };
-    static constexpr std::array<ControlVariant, 10> kControl = {{
-        {dos::kLeft, dos::kCtrlLeft},
-        {dos::kRight, dos::kCtrlRight},
-        {dos::kEnd, dos::kCtrlEnd},
-        {dos::kPageDown, dos::kCtrlPageDown},
-        {dos::kHome, dos::kCtrlHome},
-        {dos::kPageUp, dos::kCtrlPageUp},
-        {dos::kUp, 141},
-        {dos::kDown, 145},
-        {dos::kInsert, 146},
-        {dos::kDelete, 147},
-    }};
-    if (modifier != kCtrl) return base;
-    for (const auto& v : kControl)
-        if (v.base == base) return v.control;
-    return base;
-}
-
-std::uint8_t functionCode(int number, Modifier modifier) {
-    const int i = number - 1;
-    switch (modifier) {
-        case kShift:
-            return static_cast<std::uint8_t>(dos::kShiftF1 + i);
-        case kCtrl:
-            return static_cast<std::uint8_t>(dos::kCtrlF1 + i);
-        case kAlt:
-            return static_cast<std::uint8_t>(dos::kAltF1 + i);
-        default:
-            return static_cast<std::uint8_t>(dos::kF1 + i);
-    }
-}
-
-// A key that a terminal sends as CSI number ~ (with ;modifier before the ~ when modified).
-struct TildeKey {
-    int number;
-    bool function;  // F-key number in code, else a scan code
-    int code;
-};
-constexpr std::array<TildeKey, 18> kTildeKeys = {{
-    {1, false, dos::kHome},
-    {2, false, dos::kInsert},
-    {3, false, dos::kDelete},
-    {4, false, dos::kEnd},
-    {5, false, dos::kPageUp},
-    {6, false, dos::kPageDown},
-    {7, false, dos::kHome},
-    {8, false, dos::kEnd},
-    {11, true, 1},
-    {12, true, 2},
-    {13, true, 3},
-    {14, true, 4},
-    {15, true, 5},
-    {17, true, 6},
-    {18, true, 7},
-    {19, true, 8},
-    {20, true, 9},
-    {21, true, 10},
-}};
-
-// A key that a terminal sends as CSI letter or SS3 letter (CSI 1;modifier letter when modified).
-struct LetterKey {
-    char letter;
-    bool function;
-    int code;
-};
-constexpr std::array<LetterKey, 10> kLetterKeys = {{
-    {'A', false, dos::kUp},
-    {'B', false, dos::kDown},
-    {'C', false, dos::kRight},
-    {'D', false, dos::kLeft},
-    {'H', false, dos::kHome},
-    {'F', false, dos::kEnd},
-    {'P', true, 1},
-    {'Q', true, 2},
-    {'R', true, 3},
-    {'S', true, 4},
-}};
-
-// The keypad in application mode: ESC O and a letter.
-struct KeypadKey {
-    char final;
-    DosKey key;
-};
-constexpr std::array<KeypadKey, 17> kKeypadKeys = {{
-    {'p', DosKey::character('0')},
-    {'q', DosKey::character('1')},
-    {'r', DosKey::character('2')},
-    {'s', DosKey::character('3')},
-    {'t', DosKey::character('4')},
-    {'u', DosKey::character('5')},
-    {'v', DosKey::character('6')},
-    {'w', DosKey::character('7')},
-    {'x', DosKey::character('8')},
-    {'y', DosKey::character('9')},
-    {'k', DosKey::character('+')},
-    {'m', DosKey::character('-')},
-    {'j', DosKey::character('*')},
-    {'o', DosKey::character('/')},
-    {'n', DosKey::character('.')},
-    {'l', DosKey::character(',')},
-    {'M', DosKey::character(dos::kEnter)},
-}};
-
-constexpr std::array<int, 10> kRxvtShiftedFunctionKeys = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
-
-// The key with Alt held as well. A DOS key code carries one modifier and Alt wins, so every
-// function key becomes its Alt form; the cursor and paging keys have none and stay as they are.
-DosKey withAlt(DosKey key) {
-    if (!key.extended) return key;
-    const int code = key.code;
-    if (code >= dos::kF1 && code <= dos::kF10)
-        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + code - dos::kF1));
-    if (code >= dos::kShiftF1 && code < dos::kAltF1)
-        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + (code - dos::kShiftF1) % 10));
-    return key;
-}
-
-DosKey keyFor(bool function, int code, Modifier modifier) {
-    return DosKey::scan(function ? functionCode(code, modifier)
-                                 : navigationCode(static_cast<std::uint8_t>(code), modifier));
-}
-
-// Alt with a letter or digit: the scan code of that key on a US keyboard.
-std::optional<std::uint8_t> altScan(std::uint8_t c) {
-    static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static constexpr int kFirstScan[] = {16, 30, 44};
-    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
-    for (int row = 0; row < 3; ++row) {
-        const auto at = kRows[row].find(static_cast<char>(c));
-        if (at != std::string_view::npos) return static_cast<std::uint8_t>(kFirstScan[row] + at);
-    }
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(dos::kAlt1 + (c - '1'));
-    if (c == '0') return static_cast<std::uint8_t>(dos::kAlt1 + 9);
-    return std::nullopt;
-}
 
 bool isCsiFinal(char c) {
     return c >= 0x40 && c <= 0x7E;
@@ -195,10 +44,9 @@ KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
     for (int i = 0; i < 5; ++i)
         sequences_[csi + "[" + static_cast<char>('A' + i)] =
             DosKey::scan(functionCode(i + 1, kPlain));
-    constexpr std::array<int, 8> kLinuxShifted = {25, 26, 28, 29, 31, 32, 33, 34};
-    for (int i = 0; i < 8; ++i)
-        sequences_[csi + std::to_string(kLinuxShifted[i]) + "~"] =
-            DosKey::scan(functionCode(i + 1, kShift));
+    for (std::size_t i = 0; i < kLinuxShiftedFunctionKeys.size(); ++i)
+        sequences_[csi + std::to_string(kLinuxShiftedFunctionKeys[i]) + "~"] =
+            DosKey::scan(functionCode(static_cast<int>(i) + 1, kShift));
     sequences_[csi + "Z"] = DosKey::scan(dos::kShiftTab);
     // The numeric keypad in application mode (smkx): each key acts as what is printed on it.
     for (const auto& k : kKeypadKeys) sequences_[std::string("\x1bO") + k.final] = k.key;
@@ -413,67 +261,5 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(bool final) {
     }
     return Step::kDone;
 }
-
-const TerminfoKey kTerminfoKeys[] = {
-    {"kf1", DosKey::scan(dos::kF1)},
-    {"kf2", DosKey::scan(dos::kF2)},
-    {"kf3", DosKey::scan(dos::kF3)},
-    {"kf4", DosKey::scan(dos::kF4)},
-    {"kf5", DosKey::scan(dos::kF5)},
-    {"kf6", DosKey::scan(dos::kF6)},
-    {"kf7", DosKey::scan(dos::kF7)},
-    {"kf8", DosKey::scan(dos::kF8)},
-    {"kf9", DosKey::scan(dos::kF9)},
-    {"kf10", DosKey::scan(dos::kF10)},
-    {"kf13", DosKey::scan(84)},
-    {"kf14", DosKey::scan(85)},
-    {"kf15", DosKey::scan(86)},
-    {"kf16", DosKey::scan(87)},
-    {"kf17", DosKey::scan(88)},
-    {"kf18", DosKey::scan(89)},
-    {"kf19", DosKey::scan(90)},
-    {"kf20", DosKey::scan(91)},
-    {"kf21", DosKey::scan(92)},
-    {"kf22", DosKey::scan(93)},
-    {"kf25", DosKey::scan(94)},
-    {"kf26", DosKey::scan(95)},
-    {"kf27", DosKey::scan(96)},
-    {"kf28", DosKey::scan(97)},
-    {"kf29", DosKey::scan(98)},
-    {"kf30", DosKey::scan(99)},
-    {"kf31", DosKey::scan(100)},
-    {"kf32", DosKey::scan(101)},
-    {"kf33", DosKey::scan(102)},
-    {"kf34", DosKey::scan(103)},
-    {"kf49", DosKey::scan(104)},
-    {"kf50", DosKey::scan(105)},
-    {"kf51", DosKey::scan(106)},
-    {"kf52", DosKey::scan(107)},
-    {"kf53", DosKey::scan(108)},
-    {"kf54", DosKey::scan(109)},
-    {"kf55", DosKey::scan(110)},
-    {"kf56", DosKey::scan(111)},
-    {"kf57", DosKey::scan(112)},
-    {"kf58", DosKey::scan(113)},
-    {"kcuu1", DosKey::scan(dos::kUp)},
-    {"kcud1", DosKey::scan(dos::kDown)},
-    {"kcub1", DosKey::scan(dos::kLeft)},
-    {"kcuf1", DosKey::scan(dos::kRight)},
-    {"khome", DosKey::scan(dos::kHome)},
-    {"kend", DosKey::scan(dos::kEnd)},
-    {"kpp", DosKey::scan(dos::kPageUp)},
-    {"knp", DosKey::scan(dos::kPageDown)},
-    {"kich1", DosKey::scan(dos::kInsert)},
-    {"kdch1", DosKey::scan(dos::kDelete)},
-    {"kcbt", DosKey::scan(dos::kShiftTab)},
-    {"kent", DosKey::character(dos::kEnter)},
-    {"kLFT5", DosKey::scan(dos::kCtrlLeft)},
-    {"kRIT5", DosKey::scan(dos::kCtrlRight)},
-    {"kEND5", DosKey::scan(dos::kCtrlEnd)},
-    {"kHOM5", DosKey::scan(dos::kCtrlHome)},
-    {"kNXT5", DosKey::scan(dos::kCtrlPageDown)},
-    {"kPRV5", DosKey::scan(dos::kCtrlPageUp)},
-};
-const std::size_t kTerminfoKeyCount = std::size(kTerminfoKeys);
 
 }  // namespace platform

@@ -10,18 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+#include "platform/key_tables.h"
 
-// A DOS key: an extended key (scan code) or a character byte.
-struct DosKey {
-    bool extended = false;
-    std::uint8_t code = 0;
-    static constexpr DosKey scan(std::uint8_t s) { return {true, s}; }
-    static constexpr DosKey character(std::uint8_t c) { return {false, c}; }
-    // A key that is no DOS key: read and dropped (the keypad's centre with NumLock off).
-    static constexpr DosKey none() { return {false, 0}; }
-    constexpr bool isNone() const { return !extended && code == 0; }
-};
+namespace platform {
 
 class KeyDecoder {
   public:
@@ -79,13 +70,5 @@ class KeyDecoder {
     std::deque<std::uint8_t> output_;
     std::optional<int> cursorStyle_;
 };
-
-// The terminfo capability names whose strings the terminal backend adds to a decoder.
-struct TerminfoKey {
-    const char* capability;
-    DosKey key;
-};
-extern const TerminfoKey kTerminfoKeys[];
-extern const std::size_t kTerminfoKeyCount;
 
 }  // namespace platform

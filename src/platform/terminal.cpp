@@ -394,10 +394,10 @@ void TerminalKeyboard::start() {
         erase = static_cast<std::uint8_t>(kbs[0]);
     }
     decoder_ = std::make_unique<KeyDecoder>(erase);
-    for (std::size_t i = 0; i < kTerminfoKeyCount; ++i) {
-        char* value = tigetstr(kTerminfoKeys[i].capability);
+    for (const keys::TerminfoKey& key : keys::terminfoKeys()) {
+        char* value = tigetstr(key.capability.c_str());
         if (value != nullptr && value != reinterpret_cast<char*>(-1))
-            decoder_->addSequence(value, kTerminfoKeys[i].key);
+            decoder_->addSequence(value, key.key);
     }
     // rxvt's Shift-F1..F10 use the codes xterm gives F11..F20.
     if (const auto term = environment_.get("TERM"); term && term->starts_with("rxvt"))

@@ -1,9 +1,11 @@
 // The key reader of the screen service: it waits for a key while it keeps the clock line and
 // blanks the screen after the idle time-out.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 
+#include "platform/dos_keys.h"
 #include "screen/clock_line.h"
 #include "screen/service.h"
 
@@ -25,8 +27,12 @@ long long timeoutOf(const ControlBlock& block) {
     return static_cast<long long>(block.idleTimeout) * 1'000'000 / 86'400;
 }
 
+// The bytes that end or steer a field rather than being typed into it: an extended key's lead
+// byte and the DOS control keys.
 bool isControl(std::uint8_t b) {
-    return b == 0 || b == 8 || b == 9 || b == 13 || b == 27 || b == 127;
+    constexpr std::array<std::uint8_t, 6> kControlBytes = {
+        0, dos::kBackspace, dos::kTab, dos::kEnter, dos::kEscape, dos::kCtrlBackspace};
+    return std::find(kControlBytes.begin(), kControlBytes.end(), b) != kControlBytes.end();
 }
 
 }  // namespace

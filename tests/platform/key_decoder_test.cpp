@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "platform/dos_keys.h"
@@ -263,3 +264,50 @@ TEST(KeyDecoder, TerminfoSequencesAreAdded) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform::keys {
+namespace {
+
+// ncurses numbers F1-F12, then their Shift, Control, Control-Shift and Alt forms in groups of
+// twelve; a DOS key has ten of each and no Control-Shift form, so those names stay unread.
+TEST(TerminfoKeys, TheFunctionKeyNamesAsNcursesNumbersThem) {
+    std::map<std::string, DosKey> byName;
+    for (const TerminfoKey& key : terminfoKeys()) {
+        EXPECT_TRUE(byName.emplace(key.capability, key.key).second) << key.capability << " twice";
+    }
+    struct Case {
+        const char* capability;
+        int scan;  // 0: not read
+    };
+    const Case cases[] = {
+        {"kf1", dos::kF1},
+        {"kf10", dos::kF10},
+        {"kf11", 0},
+        {"kf13", dos::kShiftF1},
+        {"kf22", dos::kShiftF1 + 9},
+        {"kf25", dos::kCtrlF1},
+        {"kf34", dos::kCtrlF1 + 9},
+        {"kf37", 0},
+        {"kf49", dos::kAltF1},
+        {"kf58", dos::kAltF1 + 9},
+        {"kf59", 0},
+        {"kcuu1", dos::kUp},
+        {"kPRV5", dos::kCtrlPageUp},
+        {"kcbt", dos::kShiftTab},
+    };
+    for (const Case& c : cases) {
+        const auto found = byName.find(c.capability);
+        if (c.scan == 0) {
+            EXPECT_EQ(found, byName.end()) << c.capability;
+        } else if (found == byName.end()) {
+            ADD_FAILURE() << c.capability << " missing";
+        } else {
+            EXPECT_TRUE(found->second.extended) << c.capability;
+            EXPECT_EQ(found->second.code, c.scan) << c.capability;
+        }
+    }
+    EXPECT_EQ(byName.count("kent"), 1u);
+}
+
+}  // namespace
+}  // namespace platform::keys
