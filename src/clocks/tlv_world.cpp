@@ -42,7 +42,6 @@ constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToLine = {
 constexpr DayNumber kMinute = calendar::kOneMinute, kQuarter = 10'417, kHour = calendar::kOneHour,
                     kHalfDay = calendar::kOneDay / 2, kDay = calendar::kOneDay;
 
-constexpr std::uint8_t kSun = 0x0F;
 constexpr std::uint8_t kLine = 0x1B, kText = 0x1F, kTitle = 0x1E, kGmt = 0x13;
 
 constexpr std::string_view kFirstHelp =
@@ -55,21 +54,6 @@ int slotRow(int slot) {
 }
 int slotColumn(int slot) {
     return 2 + 27 * ((slot - 1) % 3);
-}
-
-void put(std::uint8_t* at, std::string_view text) {
-    std::copy(text.begin(), text.end(), at);
-}
-
-// Positions 20-23: the offset in whole hours, right-aligned with its sign, and the fraction mark.
-void putOffset(std::uint8_t* at, std::int16_t offset) {
-    const int whole = offset / 100, part = std::abs(offset % 100);
-    char text[8];
-    std::snprintf(text, sizeof text, "%c%d", offset < 0 ? '-' : '+', std::abs(whole));
-    const std::string_view s(text);
-    std::fill(at, at + 3, ' ');
-    std::copy(s.begin(), s.end(), at + 3 - std::min<std::size_t>(s.size(), 3));
-    at[3] = part == 0 ? ' ' : part == 50 ? 0xAB : part == 25 ? 0xAC : 0x04;
 }
 
 }  // namespace
@@ -107,103 +91,26 @@ rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::Ins
     screen::setText(help_, "");
     bindFields(block);
     lastRead_ = cities_.load(service_.platform().files, paths.path(6));
-    for (auto& line : lines_) {
-        line.fill(' ');
-        line[2] = ':';
-    }
-    daylight_.fill(false);
-    for (int slot = 1; slot <= kSlots; ++slot) showName(slot);
+    slots_ = WorldSlots();
+    for (int slot = 1; slot <= kSlots; ++slot) slots_.showName(cities_.table, slot);
     refreshFromClock(block);
     return lastRead_;
 }
 
-std::array<TlvWorld::SlotText, TlvWorld::kSlots> TlvWorld::openedSlots(
-    const rules::InstallPaths& paths) {
-    screen::ControlBlock block(kFields);
-    open(block, paths);
-    std::array<SlotText, kSlots> slots;
-    for (int slot = 1; slot <= kSlots; ++slot) {
-        const auto k = static_cast<std::size_t>(slot);
-        slots[k - 1] = {std::string(names_[k].begin(), names_[k].end()),
-                        std::string(lines_[k].begin(), lines_[k].end())};
-    }
-    return slots;
-}
-
-calendar::CityRecord TlvWorld::cityOfSlot(int slot) const {
-    const int city = cities_.table.slot(slot);
-    if (city < 1 || city > rules::kCities) {
-        // A damaged slot entry names no city: the slot shows an empty one until one is picked.
-        calendar::CityRecord empty;
-        empty.setName("");
-        empty.setObserve('N');
-        return empty;
-    }
-    return cities_.table.city(city);
-}
-
-void TlvWorld::showName(int slot) {
-    const calendar::CityRecord city = cityOfSlot(slot);
-    auto& name = names_[static_cast<std::size_t>(slot)];
-    std::copy_n(city.bytes.begin() + calendar::CityRecord::kNameAt, 20, name.begin());
-    name[20] = daylight_[static_cast<std::size_t>(slot)] ? kSun : ' ';
-}
-
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
     const platform::ClockTime now = service_.platform().clock.now();
-    times_[1] = calendar::dayNumberOf(now.year, now.month, now.day, now.hour, now.minute, 30,
-                                      now.hundredths);
-    recompute(block, now.daylight);
+    recompute(block, WorldSlots::localTimeOf(now), now.daylight);
 }
 
-void TlvWorld::recompute(screen::ControlBlock& block, std::optional<bool> clockDaylight) {
-    home_ = calendar::dateOf(times_[1]);
-    calendar::LOTUSDTE(home_.date, home_.time, times_[1]);
-    const calendar::CityRecord home = cityOfSlot(1);
-    const int code = calendar::TZ_GET_ZULU(home, times_[0], times_[1]);
-    daylight_[1] = code == calendar::kDaylightTime;
-    // In the hour a change back repeats, the local time alone means its first pass; a clock
-    // that knows it shows standard time is on the second, an hour later in UTC.
-    if (daylight_[1] && clockDaylight == false) {
-        const calendar::DayNumber end = calendar::changeMoments(home, home_.date.year).end;
-        if (times_[1] >= end - calendar::kOneHour && times_[1] <= end) {
-            times_[0] += calendar::kOneHour;
-            daylight_[1] = false;
-        }
-    }
-    showName(1);
+void TlvWorld::recompute(screen::ControlBlock& block, DayNumber home,
+                         std::optional<bool> clockDaylight) {
+    const auto sunChanged = slots_.setHome(cities_.table, home, clockDaylight);
     block.field(1).kind = screen::kInput;
     for (auto& field : block.fields)
         if (field.kind == screen::kOutputDone) field.kind = screen::kOutputOnce;
-    for (int slot = 1; slot <= kSlots; ++slot) computeSlot(block, slot);
-}
-
-void TlvWorld::computeSlot(screen::ControlBlock& block, int slot) {
-    const auto k = static_cast<std::size_t>(slot);
-    const calendar::CityRecord city = cityOfSlot(slot);
-    calendar::MomentParts local = home_;
-    if (slot > 1) {
-        const bool was = daylight_[k];
-        daylight_[k] = calendar::TZENDDST(city, times_[0], times_[k]) == calendar::kDaylightTime;
-        if (daylight_[k] != was) {
-            showName(slot);
-            block.field(kSlotToName[k]).kind = screen::kInput;
-        }
-        local = calendar::dateOf(times_[k]);
-    }
-    auto& line = lines_[k];
-    const int hour = local.time.hours;
-    const int dial = hour % 12 == 0 ? 12 : hour % 12;
-    screen::setTwoDigits(std::span(line).subspan<0, 2>(), dial);
-    screen::setTwoDigits(std::span(line).subspan<3, 2>(), local.time.minutes);
-    put(&line[6], hour > 11 ? "PM" : "AM");
-    put(&line[9], calendar::calendarWeekdayName(calendar::weekdayOf(times_[k]))
-                      .substr(0, calendar::kShortNameWidth));
-    put(&line[13], calendar::kMonthNames[static_cast<std::size_t>(
-                                             std::clamp<int>(local.date.month, 1, 12) - 1)]
-                       .substr(0, calendar::kShortNameWidth));
-    screen::setTwoDigits(std::span(line).subspan<17, 2>(), local.date.day);
-    putOffset(&line[20], city.offset());
+    for (int slot = 2; slot <= kSlots; ++slot)
+        if (sunChanged[static_cast<std::size_t>(slot)])
+            block.field(kSlotToName[static_cast<std::size_t>(slot)]).kind = screen::kInput;
 }
 
 void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection) {
@@ -221,23 +128,25 @@ void TlvWorld::chooseCity(screen::ControlBlock& block, int slot, int key, std::u
             city = found;
     }
     cities_.table.setSlot(slot, static_cast<std::int16_t>(city));
-    showName(slot);
+    slots_.showName(cities_.table, slot);
     if (city == before) return;
     block.field(kSlotToName[static_cast<std::size_t>(slot)]).kind = screen::kInput;
     if (slot == 1) {
-        recompute(block);  // the home time stays; every other slot follows the new UTC instant
+        // The home time stays; every other slot follows the new UTC instant.
+        recompute(block, slots_.moment(1));
         return;
     }
     block.field(kSlotToLine[static_cast<std::size_t>(slot)]).kind = screen::kOutputOnce;
-    computeSlot(block, slot);
+    slots_.computeSlot(cities_.table, slot);
 }
 
-// The home slot's hour, minute, AM/PM and date fields; true when the home time changed.
-bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed) {
-    DayNumber& home = times_[1];
-    const bool pm = lines_[1][6] == 'P';
-    auto typedValue = [this](int at) {
-        return 10 * (lines_[1][at] & 0x0F) + (lines_[1][at + 1] & 0x0F);
+bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed,
+                        DayNumber& home) const {
+    const WorldSlots::Line& line = slots_.line(1);
+    const bool pm = line[6] == 'P';
+    auto typedValue = [&line](int at) {
+        return screen::twoDigitValue(
+            std::span(line).subspan(static_cast<std::size_t>(at)).first<2>());
     };
     auto rebuild = [&](int hours, int minutes) {
         calendar::MomentParts parts = calendar::dateOf(home);
@@ -250,7 +159,7 @@ bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed
             if (key == dos::kPageDown) return home -= kHour, true;
             if (key == dos::kPageUp) return home += kHour, true;
             if (!changed) return false;
-            rebuild(typedValue(0) == 12 ? 0 : typedValue(0), home_.time.minutes);
+            rebuild(typedValue(0) == 12 ? 0 : typedValue(0), slots_.home().time.minutes);
             if (pm) home += kHalfDay;
             return true;
         case kHomeMinute:
@@ -259,7 +168,7 @@ bool TlvWorld::stepHome(int field, int key, std::uint8_t selection, bool changed
             if (key == dos::kPageDown) return home -= kMinute, true;
             if (key == dos::kPageUp) return home += kMinute, true;
             if (!changed) return false;
-            rebuild(home_.time.hours, typedValue(3));
+            rebuild(slots_.home().time.hours, typedValue(3));
             return true;
         case kHomeHalf:
             if (((selection == 'A' || selection == 'a') && pm)) return home -= kHalfDay, true;
@@ -290,13 +199,13 @@ void TlvWorld::bindFields(screen::ControlBlock& block) {
     const auto sel = screen::PictureBlock::kSelection;
     for (int slot = 1; slot <= kSlots; ++slot) {
         const auto k = static_cast<std::size_t>(slot);
-        bind(kSlotToName[k], names_[k], 21, slotRow(slot), slotColumn(slot), 21, sel,
+        bind(kSlotToName[k], slots_.name(slot), 21, slotRow(slot), slotColumn(slot), 21, sel,
              screen::kInput);
         if (slot > 1)
-            bind(kSlotToLine[k], lines_[k], 24, slotRow(slot) + 1, slotColumn(slot), 24,
+            bind(kSlotToLine[k], slots_.line(slot), 24, slotRow(slot) + 1, slotColumn(slot), 24,
                  screen::PictureBlock::kAny, screen::kOutputOnce);
     }
-    auto& home = lines_[1];
+    auto& home = slots_.line(1);
     bind(kHomeHour, std::span(home).subspan(0, 2), 2, 4, 2, 2, screen::PictureBlock::kDigits,
          screen::kInput);
     home[0] = home[1] = '1';
@@ -336,8 +245,8 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         }
         if (kFieldToSlot[static_cast<std::size_t>(c)] != kNoSlot) {
             chooseCity(block, kFieldToSlot[static_cast<std::size_t>(c)], key, selection);
-        } else if (stepHome(c, key, selection, changed)) {
-            recompute(block);
+        } else if (DayNumber home = slots_.moment(1); stepHome(c, key, selection, changed, home)) {
+            recompute(block, home);
         }
         if (key == dos::kPageDown || key == dos::kPageUp || key == dos::kCtrlPageUp ||
             key == dos::kCtrlPageDown || selection == '-' || selection == '+')

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calendar/day_number.h"
+#include "clocks/world_slots.h"
 #include "rules/city_file.h"
 #include "rules/install_paths.h"
 #include "screen/screen_image.h"
@@ -18,48 +19,34 @@ namespace clocks {
 
 class TlvWorld {
   public:
-    static constexpr int kSlots = 21;
+    static constexpr int kSlots = WorldSlots::kSlots;
     explicit TlvWorld(screen::ScreenService& service) : service_(service) {}
 
     void TLVWORLD(const rules::InstallPaths& paths);
 
-    // What each slot shows when the screen opens at the clock's time, worked out as the screen
-    // does but not shown: the name (the sun after it in daylight time) and the time line, in
-    // CP437. `tlv --world` prints these.
-    struct SlotText {
-        std::string name, line;
-    };
-    std::array<SlotText, kSlots> openedSlots(const rules::InstallPaths& paths);
-
     const rules::CityTable& table() const { return cities_.table; }
     // What the last visit's read of the city file found.
     rules::CityFileRead lastRead() const { return lastRead_; }
-    calendar::DayNumber moment(int element) const {
-        return times_[static_cast<std::size_t>(element)];
-    }
+    calendar::DayNumber moment(int element) const { return slots_.moment(element); }
 
   private:
     // Binds the fields, reads the city file and works out every slot for the clock's time.
     rules::CityFileRead open(screen::ControlBlock& block, const rules::InstallPaths& paths);
-    calendar::CityRecord cityOfSlot(int slot) const;
     void refreshFromClock(screen::ControlBlock& block);
-    // The slots for the home city's local time in times_[1]; clockDaylight is what the clock
-    // said of daylight time when that time is its reading.
-    void recompute(screen::ControlBlock& block, std::optional<bool> clockDaylight = std::nullopt);
-    void computeSlot(screen::ControlBlock& block, int slot);
-    void showName(int slot);
+    // Every slot worked out again for the home city's local time `home` (see
+    // WorldSlots::setHome), and the fields whose text changed marked to be painted.
+    void recompute(screen::ControlBlock& block, calendar::DayNumber home,
+                   std::optional<bool> clockDaylight = std::nullopt);
     void chooseCity(screen::ControlBlock& block, int slot, int key, std::uint8_t selection);
-    bool stepHome(int field, int key, std::uint8_t selection, bool changed);
+    // The home slot's hour, minute, AM/PM and date fields: true when `home` was changed.
+    bool stepHome(int field, int key, std::uint8_t selection, bool changed,
+                  calendar::DayNumber& home) const;
     void bindFields(screen::ControlBlock& block);
 
     screen::ScreenService& service_;
     rules::CityFileCopy cities_;
     rules::CityFileRead lastRead_ = rules::CityFileRead::kMissing;
-    std::array<calendar::DayNumber, kSlots + 1> times_{};  // 0 UTC, k the local time of slot k
-    calendar::MomentParts home_{};                         // element 1 taken apart
-    std::array<bool, kSlots + 1> daylight_{};
-    std::array<std::array<std::uint8_t, 21>, kSlots + 1> names_{};
-    std::array<std::array<std::uint8_t, 24>, kSlots + 1> lines_{};
+    WorldSlots slots_;  // the fields' names and time lines
     std::array<std::uint8_t, 80> help_{};
     screen::PictureBlock pictures_;
 };

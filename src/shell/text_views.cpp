@@ -6,14 +6,11 @@
 #include <cstdio>
 
 #include "calendar/daylight_saving.h"
-#include "clocks/tlv_world.h"
-#include "editors/tz_rules.h"
+#include "clocks/world_slots.h"
 #include "platform/cp437.h"
-#include "platform/headless.h"
+#include "platform/posix_files.h"
 #include "rules/city_file.h"
-#include "rules/install_paths.h"
 #include "rules/rules_file.h"
-#include "screen/service.h"
 #include "shell/city_names.h"
 
 namespace shell {
@@ -152,20 +149,23 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
                    const platform::ClockTime& home) {
     TextView view;
-    // The world clock's own working-out, over the real files and a clock at the given moment:
-    // the same numbers as on the screen by construction.
-    platform::Headless host(drives, folder);
-    host.clock.set(home.year, home.month, home.day, home.hour, home.minute, 30);
-    host.clock.setDaylight(home.daylight);
-    rules::InstallPaths paths;
-    paths.setPath(6, folderFile(host.files, "cityzone.db"));
-    screen::ScreenService service(host.platform);
-    clocks::TlvWorld world(service);
-    const auto slots = world.openedSlots(paths);
-    if (cityFileMissing(world.lastRead(), "--world", folder, view)) return view;
-    view.warnings = cityFileWarning(world.lastRead());
-    for (const auto& slot : slots)
-        view.out += trimmed(platform::cp437::toUtf8(slot.name + " " + slot.line)) + "\n";
+    platform::PosixFiles files(drives, folder);
+    rules::CityTable table;
+    const rules::CityFileRead read =
+        rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    if (cityFileMissing(read, "--world", folder, view)) return view;
+    view.warnings = cityFileWarning(read);
+    // The world clock's own working-out at the given moment: the same numbers as on the screen
+    // by construction.
+    clocks::WorldSlots slots;
+    for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) slots.showName(table, slot);
+    platform::ClockTime reading = home;
+    reading.hundredths = 0;  // the screen's time lines are to the minute
+    slots.setHome(table, clocks::WorldSlots::localTimeOf(reading), home.daylight);
+    for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) {
+        const auto text = slots.text(slot);
+        view.out += trimmed(platform::cp437::toUtf8(text.name + " " + text.line)) + "\n";
+    }
     return view;
 }
 
