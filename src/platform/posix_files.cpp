@@ -320,7 +320,7 @@ PosixFiles::HostPath PosixFiles::readablePath(std::string_view dosPath) {
 int PosixFiles::probe(std::string_view dosPath) {
     const auto path = readablePath(dosPath);
     if (!path) return path.error;
-    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
+    if (const int error = fault(FileOperation::kOpen)) return error;
     Descriptor file{-1};
     struct stat info {};
     return openForReading(path, file.fd, info);
@@ -334,12 +334,12 @@ ReadResult PosixFiles::read(std::string_view dosPath, std::size_t maxBytes) {
 
 ReadResult PosixFiles::readHost(const HostPath& path, std::size_t maxBytes, unsigned* mode) {
     ReadResult result;
-    if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), {}};
+    if (const int error = fault(FileOperation::kOpen)) return {error, {}};
     Descriptor file{-1};
     struct stat info {};
     if (const int error = openForReading(path, file.fd, info); error != 0) return {error, {}};
     if (mode != nullptr) *mode = info.st_mode & 07777;
-    if (fault(FileOperation::kRead)) return {fault(FileOperation::kRead), {}};
+    if (const int error = fault(FileOperation::kRead)) return {error, {}};
     std::size_t done = 0;
     std::uint8_t buffer[65536];
     while (done < maxBytes) {
@@ -375,7 +375,7 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
     if (exists && !S_ISREG(old.st_mode)) return dos_error::kAccessDenied;
     if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return dos_error::kAccessDenied;
-    if (fault(FileOperation::kCreate)) return fault(FileOperation::kCreate);
+    if (const int error = fault(FileOperation::kCreate)) return error;
     removeStaleTemporaries(folder);
     // A name of its own in the folder held open (mkostemp would resolve the folder's path).
     std::mt19937 random(std::random_device{}());
@@ -410,9 +410,9 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
         Descriptor previous{::openat(folder, leaf, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
         if (previous.fd >= 0) copyAttributes(previous.fd, temporary.file.fd);
     }
-    if (fault(FileOperation::kWrite)) return fault(FileOperation::kWrite);
+    if (const int error = fault(FileOperation::kWrite)) return error;
     if (!fill(temporary.file.fd)) return dosErrorOf(errno, target);
-    if (fault(FileOperation::kFlush)) return fault(FileOperation::kFlush);
+    if (const int error = fault(FileOperation::kFlush)) return error;
     if (::fsync(temporary.file.fd) != 0) return dosErrorOf(errno, target);
     return dos_error::kNone;
 }
@@ -428,7 +428,7 @@ int PosixFiles::replaceHostWith(char drive, const fs::path& target,
     Temporary temporary;
     if (const int error = writeTemporary(drive, target, fill, mode, temporary); error != 0)
         return error;
-    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
+    if (const int error = fault(FileOperation::kRename)) return error;
     const int folder = temporary.folder.fd.fd;
     if (::renameat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str()) != 0)
         return dosErrorOf(errno, target);
@@ -454,7 +454,7 @@ int PosixFiles::backUp(std::string_view from, std::string_view to) {
     struct stat info {};
     if (::fstatat(folder, temporary.folder.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return dos_error::kFileExists;
-    if (fault(FileOperation::kRename)) return fault(FileOperation::kRename);
+    if (const int error = fault(FileOperation::kRename)) return error;
     // A link to the finished copy gives it its name, and refuses as DOS would when the name is
     // taken, without a moment in which a half-written backup carries it.
     if (::linkat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str(), 0) != 0)
@@ -480,7 +480,7 @@ namespace platform {
 FileInfo PosixFiles::findFile(std::string_view dosPath) {
     const auto path = readablePath(dosPath);
     if (!path) return {path.error, 0};
-    if (fault(FileOperation::kOpen)) return {fault(FileOperation::kOpen), 0};
+    if (const int error = fault(FileOperation::kOpen)) return {error, 0};
     struct stat info {};
     if (::stat(path.real.c_str(), &info) != 0) {
         const int error = dosErrorOf(errno, path.real);
@@ -509,7 +509,7 @@ int PosixFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) 
 int PosixFiles::makeDirectory(std::string_view dosPath) {
     const auto path = hostPath(dosPath);
     if (!path) return path.error;
-    if (fault(FileOperation::kMakeDirectory)) return fault(FileOperation::kMakeDirectory);
+    if (const int error = fault(FileOperation::kMakeDirectory)) return error;
     Folder folder;
     if (const int error = openFolder(path.drive, path.named, folder); error != 0) return error;
     if (::mkdirat(folder.fd.fd, folder.leaf.c_str(), 0777) != 0) {
@@ -638,11 +638,11 @@ int PosixFiles::copy(std::string_view from, std::string_view to) {
     // nothing to do: reading and rewriting it could only lose it.
     if (fs::equivalent(source.real, into, error)) return dos_error::kNone;
     // Streamed from file to file (a companion may be large), never held whole in memory.
-    if (fault(FileOperation::kOpen)) return fault(FileOperation::kOpen);
+    if (const int error = fault(FileOperation::kOpen)) return error;
     Descriptor file{-1};
     struct stat info {};
     if (const int error = openForReading(source, file.fd, info); error != 0) return error;
-    if (fault(FileOperation::kRead)) return fault(FileOperation::kRead);
+    if (const int error = fault(FileOperation::kRead)) return error;
     return replaceHostWith(target.drive, into, [&](int fd) { return copyAll(file.fd, fd); },
                            info.st_mode & 07777);
 }

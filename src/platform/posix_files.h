@@ -51,9 +51,12 @@ class PosixFiles : public Files {
     std::string failureReason() override;
 
     // Makes every later operation of this kind fail with a DOS error, as a full disk or a
-    // broken medium would (for tests; root can write anywhere, so permissions will not do).
-    void injectFault(FileOperation operation, int dosError = dos_error::kWriteFault) {
+    // broken medium would (for tests; root can write anywhere, so permissions will not do);
+    // the first `spared` of them still go through, so that a fault can hit halfway.
+    void injectFault(FileOperation operation, int dosError = dos_error::kWriteFault,
+                     int spared = 0) {
         faults_[static_cast<std::size_t>(operation)] = dosError;
+        spared_[static_cast<std::size_t>(operation)] = spared;
     }
     void clearFaults() { faults_.fill(0); }
 
@@ -111,11 +114,19 @@ class PosixFiles : public Files {
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;
     std::array<int, 7> faults_{};
+    std::array<int, 7> spared_{};
     // The current directory of each drive that is not the current one (DOS keeps one per drive).
     std::map<char, std::string> otherDirectories_;
 
-    int fault(FileOperation operation) const {
-        return faults_[static_cast<std::size_t>(operation)];
+    // The error an operation of this kind is to fail with now; 0 when it goes through.
+    int fault(FileOperation operation) {
+        const auto kind = static_cast<std::size_t>(operation);
+        if (faults_[kind] == 0) return 0;
+        if (spared_[kind] > 0) {
+            --spared_[kind];
+            return 0;
+        }
+        return faults_[kind];
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/dos_keys.h"
 #include "platform/headless.h"
+#include "support/golden_screen.h"
 
 namespace clocks {
 namespace {
@@ -100,11 +101,8 @@ TEST(Calibration, EscapeLeavesTheClockAlone) {
 TEST(Calibration, TheMap) {
     CalibrationBench b(1, 2, 3);
     b.look();
-    EXPECT_EQ(b.host.display.text(2, 21, 51), "Time of Day Calibration Program");
-    EXPECT_EQ(b.host.display.text(5, 21, 40), "Current System Time:");
-    EXPECT_EQ(b.host.display.text(5, 43, 54), "01:02:03.37 ");
-    EXPECT_EQ(b.host.display.text(25, 1, 30), "Press [Esc] to Return to Menu.");
-    EXPECT_EQ(b.host.display.text(23, 18, 23), "\"bong\"");
+    EXPECT_EQ(b.host.display.text(5, 43, 54), "01:02:03.37 ");  // the clock line, format 13
+    testing_support::expectGoldenScreen(b.host.display, "calibration");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
+#include "support/golden_screen.h"
 #include "support/temp_home.h"
 
 namespace clocks {
@@ -95,12 +96,10 @@ TEST(WorldClock, TimeLinesFromTheClock) {
               "02:15 AM Sun Jan 26 +10 ");  // Sydney on daylight time: +10 is its standard offset
     EXPECT_EQ(b.name(6), named("SYDNEY", true));
     EXPECT_EQ(b.name(1), named("NEW YORK"));
-    EXPECT_EQ(b.host.display.text(1, 2, 29), "Around the World in 24 Hours");
-    EXPECT_EQ(b.host.display.text(3, 23, 25), "GMT");
-    EXPECT_EQ(b.host.display.text(1, 63, 77), "10:15:00 AM Sat");
-    EXPECT_NE(b.host.display.text(25).find("to select field"), std::string::npos);
     EXPECT_EQ(b.screen.moment(1) % calendar::kOneDay,
               calendar::dayNumberOf(1992, 1, 25, 10, 15, 30) % calendar::kOneDay);
+    // The rest of the screen: its frame, titles, colours and the other slots.
+    testing_support::expectGoldenScreen(b.host.display, "world_clock");
 }
 
 TEST(WorldClock, StepsOfTheHomeTime) {

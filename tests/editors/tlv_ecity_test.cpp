@@ -9,6 +9,7 @@
 #include "editors/rules_map.h"
 #include "editors/tz_rules.h"
 #include "platform/dos_keys.h"
+#include "support/golden_screen.h"
 #include "support/temp_home.h"
 
 namespace editors {
@@ -73,16 +74,9 @@ std::string padded(std::string s) {
 TEST_F(CityScreen, FirstVisitShowsCityOne) {
     look();
     EXPECT_EQ(name(), padded("CITY 1"));
-    EXPECT_EQ(text(7, 41, 8), "  DOES  ");
     EXPECT_EQ(text(8, 54, 6), " -5.00");
-    EXPECT_EQ(text(8, 17, 37), "   Daylight Savings Time.        GMT ");
-    EXPECT_EQ(text(7, 50, 7), "observe");
-    EXPECT_EQ(text(14, 26, 6), "Last  ");
-    EXPECT_EQ(text(14, 46, 9), "March    ");
-    EXPECT_EQ(text(22, 32, 5), "03:00");
-    EXPECT_EQ(host.display.attributeAt(7, 41), 0x29);
-    EXPECT_EQ(host.display.attributeAt(7, 21), 0x0E);  // the name while it is edited
-    EXPECT_EQ(host.display.text(25), std::string(kRulesHelp));
+    // City 1's rule and observe flag in the rules panel, the name as it is edited, the help.
+    testing_support::expectGoldenScreen(host.display, "cities_first_visit");
 }
 
 TEST_F(CityScreen, PagingWrapsBothWays) {

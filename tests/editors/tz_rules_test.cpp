@@ -5,6 +5,7 @@
 
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
+#include "support/golden_screen.h"
 #include "support/temp_home.h"
 
 namespace editors {
@@ -61,14 +62,9 @@ TEST_F(RulesScreen, FirstVisitWithoutAFileShowsTheDefaultRule) {
     look();
     EXPECT_EQ(to(), "02:00 First |Sunday   |April    ");
     EXPECT_EQ(from(), "02:00 Last  |Sunday   |October  ");
-    EXPECT_EQ(host.display.text(25),
-              "Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving  ");
-    EXPECT_EQ(host.display.attributeAt(25, 1), 0x0C);
-    EXPECT_EQ(host.display.attributeAt(13, 32), 0x0E);  // field 1 while edited
-    EXPECT_EQ(host.display.attributeAt(22, 32), 0x3A);
-    EXPECT_EQ(host.display.text(2, 19, 60), "  Daylight Savings Time - Define Rules    ");
-    EXPECT_EQ(host.display.palette(2), 0x3B);
     EXPECT_FALSE(drive.exists("localdst.db"));
+    // The map, the help line, field 1 as it is edited, the palette.
+    testing_support::expectGoldenScreen(host.display, "rules_first_visit");
 }
 
 TEST_F(RulesScreen, SteppingWrapsEveryField) {

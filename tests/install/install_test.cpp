@@ -11,6 +11,7 @@
 #include "install/tz_when.h"
 #include "platform/dos_keys.h"
 #include "shell/program.h"
+#include "support/golden_screen.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -108,6 +109,15 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
         EXPECT_TRUE(variable || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
         EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
     }
+}
+
+// With the drives mapped, the directory screen says nothing of the host on its help line.
+TEST(Installation, TheDirectoryScreenAsItIsLaidOut) {
+    InstallBench b;
+    b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+    b.keys().pause(1s);
+    EXPECT_THROW(b.run(), platform::TerminalGone);
+    testing_support::expectGoldenScreen(b.host->display, "install_directory");
 }
 
 // A copy never grants more than its source had: set-user-ID, set-group-ID and sticky bits
@@ -244,14 +254,8 @@ TEST(AdviceText, ItsLayout) {
     platform::Headless host;
     host.keyboard.byte('k');
     TZWHEN(host.platform);
-    EXPECT_EQ(host.display.text(2),
-              std::string(24, ' ') + std::string(31, '\xC4') + std::string(25, ' '));
-    EXPECT_EQ(host.display.text(3).substr(0, 20), "Before you go to the");
-    EXPECT_EQ(host.display.text(6).substr(65, 11), "all that's ");
-    EXPECT_EQ(host.display.text(9)[0], '\xFF');
-    EXPECT_EQ(host.display.text(22).substr(0, 28), "   Press any key to continue");
-    EXPECT_EQ(host.display.attributeAt(10, 40), 0x5F);
     EXPECT_TRUE(host.keyboard.empty());  // the key was used up
+    testing_support::expectGoldenScreen(host.display, "install_advice");
 }
 
 TEST(AdviceText, WithoutAKeyTheWaitIsAMinute) {
@@ -284,6 +288,13 @@ TEST(BatchScreen, F1EditsTheNamedFileAndShowsTheMessage) {
     EXPECT_NE(b.host.display.text(25).find("Already Exists"), std::string::npos);
     EXPECT_EQ(b.host.console.beeps(), 1);
     EXPECT_TRUE(b.drive.exists("autoexec.DAY"));
+}
+
+TEST(BatchScreen, AsItIsLaidOut) {
+    BatchScreenBench b;
+    b.host.keyboard.byte(' ').pause(1s);
+    EXPECT_THROW(b.screen.TZINSTL2(b.paths), platform::TerminalGone);
+    testing_support::expectGoldenScreen(b.host.display, "install_batch");
 }
 
 TEST(BatchScreen, EscapeTouchesNoFile) {

@@ -17,9 +17,15 @@ struct SavePath {
     Keys reach;            // from the menu to just before the save
     std::uint8_t saveKey;  // the function key that saves
     Keys leave;            // from the failed save back to the menu
-    std::string file;      // the file that must stay whole, below C:
+    std::string file;      // the file that must stay whole, below C: (none for a copy)
     std::vector<FileOperation> operations;
     const char* message;  // what the help line says
+    // For a save that copies the home's files into a folder of its own, that folder: each file
+    // there is a whole copy of its original, or is not there at all.
+    std::string copiesInto = "";
+    // How many operations of the kind go through before the fault: a copy of several files is
+    // also cut short halfway.
+    std::vector<int> spared = {0};
 };
 
 void enters(platform::HeadlessKeyboard& k, int n) {
@@ -48,10 +54,12 @@ const std::vector<SavePath>& savePaths() {
          [](auto& k) { k.type("1"); },
          dos::kF3,
          [](auto& k) { k.byte(dos::kEscape).byte(' ').byte(dos::kEscape); },
-         "HOME/tlv.exe",
+         "",
          {FileOperation::kMakeDirectory, FileOperation::kOpen, FileOperation::kCreate,
           FileOperation::kWrite, FileOperation::kFlush, FileOperation::kRename},
-         "Cannot "},
+         "Cannot ",
+         "TARNWELL",
+         {0, 2}},
         {"batch edit",
          [](auto& k) { k.type("1").byte(dos::kEscape).byte(' '); },
          dos::kF1,
@@ -62,6 +70,25 @@ const std::vector<SavePath>& savePaths() {
          "autoexec"},
     };
     return paths;
+}
+
+// Every companion in the folder is the home's own, byte for byte, or is not there; nothing is
+// left there under a temporary name.
+void expectWholeCopiesOrNone(const testing_support::TempDrive& drive, const std::string& folder,
+                             const std::string& what) {
+    for (std::string_view name : kCompanionFiles) {
+        if (name.empty()) continue;
+        const std::string copy = folder + "/" + std::string(name);
+        if (drive.exists(copy)) {
+            EXPECT_EQ(drive.read(copy), drive.read("HOME/" + std::string(name)))
+                << what << ": " << copy;
+        }
+    }
+    if (!std::filesystem::is_directory(drive.path(folder))) return;
+    for (const auto& entry : std::filesystem::directory_iterator(drive.path(folder)))
+        EXPECT_FALSE(
+            entry.path().filename().string().starts_with(platform::PosixFiles::kTemporaryPrefix))
+            << what << ": " << entry.path();
 }
 
 struct ProgramRun {
@@ -75,34 +102,66 @@ struct ProgramRun {
     Program program{host.platform};
 };
 
+std::vector<std::pair<FileOperation, int>> cases(const SavePath& path) {
+    std::vector<std::pair<FileOperation, int>> all;
+    for (FileOperation operation : path.operations)
+        for (int spared : path.spared)
+            if (spared == 0 || operation != FileOperation::kMakeDirectory)  // one folder is made
+                all.emplace_back(operation, spared);
+    return all;
+}
+
 TEST(Faults, EverySavePathWithEachOperationFailing) {
     for (const auto& path : savePaths()) {
-        for (FileOperation operation : path.operations) {
+        for (const auto& faultCase : cases(path)) {
+            // (Named one by one: the lambdas below capture them, which no structured binding
+            // allows in every compiler we build with.)
+            const FileOperation operation = faultCase.first;
+            const int spared = faultCase.second;
             const std::string what = std::string(path.name) + " / operation " +
-                                     std::to_string(static_cast<int>(operation));
+                                     std::to_string(static_cast<int>(operation)) + " after " +
+                                     std::to_string(spared);
             {
                 ProgramRun run;
-                const auto before = run.drive.read(path.file);
+                const auto before =
+                    path.file.empty() ? std::vector<std::uint8_t>{} : run.drive.read(path.file);
                 path.reach(run.host.keyboard);
-                run.host.keyboard.then([&] { run.host.files.injectFault(operation); })
+                run.host.keyboard
+                    .then([&] {
+                        run.host.files.injectFault(operation, platform::dos_error::kWriteFault,
+                                                   spared);
+                    })
                     .key(path.saveKey);
                 EXPECT_THROW(run.program.TLV(""), platform::TerminalGone)
                     << what;  // stopped to look
                 EXPECT_NE(run.host.display.text(25).find(path.message), std::string::npos)
                     << what << ": " << run.host.display.text(25);
-                EXPECT_EQ(run.drive.read(path.file), before) << what;
+                if (!path.file.empty()) {
+                    EXPECT_EQ(run.drive.read(path.file), before) << what;
+                }
+                if (!path.copiesInto.empty())
+                    expectWholeCopiesOrNone(run.drive, path.copiesInto, what);
             }
             {
                 ProgramRun run;
-                const auto before = run.drive.read(path.file);
+                const auto before =
+                    path.file.empty() ? std::vector<std::uint8_t>{} : run.drive.read(path.file);
                 path.reach(run.host.keyboard);
-                run.host.keyboard.then([&] { run.host.files.injectFault(operation); })
+                run.host.keyboard
+                    .then([&] {
+                        run.host.files.injectFault(operation, platform::dos_error::kWriteFault,
+                                                   spared);
+                    })
                     .key(path.saveKey);
                 path.leave(run.host.keyboard);
                 run.host.keyboard.then([&] { run.host.files.clearFaults(); }).type("x");
                 EXPECT_EQ(run.program.TLV(""), 0) << what;
-                EXPECT_EQ(run.drive.read(path.file), before) << what;
+                if (!path.file.empty()) {
+                    EXPECT_EQ(run.drive.read(path.file), before) << what;
+                }
                 EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME") << what;
+                if (!path.copiesInto.empty())
+                    expectWholeCopiesOrNone(run.drive, path.copiesInto, what);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/dos_keys.h"
+#include "support/golden_screen.h"
 #include "support/temp_home.h"
 
 namespace shell {
@@ -33,52 +34,19 @@ class ProgramTest : public ::testing::Test {
     std::unique_ptr<Program> program_;
 };
 
-TEST_F(ProgramTest, TheMenuAsItIsLaidOut) {
+TEST_F(ProgramTest, EscapeLeavesTheMenuOnAClearScreen) {
     host().keyboard.byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
     // The last frame before leaving was the menu; leaving clears the screen.
-    EXPECT_EQ(row(1), std::string(80, ' '));
+    for (int r = 1; r <= platform::kVisibleRows; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << r;
 }
 
-TEST_F(ProgramTest, MenuCellsAndColours) {
+// Every cell and colour of the menu, the clock line (format 5) and the palette, as the menu
+// waits for a choice.
+TEST_F(ProgramTest, TheMenuAsItIsLaidOut) {
     host().keyboard.pause(std::chrono::seconds(1));
     EXPECT_THROW(run(), platform::TerminalGone);  // stopped while the menu waits
-    auto& d = host().display;
-    EXPECT_EQ(d.text(4, 21, 54), "TOLVANE! - Main Menu    Ver. 1.03b");
-    EXPECT_EQ(d.attributeAt(4, 21), 0x35);
-    EXPECT_EQ(d.utf8(3).substr(0, 17 + 3), std::string(17, ' ') + "╔");
-    EXPECT_EQ(d.attributeAt(3, 18), 0x3B);
-    EXPECT_EQ(d.text(14, 25, 38), "Enter Choice: ");
-    EXPECT_EQ(d.text(14, 42, 58), "(or Press [F1-7])");
-    EXPECT_EQ(d.attributeAt(14, 25), 0x7E);
-    EXPECT_EQ(d.attributeAt(14, 39), 0x0E);  // the choice field while it is edited
-    EXPECT_EQ(d.attributeAt(13, 18), 0x74);
-    struct Line {
-        int row;
-        const char* text;
-        int bright1, bright2;
-    };
-    const Line lines[] = {{16, "1 - Install Software", 21, 25},
-                          {19, "4 - Calibrate Current System Time", 21, 25},
-                          {20, "5 - Change Rules (when DST ends/begins)", 21, 32},
-                          {21, "6 - Around the World in 24 Hours", 21, 36},
-                          {22, "7 - Edit Cities Database/Rules", 21, 25},
-                          {23, "X - Exit to DOS", 21, 26}};
-    for (const auto& line : lines) {
-        EXPECT_EQ(d.text(line.row, 21, 20 + static_cast<int>(std::strlen(line.text))), line.text);
-        EXPECT_EQ(d.attributeAt(line.row, line.bright1), 0x79) << line.text;
-        EXPECT_EQ(d.attributeAt(line.row, line.bright2), 0x79) << line.text;
-        EXPECT_EQ(d.attributeAt(line.row, 23), 0x7F) << line.text;
-    }
-    EXPECT_EQ(d.attributeAt(11, 14), 0x0A);
-    EXPECT_EQ(d.attributeAt(15, 24), 0x76);
-    EXPECT_EQ(d.attributeAt(1, 1), 0x0F);
-    EXPECT_EQ(d.text(1, 63, 77), "10:15:01 AM Sat");  // the clock line, format 5
-    EXPECT_EQ(d.text(2, 63, 80), "January 25, 1992  ");
-    EXPECT_EQ(d.palette(3), 0x18);
-    EXPECT_EQ(d.border(), 0);
-    EXPECT_EQ(d.text(25), std::string(80, ' '));
-    EXPECT_EQ(d.attributeAt(25, 1), 0x2F);
+    testing_support::expectGoldenScreen(host().display, "main_menu");
 }
 
 TEST_F(ProgramTest, EndingChoices) {
