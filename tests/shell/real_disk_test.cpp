@@ -340,7 +340,9 @@ TEST(RealDisk, EveryCaseLeavesTheFilesSoundAndTheProgramGoesOn) {
         DiskRun run;
         if (c.setUp) c.setUp(run);
         c.reach(run);
+        bool looked = false;  // the program reached the moment to look before it ended
         run.keys().then([&] {
+            looked = true;
             if (*c.helpLine != 0) {
                 EXPECT_NE(run.helpLine().find(c.helpLine), std::string::npos) << run.helpLine();
             }
@@ -354,6 +356,7 @@ TEST(RealDisk, EveryCaseLeavesTheFilesSoundAndTheProgramGoesOn) {
             ADD_FAILURE() << "the keys ran out before the program ended";
         }
         EXPECT_EQ(status, 0);
+        EXPECT_TRUE(looked) << "the program ended before the keys reached the moment to look";
         if (c.check) c.check(run);
     }
     if (skipped > 0) std::printf("%d cases about rights left to the run without them\n", skipped);
