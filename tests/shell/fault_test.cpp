@@ -111,57 +111,53 @@ std::vector<std::pair<FileOperation, int>> cases(const SavePath& path) {
     return all;
 }
 
+// One run of a save path: the program started, its keys up to the save, and the fault injected
+// just before the save key. `afterSave` adds the keys that follow.
+struct FaultedRun {
+    FaultedRun(const SavePath& path, FileOperation operation, int spared) : path(path) {
+        if (!path.file.empty()) before = run.drive.read(path.file);
+        path.reach(run.host.keyboard);
+        run.host.keyboard
+            .then([this, operation, spared] {
+                run.host.files.injectFault(operation, platform::dos_error::kWriteFault, spared);
+            })
+            .key(path.saveKey);
+    }
+    // The saved file as it was, and every copy whole or absent.
+    void expectNothingLost(const std::string& what) const {
+        if (!path.file.empty()) {
+            EXPECT_EQ(run.drive.read(path.file), before) << what;
+        }
+        if (!path.copiesInto.empty()) expectWholeCopiesOrNone(run.drive, path.copiesInto, what);
+    }
+
+    const SavePath& path;
+    ProgramRun run;
+    std::vector<std::uint8_t> before;
+};
+
 TEST(Faults, EverySavePathWithEachOperationFailing) {
     for (const auto& path : savePaths()) {
-        for (const auto& faultCase : cases(path)) {
-            // (Named one by one: the lambdas below capture them, which no structured binding
-            // allows in every compiler we build with.)
-            const FileOperation operation = faultCase.first;
-            const int spared = faultCase.second;
+        for (const auto& [operation, spared] : cases(path)) {
             const std::string what = std::string(path.name) + " / operation " +
                                      std::to_string(static_cast<int>(operation)) + " after " +
                                      std::to_string(spared);
             {
-                ProgramRun run;
-                const auto before =
-                    path.file.empty() ? std::vector<std::uint8_t>{} : run.drive.read(path.file);
-                path.reach(run.host.keyboard);
-                run.host.keyboard
-                    .then([&] {
-                        run.host.files.injectFault(operation, platform::dos_error::kWriteFault,
-                                                   spared);
-                    })
-                    .key(path.saveKey);
-                EXPECT_THROW(run.program.TLV(""), platform::TerminalGone)
+                FaultedRun stopped(path, operation, spared);
+                EXPECT_THROW(stopped.run.program.TLV(""), platform::TerminalGone)
                     << what;  // stopped to look
-                EXPECT_NE(run.host.display.text(25).find(path.message), std::string::npos)
-                    << what << ": " << run.host.display.text(25);
-                if (!path.file.empty()) {
-                    EXPECT_EQ(run.drive.read(path.file), before) << what;
-                }
-                if (!path.copiesInto.empty())
-                    expectWholeCopiesOrNone(run.drive, path.copiesInto, what);
+                const std::string help = stopped.run.host.display.text(25);
+                EXPECT_NE(help.find(path.message), std::string::npos) << what << ": " << help;
+                stopped.expectNothingLost(what);
             }
             {
-                ProgramRun run;
-                const auto before =
-                    path.file.empty() ? std::vector<std::uint8_t>{} : run.drive.read(path.file);
-                path.reach(run.host.keyboard);
-                run.host.keyboard
-                    .then([&] {
-                        run.host.files.injectFault(operation, platform::dos_error::kWriteFault,
-                                                   spared);
-                    })
-                    .key(path.saveKey);
-                path.leave(run.host.keyboard);
-                run.host.keyboard.then([&] { run.host.files.clearFaults(); }).type("x");
-                EXPECT_EQ(run.program.TLV(""), 0) << what;
-                if (!path.file.empty()) {
-                    EXPECT_EQ(run.drive.read(path.file), before) << what;
-                }
-                EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME") << what;
-                if (!path.copiesInto.empty())
-                    expectWholeCopiesOrNone(run.drive, path.copiesInto, what);
+                FaultedRun finished(path, operation, spared);
+                auto& host = finished.run.host;
+                path.leave(host.keyboard);
+                host.keyboard.then([&host] { host.files.clearFaults(); }).type("x");
+                EXPECT_EQ(finished.run.program.TLV(""), 0) << what;
+                EXPECT_EQ(finished.run.program.homeDirectory(), "C:\\HOME") << what;
+                finished.expectNothingLost(what);
             }
         }
     }
