@@ -31,10 +31,10 @@ option or a one-character menu choice (tlv --home 6 opens the world clock;
 write ./6 for a folder named 6). The first time, the folder is made from the
 installed data (share/tolvane): ZONE-FIX, PREVIEW.BAT, the DAYKEEP stand-in,
 tlv.exe as a link to this program, and a city file whose home city is the city
-of your time zone (TZ, else /etc/localtime), or one that keeps its time. What
-the folder holds is never written over (but for stand-ins of ZONE-FIX and
-PREVIEW.BAT from earlier versions). A folder on no DOS drive (TLV_DRIVE_C set
-elsewhere) gets the first free drive letter from C: on.
+of your time zone (TZ, else /etc/localtime or /etc/timezone), or one that
+keeps its time. What the folder holds is never written over (but for stand-ins
+of ZONE-FIX and PREVIEW.BAT from earlier versions). A folder on no DOS drive
+(TLV_DRIVE_C set elsewhere) gets the first free drive letter from C: on.
 
 --world prints the world clock's 21 cities as the screen shows them, one line
 each: the name, the sun mark of daylight time, the time line; now, or with
