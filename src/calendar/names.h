@@ -9,7 +9,7 @@
 
 namespace calendar {
 
-constexpr std::size_t kNameWidth = 9, kShortNameWidth = 3;
+constexpr std::size_t kShortNameWidth = 3;
 
 // Indexed as the clock counts: 0 Sunday ... 6 Saturday.
 constexpr std::array<std::string_view, 7> kWeekdayNames = {

@@ -91,8 +91,7 @@ rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::Ins
     screen::setText(help_, "");
     bindFields(block);
     lastRead_ = cities_.load(service_.platform().files, paths.path(6));
-    slots_ = WorldSlots();
-    for (int slot = 1; slot <= kSlots; ++slot) slots_.showName(cities_.table, slot);
+    slots_.reset(cities_.table);
     refreshFromClock(block);
     return lastRead_;
 }

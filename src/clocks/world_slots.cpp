@@ -39,6 +39,11 @@ WorldSlots::WorldSlots() {
     }
 }
 
+void WorldSlots::reset(const rules::CityTable& cities) {
+    *this = WorldSlots();
+    for (int slot = 1; slot <= kSlots; ++slot) showName(cities, slot);
+}
+
 calendar::DayNumber WorldSlots::localTimeOf(const platform::ClockTime& clock) {
     return calendar::dayNumberOf(clock.year, clock.month, clock.day, clock.hour, clock.minute, 30,
                                  clock.hundredths);

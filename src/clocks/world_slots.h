@@ -22,6 +22,9 @@ class WorldSlots {
     using Line = std::array<std::uint8_t, 24>;  // "hh:mm AM Day Mon dd", the offset in hours
 
     WorldSlots();
+    // Starts again over a city table: every slot in standard time with its city's name, the
+    // time lines blank.
+    void reset(const rules::CityTable& cities);
 
     // The home city's local time that a clock reading stands for (to the half minute).
     static calendar::DayNumber localTimeOf(const platform::ClockTime& clock);

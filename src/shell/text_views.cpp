@@ -158,7 +158,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     // The world clock's own working-out at the given moment: the same numbers as on the screen
     // by construction.
     clocks::WorldSlots slots;
-    for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) slots.showName(table, slot);
+    slots.reset(table);
     platform::ClockTime reading = home;
     reading.hundredths = 0;  // the screen's time lines are to the minute
     slots.setHome(table, clocks::WorldSlots::localTimeOf(reading), home.daylight);
