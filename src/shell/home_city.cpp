@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calendar/daylight_saving.h"
+#include "calendar/unix_time.h"
+#include "platform/zone_in_effect.h"
 #include "shell/city_names.h"
 
 namespace shell {
@@ -19,37 +21,23 @@ using calendar::DayNumber;
 
 constexpr std::time_t kMinute = 60, kHour = 3600, kDay = 86'400;
 
-const DayNumber kUnixEpoch = calendar::dayNumberOf(1970, 1, 1);
+using calendar::dayNumberOfUnix;
+using calendar::unixOfDayNumber;
 
-DayNumber dayNumberOfUnix(std::time_t t) {
-    return kUnixEpoch + calendar::roundedDivide(static_cast<std::int64_t>(t) * calendar::kOneDay, kDay);
-}
-std::time_t unixOfDayNumber(DayNumber n) {
-    return static_cast<std::time_t>(calendar::roundedDivide((n - kUnixEpoch) * kDay, calendar::kOneDay));
+// The TZ setting of a zone: its file in the zoneinfo folder when it has one, else the zone as
+// given (a POSIX TZ string).
+std::string zoneSetting(const std::string& zone, const fs::path& zoneinfo) {
+    std::error_code error;
+    const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
+    return fs::is_regular_file(zoneinfo / name, error) ? ":" + (zoneinfo / name).string() : zone;
 }
 
 // The zone's offset from UTC at given moments, through the C library's reading of the tz
 // database (or of a POSIX TZ string). TZ is set for the look and put back after it.
 class ZoneClock {
   public:
-    ZoneClock(const std::string& zone, const fs::path& zoneinfo) {
-        if (const char* old = std::getenv("TZ")) saved_ = old;
-        std::error_code error;
-        const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
-        const std::string setting =
-            fs::is_regular_file(zoneinfo / name, error) ? ":" + (zoneinfo / name).string() : zone;
-        ::setenv("TZ", setting.c_str(), 1);
-        ::tzset();
-    }
-    ~ZoneClock() {
-        if (saved_)
-            ::setenv("TZ", saved_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    ZoneClock(const ZoneClock&) = delete;
-    ZoneClock& operator=(const ZoneClock&) = delete;
+    ZoneClock(const std::string& zone, const fs::path& zoneinfo)
+        : inEffect_(zoneSetting(zone, zoneinfo)) {}
 
     long offset(std::time_t t) const {
         std::tm local{};
@@ -73,7 +61,7 @@ class ZoneClock {
     }
 
   private:
-    std::optional<std::string> saved_;
+    platform::ZoneInEffect inEffect_;
 };
 
 // A city's offset from UTC at a moment, as the world clock works it out from its record.
@@ -115,10 +103,6 @@ bool agrees(const ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
     return std::all_of(moments.begin(), moments.end(), [&](std::time_t t) {
         return sameOffset(zone.offset(t), cityOffset(city, t));
     });
-}
-
-std::time_t startOfYear(int year) {
-    return unixOfDayNumber(calendar::dayNumberOf(year, 1, 1));
 }
 
 // The countries of each zone in zone1970.tab ("CA,US" for America/New_York).
@@ -202,7 +186,8 @@ HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zones
     std::tm today{};
     ::gmtime_r(&now, &today);
     const int year = today.tm_year + 1900;
-    const std::time_t from = startOfYear(year), to = startOfYear(year + 2);
+    const std::time_t from = calendar::unixStartOfYear(year),
+                      to = calendar::unixStartOfYear(year + 2);
     const auto zoneChanges = clock.changes(from, to);
     const auto countries = countriesOfZones(zoneinfo);
     const auto own = countries.find(name);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "calendar/daylight_saving.h"
+#include "calendar/unix_time.h"
+#include "platform/zone_in_effect.h"
 #include "rules/posix_tz.h"
 
 namespace cityzone {
@@ -31,24 +33,8 @@ constexpr DayNumber kSameMoment = 700;
 constexpr std::time_t kOneMinute = 60;
 constexpr std::time_t kSecondsPerDay = 86'400;
 
-std::time_t startOfYear(int year) {
-    tm jan{};
-    jan.tm_year = year - 1900;
-    jan.tm_mday = 1;
-    return timegm(&jan);
-}
-
-DayNumber dayNumberOfUtc(std::time_t t) {
-    tm utc{};
-    gmtime_r(&t, &utc);
-    return calendar::dayNumberOf(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
-                                 utc.tm_min, utc.tm_sec);
-}
-
-std::time_t timeOfUtc(DayNumber utc) {
-    const DayNumber fromEpoch = utc - calendar::dayNumberOf(1970, 1, 1);
-    return static_cast<std::time_t>(fromEpoch * kSecondsPerDay / calendar::kOneDay);
-}
+using calendar::unixOfDayNumber;
+using calendar::unixStartOfYear;
 
 std::string localText(std::time_t at) {
     tm local{};
@@ -68,7 +54,7 @@ class Agreement {
         tm local{};
         localtime_r(&moment, &local);
         DayNumber ours = 0;
-        const int code = calendar::TZENDDST(record_, dayNumberOfUtc(moment), ours);
+        const int code = calendar::TZENDDST(record_, calendar::dayNumberOfUnix(moment), ours);
         const DayNumber theirs =
             calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                   local.tm_hour, local.tm_min, local.tm_sec);
@@ -85,8 +71,8 @@ class Agreement {
 // makes; in time order.
 std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedYears& years) {
     std::vector<std::time_t> moments;
-    const std::time_t end = startOfYear(years.last() + 1);
-    for (std::time_t at = startOfYear(years.first) + kSecondsPerDay / 2; at < end;
+    const std::time_t end = unixStartOfYear(years.last() + 1);
+    for (std::time_t at = unixStartOfYear(years.first) + kSecondsPerDay / 2; at < end;
          at += kSecondsPerDay)
         moments.push_back(at);
     if (record.observes()) {
@@ -94,7 +80,7 @@ std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedY
         for (int year = years.first; year <= years.last(); ++year) {
             const auto changes = calendar::changeMoments(record, year);
             for (DayNumber local : {changes.begin, changes.end - calendar::kOneHour}) {
-                const std::time_t at = timeOfUtc(local - offset);
+                const std::time_t at = unixOfDayNumber(local - offset);
                 moments.push_back(at - kOneMinute);
                 moments.push_back(at + kOneMinute);
             }
@@ -103,30 +89,6 @@ std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedY
     std::sort(moments.begin(), moments.end());
     return moments;
 }
-
-// Sets TZ to a zone file for the scope, and back.
-class ZoneInEffect {
-  public:
-    explicit ZoneInEffect(const fs::path& file) {
-        if (const char* tz = std::getenv("TZ")) saved_ = tz;
-        hadOne_ = std::getenv("TZ") != nullptr;
-        setenv("TZ", (":" + file.string()).c_str(), 1);
-        tzset();
-    }
-    ~ZoneInEffect() {
-        if (hadOne_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneInEffect(const ZoneInEffect&) = delete;
-    ZoneInEffect& operator=(const ZoneInEffect&) = delete;
-
-  private:
-    std::string saved_;
-    bool hadOne_ = false;
-};
 
 }  // namespace
 
@@ -143,15 +105,15 @@ std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zo
     const auto record = rules::recordOf(*posix, why);
     if (!record) return std::nullopt;
 
-    const ZoneInEffect inEffect(file);
+    const platform::ZoneInEffect inEffect(":" + file.string());
     const Agreement agrees(*record, rules::negativeDaylight(*posix));
     const std::vector<std::time_t> moments = checkedMoments(*record, years);
     const auto lastDisagreement =
         std::find_if_not(moments.rbegin(), moments.rend(), [&](std::time_t at) { return agrees.at(at); });
-    ZoneRule rule{*record, startOfYear(years.first), false};
+    ZoneRule rule{*record, unixStartOfYear(years.first), false};
     if (lastDisagreement == moments.rend()) return rule;
 
-    const std::time_t latest = startOfYear(years.latestStart() + 1);
+    const std::time_t latest = unixStartOfYear(years.latestStart() + 1);
     if (*lastDisagreement >= latest) {
         const auto late = std::find_if(moments.begin(), moments.end(), [&](std::time_t at) {
             return at >= latest && !agrees.at(at);
