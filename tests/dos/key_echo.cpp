@@ -2,12 +2,13 @@
 // a palette register, the border and the cursor, and writes each key that INT 16h function 10h
 // gives it to C:\ECHO.TXT ("key 1E61"), showing the last one in row 2, until Escape. F1 hides
 // the cursor. A key it stored in the BIOS's buffer first (as if typed) must not come before
-// the script's keys; after Escape it reads one more key, which must be that one ("after 2D78").
+// the script's keys; after Escape it reads one more key, which must be that one: F10, "after
+// 4400".
 #include <stdint.h>
 
 namespace {
 
-constexpr uint16_t kEscape = 0x011B, kF1 = 0x3B00, kStoredKey = 0x2D78;
+constexpr uint16_t kEscape = 0x011B, kF1 = 0x3B00, kStoredKey = 0x4400;
 
 void video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     asm volatile("int $0x10" : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx) : : "cc", "memory");

@@ -165,18 +165,25 @@ bool nextWord(unsigned& at, char (&path)[kPathCapacity]) {
     return n > 0;
 }
 
+// Why KEYFEED did not stay, on the screen and, for the test that looks there, in the log.
+bool refuse(Log& message) {
+    say(message.text());
+    if (logPath[0]) writeFile(logPath, message.text(), message.length());
+    return false;
+}
+
 bool failLine(unsigned number, const char* reason) {
     Log message;
     message.line().add("KEYFEED: line ").addNumber(number).add(": ").add(reason).end();
-    say(message.text());
-    return false;
+    return refuse(message);
 }
 
 bool readScript(const char* path) {
     const int handle = openForReading(path);
     if (handle < 0) {
-        say("KEYFEED: cannot open the key script\r\n");
-        return false;
+        Log message;
+        message.line().add("KEYFEED: cannot open the key script ").add(path).end();
+        return refuse(message);
     }
     char chunk[128], line[kLineCapacity];
     unsigned length = 0, number = 1;
@@ -226,9 +233,9 @@ extern "C" int dos_main() {
         return 2;
     }
     nextWord(at, logPath);
-    if (!readScript(scriptPath)) return 1;
     rememberOwnProcess();
     findDosBusyFlag();
+    if (!readScript(scriptPath)) return 1;
     if (logPath[0]) {
         log.line().add("start at ").addTime(start).end();
         if (!writeFile(logPath, log.text(), log.length())) {

@@ -41,6 +41,9 @@ install_with_tlv() {
 # boot <drive folder> [faketime moment] [commands...]: DOSBox runs AUTOEXEC.BAT, then the
 # commands, then writes its environment to SET.TXT; with a moment, the PC clock starts there
 # (DOSBox takes the host's local time when it starts).
+# BOOT_RATE=<n> runs DOSBox's clock, and with it the emulated time, n times as fast as the
+# host's (for tests that wait long in emulated time). BOOT_AT_PROMPT=1 ends at the DOS prompt
+# instead: what types there (a key script) writes SET.TXT if it wants and types EXIT.
 boot() {
     local drive=$1 moment=${2:-} line
     shift 2 || shift $#
@@ -48,14 +51,25 @@ boot() {
         printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n'
         printf 'mount c "%s"\nc:\ncall AUTOEXEC.BAT\n' "$drive"
         for line in "$@"; do printf '%s\n' "$line"; done
-        printf 'set > C:\\SET.TXT\nexit\n'
+        [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'
     } >"$WORK/dosbox.conf"
     rm -f "$drive/SET.TXT"
     local clock=()
-    [[ -n $moment ]] && clock=(env TZ=UTC faketime "$moment")
+    if [[ -n ${BOOT_RATE:-} ]]; then
+        clock=(faketime -f "+0 x$BOOT_RATE")
+        [[ -z $moment ]] ||
+            clock=(env TZ=UTC faketime -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
+    elif [[ -n $moment ]]; then
+        clock=(env TZ=UTC faketime "$moment")
+    fi
+    local status=0
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \
-        dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || true
-    [[ -f $drive/SET.TXT ]] || { cat "$WORK/dosbox.log" >&2; fail "DOSBox wrote no environment"; }
+        dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || status=$?
+    if [[ ${BOOT_AT_PROMPT:-} == 1 ]]; then
+        ((status != 124)) || fail "DOSBox still ran after 60 s: nothing typed EXIT at the prompt"
+    else
+        [[ -f $drive/SET.TXT ]] || { cat "$WORK/dosbox.log" >&2; fail "DOSBox wrote no environment"; }
+    fi
 }
 
 # The TZ that the last boot left: "TZ=Daylight" or "TZ=Standard".
