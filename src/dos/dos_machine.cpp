@@ -1,5 +1,7 @@
 #include "dos/dos_machine.h"
 
+#include "dos/dos_calls.h"
+
 // The 256 bytes DOS puts before the program (the linker script places them at offset 0).
 extern "C" volatile uint8_t program_segment_prefix[256];
 
@@ -11,18 +13,10 @@ constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3;
 // Offsets in the program segment prefix.
 constexpr uint16_t kEnvironmentSegmentAt = 0x2C, kTailLengthAt = 0x80, kTailAt = 0x81;
 
-struct Registers {
-    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-    bool carry = false;
-};
-
-Registers dos(Registers r) {
-    asm volatile("int $0x21"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(r.carry)
-                 :
-                 : "memory");
-    return r;
-}
+using doscall::dos;
+using doscall::farByte;
+using doscall::offsetOf;
+using doscall::Registers;
 
 Registers bios(Registers r) {
     asm volatile("clc\n\tint $0x1a"
@@ -30,16 +24,6 @@ Registers bios(Registers r) {
                  :
                  : "memory");
     return r;
-}
-
-uint16_t offsetOf(const void* p) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-uint8_t farByte(uint16_t segment, uint16_t offset) {
-    uint8_t value;
-    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(segment), "b"(offset));
-    return value;
 }
 
 uint8_t bcd(int value) {
@@ -90,13 +74,7 @@ bool DosMachine::writeFile(const char* path, const uint8_t* bytes, unsigned size
     r.ax = 0x3C00, r.cx = 0, r.dx = offsetOf(path);
     const Registers created = dos(r);
     if (created.carry) return false;
-    r = {};
-    r.ax = 0x4000, r.bx = created.ax, r.cx = static_cast<uint16_t>(size), r.dx = offsetOf(bytes);
-    const Registers written = dos(r);
-    r = {};
-    r.ax = 0x3E00, r.bx = created.ax;
-    const Registers closed = dos(r);
-    return !written.carry && written.ax == size && !closed.carry;
+    return doscall::writeAndClose(created.ax, bytes, size);
 }
 
 void DosMachine::getDate(calendar::DateRecord& date) {

@@ -71,13 +71,13 @@ extern "C" int dos_main() {
     keyboard(0x0500, kStoredKey);  // in the BIOS's buffer, as if typed
     video(0x0003);                 // mode 3: a clear screen, the default palette
     text(1, 1, "KEYECHO", 0x1E);
-    cell(1, 80, 0xC9, 0x4F);       // a frame corner, white on red
-    cell(25, 1, 0xB0, 0x71);       // a shaded block
+    cell(1, 80, 0xC9, 0x4F);         // a frame corner, white on red
+    cell(25, 1, 0xB0, 0x71);         // a shaded block
     text(25, 74, "\x01 end", 0x8A);  // blinking (or bright background) green
-    video(0x1000, 0x3901);         // palette register 1: colour 39h
-    video(0x1001, 0x0400);         // border: red
-    video(0x0100, 0, 0x0007);      // a block cursor
-    video(0x0200, 0, 0, 0x0913);   // at row 10, column 20
+    video(0x1000, 0x3901);           // palette register 1: colour 39h
+    video(0x1001, 0x0400);           // border: red
+    video(0x0100, 0, 0x0007);        // a block cursor
+    video(0x0200, 0, 0, 0x0913);     // at row 10, column 20
     const int16_t file = create("C:\\ECHO.TXT");
     if (file < 0) return 1;
     for (;;) {

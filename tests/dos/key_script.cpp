@@ -34,8 +34,8 @@ int hexDigit(char c) {
 }
 
 bool nameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 LineError add(Script& script, Kind kind, uint16_t value) {
@@ -104,6 +104,14 @@ LineError addDump(Script& script, const char* text, unsigned length) {
     return error;
 }
 
+// The items that take words after their letter.
+struct ItemReader {
+    char letter;
+    LineError (*read)(Script&, const char*, unsigned);
+};
+
+constexpr ItemReader kReaders[] = {{'t', addText}, {'k', addKeys}, {'w', addWait}, {'d', addDump}};
+
 }  // namespace
 
 uint16_t keyOfCharacter(char c) {
@@ -134,27 +142,23 @@ LineError addLine(Script& script, const char* line, unsigned length) {
     ++rest, --restLength;
     const unsigned count = script.count;
     LineError error = LineError::kUnknownItem;
-    switch (letter) {
-        case 't': error = addText(script, rest, restLength); break;
-        case 'k': error = addKeys(script, rest, restLength); break;
-        case 'w': error = addWait(script, rest, restLength); break;
-        case 'd': error = addDump(script, rest, restLength); break;
-    }
+    for (const ItemReader& reader : kReaders)
+        if (reader.letter == letter) error = reader.read(script, rest, restLength);
     // A line refused leaves nothing of itself.
     if (error != LineError::kNone) script.count = count;
     return error;
 }
 
 const char* describe(LineError error) {
-    switch (error) {
-        case LineError::kNone: return "fine";
-        case LineError::kUnknownItem: return "not an item (t, k, w, d or q and a blank)";
-        case LineError::kUntypable: return "a character that no US key types";
-        case LineError::kBadNumber: return "a number that is missing, wrong or too large";
-        case LineError::kBadName: return "a dump name that is not 1-8 letters, digits, _ or -";
-        case LineError::kFull: return "more items than KEYFEED holds";
-    }
-    return "?";
+    constexpr const char* kReasons[] = {
+        "fine",
+        "not an item (t, k, w, d or q and a blank)",
+        "a character that no US key types",
+        "a number that is missing, wrong or too large",
+        "a dump name that is not 1-8 letters, digits, _ or -",
+        "more items than KEYFEED holds",
+    };
+    return kReasons[static_cast<unsigned>(error)];
 }
 
 }  // namespace keyfeed

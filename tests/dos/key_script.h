@@ -31,13 +31,14 @@ struct Script {
     unsigned nameCount = 0;
 };
 
+// In the order of describe()'s reasons.
 enum class LineError : uint8_t {
     kNone,
-    kUnknownItem,    // no such letter, or no blank after it
-    kUntypable,      // a character no US key types
-    kBadNumber,      // not a number, or too large
-    kBadName,        // a dump name that is empty, too long or not a plain DOS name
-    kFull,           // the table has no room left
+    kUnknownItem,  // no such letter, or no blank after it
+    kUntypable,    // a character no US key types
+    kBadNumber,    // not a number, or too large
+    kBadName,      // a dump name that is empty, too long or not a plain DOS name
+    kFull,         // the table has no room left
 };
 
 // Adds the items of one line (without its line end) to the script; a line refused adds none.

@@ -41,9 +41,10 @@ TEST(KeyScript, EachLineGivesItsItems) {
     const Case cases[] = {
         {"t aZ", {{K, 0x1E61}, {K, 0x2C5A}}},
         {"t 1!", {{K, 0x0231}, {K, 0x0221}}},
-        {"t a b", {{K, 0x1E61}, {K, 0x3920}, {K, 0x3062}}},   // spaces are typed
-        {"t  x ", {{K, 0x3920}, {K, 0x2D78}, {K, 0x3920}}},   // all but the one after t
-        {"t C:\\TLV", {{K, 0x2E43}, {K, 0x273A}, {K, 0x2B5C}, {K, 0x1454}, {K, 0x264C}, {K, 0x2F56}}},
+        {"t a b", {{K, 0x1E61}, {K, 0x3920}, {K, 0x3062}}},  // spaces are typed
+        {"t  x ", {{K, 0x3920}, {K, 0x2D78}, {K, 0x3920}}},  // all but the one after t
+        {"t C:\\TLV",
+         {{K, 0x2E43}, {K, 0x273A}, {K, 0x2B5C}, {K, 0x1454}, {K, 0x264C}, {K, 0x2F56}}},
         {"t \"~|?", {{K, 0x2822}, {K, 0x297E}, {K, 0x2B7C}, {K, 0x353F}}},
         {"t ", {}},
         {"k 3B00", {{K, 0x3B00}}},
@@ -58,7 +59,7 @@ TEST(KeyScript, EachLineGivesItsItems) {
         {"", {}},
         {"   ", {}},
         {"# a comment: k 3B00", {}},
-        {"k 3B00\r", {{K, 0x3B00}}},   // a DOS line end
+        {"k 3B00\r", {{K, 0x3B00}}},  // a DOS line end
         {"  k 4800", {{K, 0x4800}}},
     };
     for (const Case& c : cases) {
@@ -70,28 +71,17 @@ TEST(KeyScript, EachLineGivesItsItems) {
 
 TEST(KeyScript, RefusesWhatItCannotPlay) {
     const std::pair<const char*, LineError> cases[] = {
-        {"x 1", LineError::kUnknownItem},
-        {"t", LineError::kUnknownItem},
-        {"tx", LineError::kUnknownItem},
-        {"k3B00", LineError::kUnknownItem},
-        {"qq", LineError::kUnknownItem},
-        {"q 1", LineError::kUnknownItem},
-        {"t caf\xE9", LineError::kUntypable},
-        {"t a\tb", LineError::kUntypable},
-        {"k", LineError::kUnknownItem},
-        {"k ", LineError::kBadNumber},
-        {"k 3B000", LineError::kBadNumber},
-        {"k 3G00", LineError::kBadNumber},
-        {"w", LineError::kUnknownItem},
-        {"w 65536", LineError::kBadNumber},
-        {"w -1", LineError::kBadNumber},
-        {"w 1 2", LineError::kBadNumber},
-        {"w 1s", LineError::kBadNumber},
-        {"d ", LineError::kBadName},
-        {"d NINECHARS", LineError::kBadName},
-        {"d ..\\AUTOEXEC", LineError::kBadName},
-        {"d A.B", LineError::kBadName},
-        {"d C:X", LineError::kBadName},
+        {"x 1", LineError::kUnknownItem},     {"t", LineError::kUnknownItem},
+        {"tx", LineError::kUnknownItem},      {"k3B00", LineError::kUnknownItem},
+        {"qq", LineError::kUnknownItem},      {"q 1", LineError::kUnknownItem},
+        {"t caf\xE9", LineError::kUntypable}, {"t a\tb", LineError::kUntypable},
+        {"k", LineError::kUnknownItem},       {"k ", LineError::kBadNumber},
+        {"k 3B000", LineError::kBadNumber},   {"k 3G00", LineError::kBadNumber},
+        {"w", LineError::kUnknownItem},       {"w 65536", LineError::kBadNumber},
+        {"w -1", LineError::kBadNumber},      {"w 1 2", LineError::kBadNumber},
+        {"w 1s", LineError::kBadNumber},      {"d ", LineError::kBadName},
+        {"d NINECHARS", LineError::kBadName}, {"d ..\\AUTOEXEC", LineError::kBadName},
+        {"d A.B", LineError::kBadName},       {"d C:X", LineError::kBadName},
     };
     for (const auto& [line, error] : cases) {
         const Parsed parsed = parse({line});

@@ -89,8 +89,11 @@ void settle(uint64_t now) {
         }
         const Item& item = script.items[head];
         switch (item.kind) {
-            case Kind::kKey: return;
-            case Kind::kQuit: ended = true; return;
+            case Kind::kKey:
+                return;
+            case Kind::kQuit:
+                ended = true;
+                return;
             case Kind::kDump:
                 if (dumpUnwritten) return;  // the last one is still to be written
                 takeDump(script.names[item.value], now);
@@ -191,8 +194,10 @@ bool readScript(const char* path) {
     for (int got; fine && (got = readFrom(handle, chunk, sizeof chunk)) > 0;) {
         for (int i = 0; fine && i < got; ++i) {
             if (chunk[i] != '\n') {
-                if (length < kLineCapacity) line[length++] = chunk[i];
-                else fine = failLine(number, "longer than 256 characters");
+                if (length < kLineCapacity)
+                    line[length++] = chunk[i];
+                else
+                    fine = failLine(number, "longer than 256 characters");
                 continue;
             }
             const LineError error = addLine(script, line, length);

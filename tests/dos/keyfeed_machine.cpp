@@ -1,5 +1,7 @@
 #include "keyfeed_machine.h"
 
+#include "dos/dos_calls.h"
+
 // The 256 bytes DOS puts before the program (the linker script places them at offset 0).
 extern "C" volatile uint8_t program_segment_prefix[256];
 // The entry of the INT 16h handler (keyfeed_entry.S) and where it passes calls on.
@@ -9,39 +11,29 @@ extern "C" uint16_t keyfeed_original_int16[2];  // offset, segment
 namespace keyfeed {
 namespace {
 
-constexpr uint16_t kBiosData = 0x40, kTickCountAt = 0x6C, kVideoModeAt = 0x49,
-                   kPageStartAt = 0x4E, kActivePageAt = 0x62;
+constexpr uint16_t kBiosData = 0x40, kTickCountAt = 0x6C, kVideoModeAt = 0x49, kPageStartAt = 0x4E,
+                   kActivePageAt = 0x62;
 constexpr uint8_t kMonochromeMode = 7;
 constexpr uint16_t kColourText = 0xB800, kMonochromeText = 0xB000;
 
 uint16_t dosBusySegment = 0, dosBusyOffset = 0, ownProcess = 0;
 
-struct Registers {
-    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-    bool carry = false;
-};
-
-Registers dos(Registers r) {
-    asm volatile("int $0x21"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(r.carry)
-                 :
-                 : "memory");
-    return r;
-}
-
-uint16_t offsetOf(const void* p) {
-    return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-uint8_t farByte(uint16_t segment, uint16_t offset) {
-    uint8_t value;
-    asm volatile("movw %1, %%fs\n\tmovb %%fs:(%%bx), %0" : "=q"(value) : "r"(segment), "b"(offset));
-    return value;
-}
+using doscall::dos;
+using doscall::farByte;
+using doscall::offsetOf;
+using doscall::Registers;
 
 uint16_t farWord(uint16_t segment, uint16_t offset) {
     return static_cast<uint16_t>(farByte(segment, offset) |
                                  farByte(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}
+
+// The far pointer that a DOS call gives back in ES:BX (ES is the program's own again after).
+void farPointerOf(uint16_t ax, uint16_t& segment, uint16_t& offset) {
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
+                 : "=r"(segment), "=b"(offset)
+                 : "a"(ax)
+                 : "cc");
 }
 
 uint8_t portIn(uint16_t port) {
@@ -87,13 +79,7 @@ bool writeAt(const char* path, const void* bytes, unsigned size, bool append) {
         r.ax = 0x4202, r.bx = opened.ax;  // to the end
         dos(r);
     }
-    r = {};
-    r.ax = 0x4000, r.bx = opened.ax, r.cx = static_cast<uint16_t>(size), r.dx = offsetOf(bytes);
-    const Registers written = dos(r);
-    r = {};
-    r.ax = 0x3E00, r.bx = opened.ax;
-    const Registers closed = dos(r);
-    return !written.carry && written.ax == size && !closed.carry;
+    return doscall::writeAndClose(opened.ax, bytes, size);
 }
 
 }  // namespace
@@ -135,19 +121,15 @@ void takeScreen(ScreenDump& dump) {
                  : "+a"(ax), "=c"(cx), "=d"(dx)
                  : "b"(static_cast<uint16_t>(farByte(kBiosData, kActivePageAt) << 8))
                  : "cc");
-    dump.cursorShape[0] = static_cast<uint8_t>(cx), dump.cursorShape[1] = static_cast<uint8_t>(cx >> 8);
+    dump.cursorShape[0] = static_cast<uint8_t>(cx),
+    dump.cursorShape[1] = static_cast<uint8_t>(cx >> 8);
     dump.cursorPosition[0] = static_cast<uint8_t>(dx);
     dump.cursorPosition[1] = static_cast<uint8_t>(dx >> 8);
     dump.videoMode = mode;
 }
 
 void findDosBusyFlag() {
-    uint16_t segment = 0, offset = 0;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
-                 : "=r"(segment), "=b"(offset)
-                 : "a"(static_cast<uint16_t>(0x3400))
-                 : "cc");
-    dosBusySegment = segment, dosBusyOffset = offset;
+    farPointerOf(0x3400, dosBusySegment, dosBusyOffset);
 }
 
 bool dosIsBusy() {
@@ -196,12 +178,7 @@ void say(const char* text) {
 }
 
 void hookKeyboardInterrupt() {
-    uint16_t segment = 0, offset = 0;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %0\n\tpopw %%es"
-                 : "=r"(segment), "=b"(offset)
-                 : "a"(static_cast<uint16_t>(0x3516))
-                 : "cc");
-    keyfeed_original_int16[0] = offset, keyfeed_original_int16[1] = segment;
+    farPointerOf(0x3516, keyfeed_original_int16[1], keyfeed_original_int16[0]);
     Registers r;
     r.ax = 0x2516, r.dx = offsetOf(reinterpret_cast<const void*>(&keyfeed_int16));
     dos(r);

@@ -31,7 +31,7 @@ bool dosIsBusy();
 void rememberOwnProcess();
 bool writeFile(const char* path, const void* bytes, unsigned size);
 bool appendFile(const char* path, const void* bytes, unsigned size);
-int openForReading(const char* path);  // the handle, or -1
+int openForReading(const char* path);                      // the handle, or -1
 int readFrom(int handle, void* bytes, unsigned capacity);  // bytes read, or -1
 void closeFile(int handle);
 

@@ -14,8 +14,8 @@ namespace {
 std::vector<std::uint8_t> blankDump(std::uint16_t cx = 0x0607, std::uint16_t dx = 0) {
     std::vector<std::uint8_t> dump(kDumpSize, 0);
     for (std::size_t i = 0; i < 4000; i += 2) dump[i] = ' ', dump[i + 1] = 0x07;
-    const std::uint8_t palette[17] = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C,
-                                      0x3D, 0x3E, 0x3F, 0};
+    const std::uint8_t palette[17] = {0,    1,    2,    3,    4,    5,    0x14, 7, 0x38,
+                                      0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, 0};
     for (int i = 0; i < 17; ++i) dump[4000 + i] = palette[i];
     dump[4017] = static_cast<std::uint8_t>(cx), dump[4018] = static_cast<std::uint8_t>(cx >> 8);
     dump[4019] = static_cast<std::uint8_t>(dx), dump[4020] = static_cast<std::uint8_t>(dx >> 8);
