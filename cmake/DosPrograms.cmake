@@ -1,4 +1,4 @@
-# The DOS programs of the product (zone-fix.com, the TLV.COM notice): C++ built by GNU g++ for
+# The DOS companion of the product (zone-fix.com): C++ built by GNU g++ for
 # 16-bit real mode, freestanding, linked at offset 0x100 into flat .COM images. They need a
 # 386 or later. On an x86 host the host's own g++ and ld do it; elsewhere Debian's i686 cross
 # compiler (g++-i686-linux-gnu).
@@ -63,18 +63,8 @@ set(TLV_DOS_CALENDAR ${CMAKE_SOURCE_DIR}/src/calendar/days.cpp
                      ${CMAKE_SOURCE_DIR}/src/calendar/rule_moments.cpp)
 set(TLV_DOS_RUNTIME ${CMAKE_SOURCE_DIR}/src/dos/start.S ${CMAKE_SOURCE_DIR}/src/dos/runtime.cpp)
 set(TLV_ZONE_FIX ${CMAKE_BINARY_DIR}/dos/zone-fix.com)
-set(TLV_TLV_COM ${CMAKE_BINARY_DIR}/dos/tlv.com)
 tlv_dos_program(${TLV_ZONE_FIX} ${TLV_DOS_RUNTIME} ${TLV_DOS_CALENDAR}
     ${CMAKE_SOURCE_DIR}/src/dos/decision.cpp ${CMAKE_SOURCE_DIR}/src/dos/options.cpp
     ${CMAKE_SOURCE_DIR}/src/dos/rule_record.cpp ${CMAKE_SOURCE_DIR}/src/dos/text_line.cpp
     ${CMAKE_SOURCE_DIR}/src/dos/zone_fix.cpp ${CMAKE_SOURCE_DIR}/src/dos/dos_machine.cpp)
-tlv_dos_program(${TLV_TLV_COM} ${TLV_DOS_RUNTIME} ${CMAKE_SOURCE_DIR}/src/dos/tlv_com.cpp)
-# TLV.COM goes into tlv itself, which writes it (with the host folder's name) when it installs.
-set(TLV_TLV_COM_IMAGE ${CMAKE_BINARY_DIR}/generated/tlv_com_image.cpp)
-add_custom_command(
-    OUTPUT ${TLV_TLV_COM_IMAGE}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${TLV_TLV_COM} -DOUTPUT=${TLV_TLV_COM_IMAGE}
-            -DNAME=tlvComImage -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
-    DEPENDS ${TLV_TLV_COM} ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
-    COMMENT "Embedding TLV.COM")
-add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX} ${TLV_TLV_COM})
+add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX})

@@ -6,6 +6,7 @@
 set -euo pipefail
 ROOT=${1:-$(dirname "$0")/..}
 LAYERS=(
+    "dos32"
     "platform"
     "calendar"
     "rules screen"

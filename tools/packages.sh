@@ -12,8 +12,10 @@ set -euo pipefail
 build=(make cmake ninja-build g++ libncurses-dev tzdata gzip)
 # The DOS programs are built by g++ for 16-bit x86: the host's own on x86, else the cross
 # compiler for i686.
+# TLV.EXE is built by g++ -m32, whose 32-bit C++ headers come with g++-multilib on amd64.
 case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
-    amd64 | i386) ;;
+    amd64) build+=(g++-multilib) ;;
+    i386) ;;
     *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
 esac
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev tmux screen util-linux procps diffutils acl attr locales

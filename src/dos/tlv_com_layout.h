@@ -1,5 +1,7 @@
-// The notice area of TLV.COM, which tlv fills in when it installs: a marker that tlv finds in
-// the program's image, then the text the program prints. Freestanding: constants only.
+// TLV.COM, the notice that installers before TLV.EXE wrote beside TLVMENU.BAT (DOS runs a
+// .COM before an .EXE of the same name): a marker, then the text it printed, that tlv was a
+// Linux program. The installer knows such a file by its marker and deletes it, so that the
+// command TLV starts TLV.EXE. Freestanding: constants only.
 #pragma once
 
 namespace tlvcom {
@@ -8,7 +10,5 @@ namespace tlvcom {
 constexpr char kMarker[] = "TLV.COM NOTICE:";
 constexpr unsigned kMarkerSize = sizeof kMarker;
 static_assert(kMarkerSize == 16);
-// The text after the marker, NUL-ended: lines ended by CR LF.
-constexpr unsigned kTextCapacity = 400;
 
 }  // namespace tlvcom

@@ -5,7 +5,7 @@
 #include "install/directory_name.h"
 #include "install/fit_message.h"
 #include "install/install_maps.h"
-#include "install/tlv_com.h"
+#include "dos/tlv_com_layout.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "screen/bind_field.h"
@@ -25,6 +25,41 @@ std::string hostFailure(platform::Files& files, const std::string& reason, std::
     return fitMessage(what, host.empty() ? dosPath : host, reason.empty() ? "" : ": " + reason);
 }
 constexpr std::array<int, 5> kCopiedSlots = {1, 2, 3, 4, 6};
+constexpr int kProgramSlot = 2;
+
+// The program's DOS build, kept in a Linux home beside tlv.exe (there the link to the Linux
+// program, which DOS cannot run). In DOS the home's tlv.exe is the DOS build itself.
+constexpr std::string_view kDosBuild = "tlvdos.exe";
+constexpr std::string_view kProgramName = "tlv.exe";
+
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.rfind('\\'));
+}
+
+// What the installer copies for a slot, and to which name in the target.
+struct Copy {
+    std::string from, to;
+};
+Copy copyFor(platform::Files& files, const rules::InstallPaths& paths, int k,
+             const std::string& target) {
+    const std::string from = paths.path(k);
+    if (k == kProgramSlot) {
+        const std::string dosBuild = platform::joinPath(folderOf(from), kDosBuild);
+        if (files.probe(dosBuild) == 0) return {dosBuild, platform::joinPath(target, kProgramName)};
+    }
+    return {from, target};
+}
+
+// TLV.COM as installers before this one wrote it: a notice that tlv runs on Linux, which DOS
+// would run before TLV.EXE for the command TLV. Anything else by that name is the user's.
+bool isOldNotice(platform::Files& files, const std::string& path) {
+    constexpr std::size_t kLargestNotice = 4096;
+    const auto read = files.read(path, kLargestNotice);
+    if (read.error != 0) return false;
+    const std::string_view marker(tlvcom::kMarker, tlvcom::kMarkerSize);
+    return std::search(read.bytes.begin(), read.bytes.end(), marker.begin(), marker.end()) !=
+           read.bytes.end();
+}
 
 }  // namespace
 
@@ -118,7 +153,11 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     for (int k : kCopiedSlots) {
         // The copy takes its two names as they are (a home such as C:\MY HOME included): no
         // command line is built from them for anything to take apart again.
-        if (files.copy(paths.path(k), target) != 0)
+        const Copy copy = copyFor(files, paths, k, target);
+        // A tlv.exe there that the DOS build replaces (the Linux program, or a link to it) is
+        // removed first: a save through a link would replace what the link leads to.
+        if (copy.to != target) files.remove(copy.to);
+        if (files.copy(copy.from, copy.to) != 0)
             return failed(
                 "Cannot copy " + paths.path(k).substr(paths.path(k).rfind('\\') + 1) + " to ",
                 target);
@@ -132,11 +171,10 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     const std::string menuPath = target + (target.ends_with('\\') ? "" : "\\") + "TLVMENU.BAT";
     if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0)
         return failed("Cannot write ", menuPath);
-    // DOS runs TLV.COM for the menu's last line, before the Linux program tlv.exe beside it.
-    const std::string comPath = target + (target.ends_with('\\') ? "" : "\\") + "TLV.COM";
-    if (const auto program = tlvComFor(files.hostName(target));
-        !program.empty() && files.replace(comPath, program) != 0)
-        return failed("Cannot write ", comPath);
+    // An earlier installation's notice TLV.COM would run before TLV.EXE: it goes.
+    const std::string comPath = platform::joinPath(target, "TLV.COM");
+    if (isOldNotice(files, comPath) && files.remove(comPath) != 0)
+        return failed("Cannot delete ", comPath);
     auto mark = updated.slot(5);
     std::fill(mark.begin(), mark.end(), 0xFF);
     paths = updated;

@@ -1,5 +1,7 @@
 // The few faults on which the program stops: the message goes to the console after the
-// terminal has been given back.
+// screen has been given back. How the program stops is the build's: on Linux the fault is
+// thrown to main, which restores the terminal first; in DOS, which has no exceptions, the DOS
+// start restores the screen and ends the process itself.
 #pragma once
 
 #include <stdexcept>
@@ -13,5 +15,8 @@ struct FatalStop : std::runtime_error {
     std::string text;
     int exitStatus;
 };
+
+// Stops the program with the message and the exit status; never returns.
+[[noreturn]] void stop(std::string message, int status);
 
 }  // namespace screen

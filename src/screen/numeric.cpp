@@ -37,15 +37,18 @@ int binaryWidth(int itemLength) {
 std::int64_t read(std::span<const std::uint8_t> item, int itemLength, char storageClass) {
     if (storageClass == '3') {
         const std::size_t length = static_cast<std::size_t>(std::clamp(itemLength, 1, 10));
-        __int128 value = 0;
+        // The digits saturate at the limit: ten bytes hold 19 digits, more than 64 bits can.
+        std::int64_t value = 0;
+        const auto push = [&value](int digit) {
+            value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
+        };
         for (std::size_t i = 0; i < length; ++i) {
             const std::uint8_t b = byteAt(item, i);
-            value = value * 10 + std::min(b >> 4, 9);
-            if (i + 1 < length) value = value * 10 + std::min(b & 0x0F, 9);
+            push(std::min(b >> 4, 9));
+            if (i + 1 < length) push(std::min(b & 0x0F, 9));
         }
         const std::uint8_t sign = byteAt(item, length - 1) & 0x0F;
-        value = std::min<__int128>(value, kLimit);
-        return static_cast<std::int64_t>((sign == 0x0D || sign == 0x0B) ? -value : value);
+        return (sign == 0x0D || sign == 0x0B) ? -value : value;
     }
     const int width = binaryWidth(itemLength);
     std::uint64_t bits = 0;

@@ -50,7 +50,7 @@ void ScreenService::detectDisplay(ControlBlock& block) {
         } else if (type == platform::kVideoMonochrome) {
             displayKind_ = 'M';
         } else {
-            throw FatalStop("Monitor type not supported. Video Type = " + std::to_string(type), 1);
+            stop("Monitor type not supported. Video Type = " + std::to_string(type), 1);
         }
         detected_ = true;
     }
@@ -169,7 +169,7 @@ void ScreenService::WHAT_TYPE_NBR(ControlBlock& block, std::span<std::uint8_t> i
         const auto probe = std::find_if(kProbes.begin(), kProbes.end(),
                                         [length](const Probe& p) { return p.length == length; });
         if (probe == kProbes.end())
-            throw FatalStop("IT MUST BE BINARY, BUT FLD LEN = " + std::to_string(length), 1);
+            stop("IT MUST BE BINARY, BUT FLD LEN = " + std::to_string(length), 1);
         const auto n = static_cast<std::size_t>(length);
         if (item.size() >= n) {
             if (std::equal(item.begin(), item.begin() + length, probe->lowFirst.begin()))

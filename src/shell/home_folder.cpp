@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/descriptor.h"
+#include "dos/tlv_com_layout.h"
 #include "shell/companion_files.h"
 
 namespace shell {
@@ -147,6 +148,25 @@ std::optional<rules::CityTable> readInstalledCities(const fs::path& path) {
     return cities;
 }
 
+// A folder that an installer before TLV.EXE filled: its TLV.COM notice (which DOS would run
+// for the command TLV) goes, and its tlv.exe, the Linux program or a link to it, becomes the
+// DOS build. A plain home folder has no such notice and keeps its link.
+bool retireOldInstallation(const fs::path& folder, const fs::path& data) {
+    const fs::path notice = folder / "TLV.COM";
+    const auto bytes = readAll(notice);
+    const std::string_view marker(tlvcom::kMarker, tlvcom::kMarkerSize);
+    if (!bytes || std::search(bytes->begin(), bytes->end(), marker.begin(), marker.end()) ==
+                      bytes->end())
+        return true;
+    const auto dosBuild = readAll(data / kDosBuildFile);
+    if (!dosBuild) return false;
+    // The link itself is removed, never what it leads to.
+    std::error_code error;
+    fs::remove(folder / kProgramFile, error);
+    if (!writeNew(folder / kProgramFile, *dosBuild, 0755)) return false;
+    return fs::remove(notice, error);
+}
+
 }  // namespace
 
 std::optional<fs::path> defaultHomeFolder(const platform::Environment& environment) {
@@ -192,6 +212,15 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
             made.error = "cannot replace the stand-in " + name + " in " + folder.string();
             return made;
         }
+    }
+    if (const auto dosBuild = readAll(data / kDosBuildFile);
+        !dosBuild || !writeNew(folder / kDosBuildFile, *dosBuild, 0644)) {
+        made.error = "cannot put " + std::string(kDosBuildFile) + " into " + folder.string();
+        return made;
+    }
+    if (!retireOldInstallation(folder, data)) {
+        made.error = "cannot put the DOS program tlv.exe into " + folder.string();
+        return made;
     }
     // The home check looks for tlv.exe: the program itself, by a link that follows updates.
     const fs::path programLink = folder / kProgramFile;

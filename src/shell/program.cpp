@@ -140,7 +140,7 @@ void Program::installChoice() {
         home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + 64, 0));
         std::string message;
         if (const int error = checkCompanionFiles(message); error != 0)
-            throw screen::FatalStop(message, error);
+            screen::stop(message, error);
     }
     batchScreen_.TZINSTL2(paths_);
 }

@@ -1,7 +1,8 @@
 # The installation as DOS sees it: the program installs into a drive folder and edits its
 # AUTOEXEC.BAT; DOSBox then boots from that folder as C:, runs the edited AUTOEXEC.BAT and
 # writes its environment. For an ordinary directory, a deep one and names that DOS cuts to
-# 8.3: TLVMENU.BAT ends in TLV.COM's two lines; a ZONE-FIX that exits with 1 leaves
+# 8.3: TLVMENU.BAT starts TLV.EXE, the menu, which X leaves back to DOS; the Linux program is
+# no longer there to be run by mistake; a ZONE-FIX that exits with 1 leaves
 # TZ=Daylight, one that exits with 0 TZ=Standard; the real ZONE-FIX, TZ=Daylight in July.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/dosbox_lib.sh"
@@ -21,13 +22,16 @@ for pair in TARNWELL=TARNWELL 'UTILS\TOLVANE\TZ=UTILS\TOLVANE\TZ' TOLVANESOFT=TO
     [[ -f $folder/TLVMENU.BAT ]] || fail "no TLVMENU.BAT in $target"
     grep -qF "C:\\$target\\zone-fix C:\\$target" "$DRIVE/AUTOEXEC.BAT" ||
         fail "the statement for $target is not in AUTOEXEC.BAT"
-    # TLVMENU.BAT ends in TLV, which DOS finds as TLV.COM: two lines, and DOS goes on.
-    boot "$DRIVE" "" "Z:\\COMMAND.COM /C C:\\$target\\TLVMENU.BAT > C:\\MENU.TXT" \
-        'ECHO went on > C:\NEXT.TXT'
-    menu=$(tr -d '\r' <"$DRIVE/MENU.TXT")
-    [[ $menu == "TLV runs on the Linux computer that holds this drive, not in DOS.
-There, type: tlv --home $(realpath "$folder")" ]] || fail "TLVMENU.BAT in $target printed: $menu"
+    # TLVMENU.BAT ends in TLV, which DOS finds as TLV.EXE, the DOS build: X typed ahead
+    # leaves its menu, and DOS goes on.
+    cmp -s "$folder/tlv.exe" "$BUILD/dos/tlv.exe" ||
+        fail "tlv.exe in $target is not the DOS build"
+    [[ ! -e $folder/TLV.COM ]] || fail "the installer wrote TLV.COM into $target"
+    cp "$BUILD/dos/stuffkey.com" "$DRIVE/STUFFKEY.COM"
+    boot "$DRIVE" "" 'C:\STUFFKEY.COM x' "CALL C:\\$target\\TLVMENU.BAT" \
+        'IF NOT ERRORLEVEL 1 ECHO went on > C:\NEXT.TXT'
     [[ -f $DRIVE/NEXT.TXT ]] || fail "DOS did not go on after TLVMENU.BAT in $target"
+    rm -f "$DRIVE/NEXT.TXT"
     for status in 1 0; do
         exits_with "$status" >"$folder/zone-fix.com"
         expected=$([[ $status == 1 ]] && echo TZ=Daylight || echo TZ=Standard)

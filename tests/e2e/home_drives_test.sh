@@ -22,9 +22,9 @@ install_into_c() {
     [[ $(wait_exit) == 0 ]] || fail "exit status after installing ($1)"
     local folder=$WORK/$1/c/TARNWELL
     [[ -f $folder/tlv.exe && ! -L $folder/tlv.exe ]] || fail "no tlv.exe file in C:\\TARNWELL ($1)"
-    cmp -s "$folder/tlv.exe" "$BUILD/tlv" || fail "C:\\TARNWELL\\tlv.exe is not the program ($1)"
+    cmp -s "$folder/tlv.exe" "$BUILD/dos/tlv.exe" || fail "C:\\TARNWELL\\tlv.exe is not the DOS program ($1)"
     [[ ! -e $folder/tlv ]] || fail "the copy of tlv.exe is named after the link's target ($1)"
-    for f in zone-fix.com daykeep.com preview.bat cityzone.db TLVMENU.BAT TLV.COM; do
+    for f in zone-fix.com daykeep.com preview.bat cityzone.db TLVMENU.BAT; do
         [[ -f $folder/$f ]] || fail "no $f in C:\\TARNWELL ($1)"
     done
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "install/fit_message.h"
-#include "install/tlv_com.h"
 #include "install/tz_instl2.h"
 #include "install/tz_seldir.h"
 #include "install/tz_when.h"
@@ -53,8 +52,7 @@ TEST(Installation, IntoTarnwell) {
                                          '\r', '\n', 'C',  ':',  '\r', '\n', 'C', 'D', ' ',
                                          'C',  ':',  '\\', 'T',  'A',  'R',  'N', 'W', 'E',
                                          'L',  'L',  '\r', '\n', 't',  'l',  'v', 0x1A}));
-    EXPECT_EQ(b.drive.read("TARNWELL/TLV.COM"),
-              tlvComFor(std::filesystem::canonical(b.drive.path("TARNWELL")).string()));
+    EXPECT_FALSE(std::filesystem::exists(b.drive.path("TARNWELL/TLV.COM")));
     for (int k : {1, 2, 3, 4, 6}) {
         EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << k;
         EXPECT_EQ(b.paths.slot(k)[64], ' ') << k;
@@ -62,6 +60,46 @@ TEST(Installation, IntoTarnwell) {
     }
     EXPECT_EQ(b.paths.slot(5)[0], 0xFF);
     EXPECT_EQ(b.host->files.currentDirectory('C'), "TARNWELL");
+}
+
+// A Linux home keeps the program's DOS build beside tlv.exe (the link to the Linux program):
+// the installation's tlv.exe is the DOS build. A tlv.exe there that is a link is replaced, and
+// what it led to is left alone; an earlier installer's TLV.COM notice is deleted, and a
+// TLV.COM of the user's own is kept.
+TEST(Installation, TheDosBuildBecomesTheInstallationsTlvExe) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        bool targetLinkExists;
+        std::string oldCom;  // "" for none
+        bool comRemains;
+    };
+    const Case cases[] = {
+        {"plain", false, "", false},
+        {"a link in the target", true, "", false},
+        {"an old notice", false, std::string("\xB4\x40TLV.COM NOTICE:\0TLV runs on", 28), false},
+        {"the user's own TLV.COM", false, "\xB4\x4C\xCD\x21", true},
+    };
+    for (const Case& c : cases) {
+        InstallBench b;
+        b.drive.write("HOME/tlvdos.exe", "MZ the DOS build");
+        fs::create_directories(b.drive.path("TARNWELL"));
+        if (c.targetLinkExists) {
+            b.drive.write("LINUX/tlv", "the Linux program");
+            fs::create_symlink(b.drive.path("LINUX/tlv"), b.drive.path("TARNWELL/tlv.exe"));
+        }
+        if (!c.oldCom.empty()) b.drive.write("TARNWELL/TLV.COM", c.oldCom);
+        b.keys().key(dos::kF3).key(dos::kF3);
+        EXPECT_EQ(b.run(), kInstalled) << c.name;
+        EXPECT_FALSE(fs::is_symlink(b.drive.path("TARNWELL/tlv.exe"))) << c.name;
+        EXPECT_EQ(b.drive.read("TARNWELL/tlv.exe"), b.drive.read("HOME/tlvdos.exe")) << c.name;
+        if (c.targetLinkExists) {
+            const std::string linux = "the Linux program";
+            EXPECT_EQ(b.drive.read("LINUX/tlv"), std::vector<std::uint8_t>(linux.begin(), linux.end()))
+                << c.name;
+        }
+        EXPECT_EQ(fs::exists(b.drive.path("TARNWELL/TLV.COM")), c.comRemains) << c.name;
+    }
 }
 
 // A home whose companions are links (as tlv --home makes tlv.exe, a link to the program):

@@ -25,6 +25,7 @@ class HomeFolderMaking : public ::testing::Test {
         drive.write("share/tolvane/zone-fix.com", "real zone-fix");
         drive.write("share/tolvane/daykeep.com", "real daykeep");
         drive.write("share/tolvane/preview.bat", "real preview");
+        drive.write("share/tolvane/tlvdos.exe", "MZ the DOS build");
         rules::CityTable cities;
         for (int slot = 1; slot <= rules::kSlots; ++slot)
             cities.setSlot(slot, static_cast<std::int16_t>(slot));
@@ -53,6 +54,21 @@ class HomeFolderMaking : public ::testing::Test {
     testing_support::TempDrive drive;
 };
 
+// A folder an earlier installer filled (the Linux program copied in as tlv.exe, and its
+// TLV.COM notice): at --home there the notice goes and tlv.exe becomes the DOS build. Without
+// the notice, the folder's tlv.exe stays what it is.
+TEST_F(HomeFolderMaking, AnEarlierInstallationGetsTheDosProgram) {
+    for (const bool notice : {true, false}) {
+        fs::remove_all(folder());
+        drive.write("home/tolvane/tlv.exe", "\x7F" "ELF the Linux program");
+        if (notice) drive.write("home/tolvane/TLV.COM", std::string("\xB4\x40TLV.COM NOTICE:\0TLV runs", 25));
+        ASSERT_EQ(make().error, "") << notice;
+        EXPECT_EQ(text("tlv.exe"), notice ? "MZ the DOS build" : "\x7F" "ELF the Linux program");
+        EXPECT_FALSE(fs::exists(folder() / "TLV.COM")) << notice;
+        EXPECT_FALSE(fs::is_symlink(folder() / "tlv.exe")) << notice;
+    }
+}
+
 TEST_F(HomeFolderMaking, MakesEveryCompanionTheFirstTime) {
     const HomeFolderMade made = make();
     ASSERT_EQ(made.error, "");
@@ -61,6 +77,7 @@ TEST_F(HomeFolderMaking, MakesEveryCompanionTheFirstTime) {
     EXPECT_EQ(text("zone-fix.com"), "real zone-fix");
     EXPECT_EQ(text("daykeep.com"), "real daykeep");
     EXPECT_EQ(text("preview.bat"), "real preview");
+    EXPECT_EQ(text("tlvdos.exe"), "MZ the DOS build");
     EXPECT_TRUE(fs::is_symlink(folder() / "tlv.exe"));
     EXPECT_EQ(fs::read_symlink(folder() / "tlv.exe"), drive.path("bin/tlv"));
     EXPECT_EQ(drive.read("home/tolvane/cityzone.db"), drive.read("share/tolvane/cityzone.db"));

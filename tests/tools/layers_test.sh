@@ -18,7 +18,9 @@ plant() {  # plant <file in src> <include line> <what the check must say>
     grep -qF "$3" <<<"$out" || { echo "FAIL: the check said: $out"; exit 1; }
 }
 plant platform/cp437.cpp '#include "shell/program.h"' \
-    "src/platform/cp437.cpp:$(($(wc -l <"$SOURCE/src/platform/cp437.cpp") + 1)): platform (layer 0) includes shell (layer 5)"
-plant screen/service.cpp '  #  include "rules/city_file.h"' "screen (layer 2) includes rules (layer 2)"
-plant rules/posix_tz.cpp '#include "nowhere/thing.h"' "rules (layer 2) includes nowhere (layer none)"
+    "src/platform/cp437.cpp:$(($(wc -l <"$SOURCE/src/platform/cp437.cpp") + 1)): platform (layer 1) includes shell (layer 6)"
+plant screen/service.cpp '  #  include "rules/city_file.h"' "screen (layer 3) includes rules (layer 3)"
+plant rules/posix_tz.cpp '#include "nowhere/thing.h"' "rules (layer 3) includes nowhere (layer none)"
+# The DOS program's start lies below the platform that calls it.
+plant dos32/heap.cpp '#include "platform/files.h"' "dos32 (layer 0) includes platform (layer 1)"
 echo "layers check: ok"

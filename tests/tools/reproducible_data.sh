@@ -21,12 +21,12 @@ if [[ -n ${4:-} ]]; then
     build_dos() {  # build_dos <folder> <zone> <locale> <clock>
         env TZ="$2" LC_ALL="$3" faketime "$4" cmake -S "$SOURCE" -B "$1" -DBUILD_TESTING=OFF \
             >"$1.log" 2>&1 && env TZ="$2" LC_ALL="$3" faketime "$4" \
-            cmake --build "$1" --target dos_programs >>"$1.log" 2>&1 ||
+            cmake --build "$1" --target dos_programs tlv_exe >>"$1.log" 2>&1 ||
             { cat "$1.log"; echo "FAIL: the DOS programs did not build"; exit 1; }
     }
     build_dos "$WORK/dos-a" Europe/Berlin C "2031-02-03 04:05:06"
     build_dos "$WORK/dos-b" Pacific/Auckland C.UTF-8 "2040-11-12 13:14:15"
-    for program in zone-fix.com tlv.com; do
+    for program in zone-fix.com tlv.exe; do
         for other in "$WORK/dos-a" "$WORK/dos-b"; do
             cmp "$BUILT/dos/$program" "$other/dos/$program" ||
                 { echo "FAIL: $program depends on the building machine"; exit 1; }

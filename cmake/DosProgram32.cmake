@@ -1,0 +1,72 @@
+# TLV.EXE, the menu program for DOS: the portable layers built by g++ -m32 (32-bit headers
+# from g++-multilib) into a 32-bit protected-mode program with a 16-bit start of its own
+# (src/dos32), linked by ld into an MZ executable. No C or C++ library is linked, nor libgcc
+# (its i386 objects begin with ENDBR32, which a 386 does not know): the start brings what the
+# code needs of them.
+file(WRITE ${CMAKE_BINARY_DIR}/dos32_probe.cpp "#include <string>\n")
+execute_process(COMMAND ${TLV_DOS_CXX} -m32 -fsyntax-only ${CMAKE_BINARY_DIR}/dos32_probe.cpp
+                RESULT_VARIABLE TLV_DOS32_HEADERS OUTPUT_QUIET ERROR_QUIET)
+if(NOT TLV_DOS32_HEADERS EQUAL 0)
+    message(FATAL_ERROR "Cannot make TLV.EXE: no 32-bit C++ headers (install g++-multilib)")
+endif()
+
+set(TLV_DOS32_FLAGS
+    -std=c++20 -m32 -march=i386 -Os -fno-exceptions -fno-rtti -fno-pic -fno-pie
+    -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics
+    -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
+    -U_FORTIFY_SOURCE -DTLV_DOS=1 -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Werror -Wno-restrict)
+set(TLV_DOS32_CXX_ONLY -include ${CMAKE_SOURCE_DIR}/src/dos32/library_config.h)
+
+set(TLV_DOS32_SOURCES
+    src/dos32/start.S src/dos32/start32.cpp src/dos32/real_mode.cpp src/dos32/start_checks.cpp
+    src/dos32/heap.cpp src/dos32/format.cpp src/dos32/libc.cpp src/dos32/vectors.cpp
+    src/dos32/division.cpp
+    src/platform/dos/dos_tables.cpp src/platform/dos/dos_display.cpp
+    src/platform/dos/dos_keyboard.cpp src/platform/dos/dos_clock.cpp
+    src/platform/dos/dos_console.cpp src/platform/dos/dos_files.cpp
+    src/platform/dos/dos_platform.cpp
+    src/platform/video_console.cpp src/platform/commands.cpp src/platform/cp437.cpp
+    src/platform/utf8.cpp
+    src/shell/dos_main.cpp src/shell/program.cpp src/shell/menu_map.cpp)
+# The portable layers whole, but for what only Linux has (the tz database's reader, and the
+# fault that Linux throws to main).
+file(GLOB TLV_DOS32_PORTABLE CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/calendar/*.cpp ${CMAKE_SOURCE_DIR}/src/rules/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/screen/*.cpp ${CMAKE_SOURCE_DIR}/src/editors/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp)
+list(FILTER TLV_DOS32_PORTABLE EXCLUDE REGEX "/(posix_tz|fatal)\\.cpp$")
+
+set(TLV_TLV_EXE ${CMAKE_BINARY_DIR}/dos/tlv.exe)
+set(objects)
+foreach(source ${TLV_DOS32_SOURCES} ${TLV_DOS32_PORTABLE})
+    if(NOT IS_ABSOLUTE ${source})
+        set(source ${CMAKE_SOURCE_DIR}/${source})
+    endif()
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
+    string(REPLACE "/" "_" stem ${relative})
+    set(object ${CMAKE_BINARY_DIR}/dos/tlv/${stem}.o)
+    set(language_flags ${TLV_DOS32_CXX_ONLY})
+    if(source MATCHES "\\.S$")
+        set(language_flags)
+    endif()
+    add_custom_command(
+        OUTPUT ${object}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos/tlv
+        COMMAND ${TLV_DOS_CXX} ${TLV_DOS32_FLAGS} ${language_flags} -MD -MF ${object}.d -c ${source} -o ${object}
+        DEPENDS ${source}
+        DEPFILE ${object}.d
+        COMMENT "Compiling ${relative} for TLV.EXE"
+        VERBATIM)
+    list(APPEND objects ${object})
+endforeach()
+set(TLV_DOS32_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos32/tlv_exe.ld)
+add_custom_command(
+    OUTPUT ${TLV_TLV_EXE}
+    COMMAND ${TLV_DOS_LD} -m elf_i386 -T ${TLV_DOS32_LINKER_SCRIPT} --build-id=none
+            --gc-sections -z noexecstack --no-warn-rwx-segments -Map ${TLV_TLV_EXE}.map
+            -o ${TLV_TLV_EXE}.elf ${objects}
+    COMMAND ${TLV_DOS_OBJCOPY} -O binary ${TLV_TLV_EXE}.elf ${TLV_TLV_EXE}
+    DEPENDS ${objects} ${TLV_DOS32_LINKER_SCRIPT}
+    COMMENT "Linking TLV.EXE for DOS"
+    VERBATIM)
+add_custom_target(tlv_exe ALL DEPENDS ${TLV_TLV_EXE})

@@ -1,0 +1,318 @@
+// TLV.EXE's start and its only assembly: the checks that must come before any 386 code, the
+// switch into 32-bit protected mode, the way back to real mode for each BIOS or DOS call, and
+// the CPU's exception gates. Everything else is C++.
+//
+// Memory: DOS loads the image at its start segment S; every descriptor below has base S * 16,
+// so an image offset is the same number in real mode (S:offset) and protected mode. The
+// 32-bit code runs with interrupts disabled: a hardware interrupt that arrives meanwhile waits
+// in the interrupt controller and is taken in real mode at the next BIOS or DOS call, which
+// the key reader makes at least once a tick while the program waits (see docs/DOS.md).
+
+    .set CODE32, 0x08
+    .set DATA32, 0x10
+    .set CODE16, 0x18
+    .set DATA16, 0x20
+    .set exception_stub_size, 8
+    .set REAL_STACK_SIZE, 4096    // as the linker script has it
+
+    .section .text16, "ax"
+    .code16
+    .globl _start16
+_start16:
+    // DOS enters with DS = ES = the PSP, CS = S, SS:SP on the real-mode stack.
+    movw %ds, %bx
+    movw %cs, %ax
+    movw %ax, %ds
+    movw %bx, dos32_psp_segment
+
+    // An 8086 or 80186 keeps FLAGS bits 12-15 set; a 286 in real mode keeps them clear.
+    pushf
+    popw %ax
+    movw %ax, %cx
+    andw $0x0FFF, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    andw $0xF000, %ax
+    cmpw $0xF000, %ax
+    je .Lnot_386
+    movw $0x7000, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    pushw %cx
+    popf
+    testw $0x7000, %ax
+    jz .Lnot_386
+
+    // Under EMM386 or a Windows DOS box the CPU is already in virtual-8086 mode (PE set), and
+    // only a VCPI or DPMI host could let the program switch: say so and end.
+    smsw %ax
+    testb $1, %al
+    jnz .Lvirtual_8086
+
+    // From here on the CPU is a 386 in real mode.
+    xorl %eax, %eax
+    movw %cs, %ax
+    movw %ax, dos32_load_segment
+    movw %ax, real_mode_far + 2
+    shll $4, %eax
+    movl %eax, dos32_image_base
+    // Each descriptor's base is S * 16 (below 1 MB: the base's top byte stays 0).
+    movl %eax, %edx
+    shrl $16, %edx
+    movw $gdt + 8, %bx
+    movw $4, %cx
+1:  movw %ax, 2(%bx)
+    movb %dl, 4(%bx)
+    addw $8, %bx
+    loop 1b
+    movl dos32_image_base, %eax
+    addl $gdt, %eax
+    movl %eax, gdt_pointer + 2
+    movl dos32_image_base, %eax
+    addl $idt, %eax
+    movl %eax, idt_pointer + 2
+    call fill_idt
+    movw $__real_stack_paragraph, %ax
+    addw dos32_load_segment, %ax
+    movw %ax, real_stack_segment
+    sidtl real_idt_pointer
+
+    cli
+    lgdtl gdt_pointer
+    lidtl idt_pointer
+    movl %cr0, %eax
+    orb $1, %al
+    movl %eax, %cr0
+    ljmpl $CODE32, $first_protected
+
+.Lnot_386:
+    movw $dos32_message_needs_386, %dx
+    jmp .Lrefuse
+.Lvirtual_8086:
+    movw $dos32_message_virtual_8086, %dx
+.Lrefuse:
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4C01, %ax
+    int $0x21
+
+// The vectors the program holds while it runs (dos32/vectors.cpp installs them): Ctrl-Break
+// (1Bh) and Ctrl-C (23h) do nothing, so that they arrive as keys and never end the program
+// in the middle of a mode switch; a critical error (24h, an empty floppy drive) fails the
+// call (AL = 3) instead of asking "Abort, Retry, Fail" over the screen.
+    .globl dos32_break_handler, dos32_critical_error_handler
+dos32_break_handler:
+    iret
+dos32_critical_error_handler:
+    movb $3, %al
+    iret
+
+// Each of the 32 exception gates points at its stub (all in the first 64 KB, so the gate's
+// upper offset word stays 0).
+fill_idt:
+    movw $idt, %bx
+    movw $exception_stubs, %ax
+    movw $32, %cx
+1:  movw %ax, (%bx)
+    movw $CODE32, 2(%bx)
+    movw $0x8E00, 4(%bx)     // present, ring 0, 32-bit interrupt gate
+    movw $0, 6(%bx)
+    addw $8, %bx
+    addw $exception_stub_size, %ax
+    loop 1b
+    ret
+
+    .code32
+first_protected:
+    movw $DATA32, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw %ax, %fs
+    movw %ax, %gs
+    movw %ax, %ss
+    // The zero-initialised data (the stacks among them, nothing on them yet) is zeroed here:
+    // DOS loads only the file.
+    cld
+    movl $__bss_start, %edi
+    movl $__bss_end, %ecx
+    subl %edi, %ecx
+    xorl %eax, %eax
+    rep stosb
+    movl $__protected_stack_top, %esp
+    xorl %ebp, %ebp
+    call dos32_start
+1:  jmp 1b                  // dos32_start ends the process; it never returns
+
+// void dos32_call_real(void): the call that dos32_registers describes, made in real mode.
+// Interrupts are enabled for its length, so the BIOS tick and the keyboard are served.
+    .globl dos32_call_real
+dos32_call_real:
+    pushl %ebp
+    pushl %ebx
+    pushl %esi
+    pushl %edi
+    movl %esp, protected_stack_pointer
+    ljmpl $CODE16, $1f
+    .code16
+    // 64 KB limits in every segment register before PE is cleared, as real mode expects.
+1:  movw $DATA16, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw %ax, %fs
+    movw %ax, %gs
+    movw %ax, %ss
+    movl %cr0, %eax
+    andb $0xFE, %al
+    movl %eax, %cr0
+    ljmpw *real_mode_far
+real_mode:
+    movw %cs:dos32_load_segment, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw %ax, %fs
+    movw %ax, %gs
+    movw real_stack_segment, %ax
+    movw %ax, %ss
+    movw $REAL_STACK_SIZE, %sp
+    lidtl real_idt_pointer
+    cmpb $0, dos32_registers + 36      // halt: wait for the next interrupt, no call
+    je 2f
+    sti
+    hlt
+    cli
+    jmp back_to_protected
+2:  movb dos32_registers + 37, %al     // the vector, patched into the INT below
+    movb %al, interrupt_instruction + 1
+    movw dos32_registers + 30, %es
+    movl dos32_registers + 0, %eax
+    movl dos32_registers + 4, %ebx
+    movl dos32_registers + 8, %ecx
+    movl dos32_registers + 12, %edx
+    movl dos32_registers + 16, %esi
+    movl dos32_registers + 20, %edi
+    movl dos32_registers + 24, %ebp
+    movw %cs:dos32_registers + 28, %ds
+    sti
+    jmp interrupt_instruction          // a jump flushes the prefetched, unpatched INT
+interrupt_instruction:
+    int $0x21
+    cli
+    pushf
+    movl %eax, %cs:dos32_registers + 0
+    movl %ebx, %cs:dos32_registers + 4
+    movl %ecx, %cs:dos32_registers + 8
+    movl %edx, %cs:dos32_registers + 12
+    movl %esi, %cs:dos32_registers + 16
+    movl %edi, %cs:dos32_registers + 20
+    movl %ebp, %cs:dos32_registers + 24
+    movw %ds, %cs:dos32_registers + 28
+    movw %es, %cs:dos32_registers + 30
+    popw %cs:dos32_registers + 32
+back_to_protected:
+    movw %cs:dos32_load_segment, %ax
+    movw %ax, %ds
+    lidtl idt_pointer
+    movl %cr0, %eax
+    orb $1, %al
+    movl %eax, %cr0
+    ljmpl $CODE32, $1f
+    .code32
+1:  movw $DATA32, %ax
+    movw %ax, %ds
+    movw %ax, %es
+    movw %ax, %fs
+    movw %ax, %gs
+    movw %ax, %ss
+    movl protected_stack_pointer, %esp
+    popl %edi
+    popl %esi
+    popl %ebx
+    popl %ebp
+    ret
+
+// The exception stubs, all of one size: the vector pushed, then the common handler, which
+// hands the vector and the faulting EIP to C++ (dos32_fault restores DOS's state and ends).
+    .code32
+    .p2align 3
+exception_stubs:
+    .irp vector, 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31
+    .p2align 3
+    pushl $\vector
+    jmp exception_common
+    .endr
+
+exception_common:
+    popl %eax                     // the vector
+    // Vectors 8, 10-14 and 17 push an error code above the EIP.
+    movl (%esp), %edx
+    cmpl $8, %eax
+    je 1f
+    cmpl $17, %eax
+    je 1f
+    cmpl $10, %eax
+    jb 2f
+    cmpl $14, %eax
+    ja 2f
+1:  movl 4(%esp), %edx
+2:  movw $DATA32, %cx
+    movw %cx, %ds
+    movw %cx, %es
+    movw %cx, %ss
+    movl $__protected_stack_top, %esp
+    pushl %edx
+    pushl %eax
+    call dos32_fault
+3:  jmp 3b
+
+    .section .data16, "aw"
+    .p2align 3
+gdt:
+    .quad 0
+    .quad 0x00CF9A000000FFFF      // CODE32: 4 GB, 32-bit, execute/read
+    .quad 0x00CF92000000FFFF      // DATA32: 4 GB, read/write
+    .quad 0x00009A000000FFFF      // CODE16: 64 KB, 16-bit
+    .quad 0x000092000000FFFF      // DATA16: 64 KB
+gdt_end:
+    .p2align 3
+idt:
+    .fill 32 * 8, 1, 0
+idt_end:
+    .p2align 2
+    .word 0
+gdt_pointer:
+    .word gdt_end - gdt - 1
+    .long 0
+    .word 0
+idt_pointer:
+    .word idt_end - idt - 1
+    .long 0
+    .word 0
+real_idt_pointer:
+    .word 0x3FF
+    .long 0
+real_mode_far:
+    .word real_mode
+    .word 0
+real_stack_segment:
+    .word 0
+    .p2align 2
+protected_stack_pointer:
+    .long 0
+    .globl dos32_image_base, dos32_load_segment, dos32_psp_segment, dos32_registers
+dos32_image_base:
+    .long 0
+dos32_load_segment:
+    .word 0
+dos32_psp_segment:
+    .word 0
+    .p2align 2
+// The registers of a real-mode call (struct dos32::RealModeRegisters, real_mode.h): EAX EBX
+// ECX EDX ESI EDI EBP at 0-27, DS 28, ES 30, FLAGS 32, halt 36, vector 37.
+dos32_registers:
+    .fill 40, 1, 0
+
+    .section .note.GNU-stack, "", @progbits

@@ -1,0 +1,80 @@
+// The DOS backend's pure parts: BIOS key words to the program's key bytes, cursor shapes,
+// DOS errors in words, the save's temporary name, the day of the year, BIOS ticks.
+#include <gtest/gtest.h>
+
+#include "platform/dos/dos_tables.h"
+#include "platform/dos_keys.h"
+
+namespace platform::dos_backend {
+namespace {
+
+TEST(DosKeys, BiosWordsBecomeTheProgramsBytes) {
+    struct Case {
+        std::uint16_t bios;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {0x1E61, {'a'}},
+        {0x0231, {'1'}},
+        {0x1C0D, {dos::kEnter}},
+        {0xE00D, {dos::kEnter}},         // keypad Enter
+        {0xE02F, {'/'}},                 // keypad slash
+        {0x011B, {dos::kEscape}},
+        {0x0E08, {dos::kBackspace}},
+        {0x0E7F, {dos::kCtrlBackspace}},
+        {0x3B00, {0, dos::kF1}},
+        {0x4100, {0, dos::kF7}},
+        {0x4900, {0, dos::kPageUp}},
+        {0x48E0, {0, dos::kUp}},         // grey Up of an enhanced keyboard
+        {0x8D00, {0, dos::kCtrlUp}},
+        {0x0F00, {0, dos::kShiftTab}},
+        {0x2E03, {0x03}},                // Ctrl-C is a key
+        {0x0000, {0x03}},                // and so is Ctrl-Break
+        {0x00E0, {0xE0}},                // Alt-224 on the keypad: the character
+        {0x0081, {0x81}},                // Alt-129: ü in code page 437
+    };
+    for (const Case& c : cases) {
+        const KeyBytes got = keyBytesOf(c.bios);
+        EXPECT_EQ(std::vector<std::uint8_t>(got.bytes, got.bytes + got.count), c.bytes)
+            << std::hex << c.bios;
+    }
+}
+
+TEST(DosCursor, ShapesInScanLines) {
+    EXPECT_EQ(cursorScanLines(CursorShape::kHidden, false), 0x2000);
+    EXPECT_EQ(cursorScanLines(CursorShape::kBlock, false), 0x0007);
+    EXPECT_EQ(cursorScanLines(CursorShape::kNormal, false), 0x0607);
+    EXPECT_EQ(cursorScanLines(CursorShape::kHidden, true), 0x2000);
+    EXPECT_EQ(cursorScanLines(CursorShape::kBlock, true), 0x000D);
+    EXPECT_EQ(cursorScanLines(CursorShape::kNormal, true), 0x0B0C);
+}
+
+TEST(DosErrors, InWords) {
+    EXPECT_EQ(reasonOf(0), "");
+    EXPECT_EQ(reasonOf(3), "no such folder");
+    EXPECT_EQ(reasonOf(5), "access denied");
+    EXPECT_EQ(reasonOf(29), "disk full or write-protected");
+    EXPECT_EQ(reasonOf(83), "DOS error 83");
+}
+
+TEST(DosSave, TemporaryNames) {
+    EXPECT_EQ(temporaryNameOf("C:\\TLV\\CITYZONE.DB"), "C:\\TLV\\CITYZONE.$$$");
+    EXPECT_EQ(temporaryNameOf("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.$$$");
+    EXPECT_EQ(temporaryNameOf("LOCALDST.DB"), "LOCALDST.$$$");
+    EXPECT_EQ(temporaryNameOf("C:\\V1.0\\README"), "C:\\V1.0\\README.$$$");
+    EXPECT_EQ(temporaryNameOf("A:FILE"), "A:FILE.$$$");
+}
+
+TEST(DosClock, DayOfYearAndTicks) {
+    EXPECT_EQ(dayOfYear(1992, 1, 25), 25);
+    EXPECT_EQ(dayOfYear(1992, 3, 1), 61);   // a leap year
+    EXPECT_EQ(dayOfYear(1900, 3, 1), 60);   // no leap year
+    EXPECT_EQ(dayOfYear(2000, 12, 31), 366);
+    EXPECT_EQ(dayOfYear(2026, 12, 31), 365);
+    EXPECT_EQ(biosTicksAt(0, 0, 0, 0), 0u);
+    EXPECT_EQ(biosTicksAt(1, 0, 0, 0), 65543u);  // 0x1800B0 / 24, rounded down
+    EXPECT_EQ(biosTicksAt(23, 59, 59, 99), kTicksPerDay - 1);
+}
+
+}  // namespace
+}  // namespace platform::dos_backend
