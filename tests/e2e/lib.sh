@@ -9,7 +9,7 @@ RUNS=0
 SOCKET="tlv-e2e-$$-0"
 # Every start gets a server of its own: a killed server may still hold its socket for a while.
 stop() { tmux -L "$SOCKET" kill-server 2>/dev/null || true; }
-trap 'stop; rm -rf "$WORK"' EXIT
+trap 'stop; [[ -n ${TLV_KEEP_WORK:-} ]] && echo "kept $WORK" >&2 || rm -rf "$WORK"' EXIT
 
 fail() { echo "FAIL: $*" >&2; echo "--- screen ---" >&2; screen_text >&2 || true; exit 1; }
 

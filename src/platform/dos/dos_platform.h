@@ -39,11 +39,13 @@ class DosDisplay : public Display {
 
 class DosKeyboard : public Keyboard {
   public:
+    explicit DosKeyboard(DosDisplay& display) : display_(display) {}
     bool wait(std::chrono::milliseconds timeout) override;
     std::uint8_t read() override;
 
   private:
     bool poll();
+    DosDisplay& display_;
     std::deque<std::uint8_t> pending_;
 };
 
@@ -112,7 +114,7 @@ class DosPlatform {
     void giveBack();
 
     DosDisplay display;
-    DosKeyboard keyboard;
+    DosKeyboard keyboard{display};
     DosClock clock;
     DosConsole console{display};
     DosEnvironment environment;

@@ -1,0 +1,99 @@
+# TLV.EXE, the menu program in DOS, as a DOS user meets it: tlv (Linux) installs into a drive
+# folder, DOSBox boots it, TLVMENU is typed at the prompt and KEYFEED plays the keys. The menu
+# and the rules screen are the Linux program's golden images (the clock masked); the rules and
+# city files written with F7 are byte for byte those the Linux program writes for the same
+# keys; the world clock's clock moves 60 s in 60 emulated seconds; calibration's F1 sets the
+# DOS clock; an installation made inside DOS copies TLV.EXE and edits AUTOEXEC.BAT; Escape
+# leaves to the DOS prompt, where the next command runs.
+source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/dosbox_lib.sh"
+source "$(dirname "$0")/dos_keys_lib.sh"
+have_dosbox
+
+GOLDEN="$(dirname "$0")/../golden"
+# A file of a DOS folder by its name in any case (DOSBox gives the files DOS writes capitals).
+in_dos() { echo "$1/$(ls "$1" | grep -ix -- "$2" || echo "$2")"; }
+CLOCK_CELLS=1-2,62-80
+DRIVE="$WORK/drive"
+install_with_tlv "$DRIVE" TARNWELL
+cmp -s "$DRIVE/TARNWELL/tlv.exe" "$BUILD/dos/tlv.exe" || fail "the installed tlv.exe is not TLV.EXE"
+cp "$BUILD/dos/showclk.com" "$DRIVE/SHOWCLK.COM"
+
+# The same keys on Linux, in a copy of the installed folder: the files to compare with.
+LINUX="$WORK/linux"
+mkdir -p "$LINUX"
+cp -r "$DRIVE/TARNWELL" "$LINUX/TARNWELL"
+TLV_DRIVE_C="$LINUX" start "$LINUX/TARNWELL" env TLV_DRIVE_C="$LINUX" "$BUILD/tlv"
+wait_for "X - Exit to DOS"
+keys 5
+wait_for "on the First  Sunday    of April"
+keys Enter Enter Enter Enter NPage
+wait_for "on the First  Sunday    of May"
+keys F7
+wait_for "X - Exit to DOS"
+keys 7
+wait_for "[F7]"
+keys -l ZED
+keys F7
+wait_for "X - Exit to DOS"
+keys x
+[[ $(wait_exit) == 0 ]] || fail "the Linux program's exit status"
+stop
+
+# In DOS: typed at the prompt as a user would, emulated time at 20 times the host's. The
+# backup of the Linux installation goes, so that the one made in DOS can take its name.
+rm -f "$(in_dos "$DRIVE" autoexec.day)"
+export BOOT_RATE=20 BOOT_AT_PROMPT=1
+key_script "$DRIVE" \
+    't C:\TARNWELL\TLVMENU' 'k 1C0D' 'd MENU' \
+    't 5' 'd RULES' 'k 1C0D 1C0D 1C0D 1C0D 5100' 'd MAY' 'k 4100' \
+    't 7' 'd CITIES' 't ZED' 'k 4100' \
+    't 6' 'd WORLD' 'w 1092' 'd WORLD60' 'k 011B' \
+    't 4' 'd CALIB' 't 12' 'k 3B00' 'd CALIBSET' 'k 011B' \
+    't 1' 'k 1C0D 7500' 't DOSINST' 'k 3D00' 'd COPIED' 'k 3920' 'd BATCH' 'k 3B00' 'd BACKEDUP' \
+    'k 011B' 'd MENU2' 'k 011B' \
+    'd PROMPT' 't C:\SHOWCLK.COM > C:\CLOCK.TXT' 'k 1C0D' 't exit' 'k 1C0D'
+boot_with_keys "$DRIVE" "1992-01-25 10:15:00"
+
+expect_dump "$DRIVE" MENU "$GOLDEN/main_menu.screen" "$CLOCK_CELLS"
+expect_dump "$DRIVE" RULES "$GOLDEN/rules_first_visit.screen" "$CLOCK_CELLS"
+dump_image "$DRIVE" MAY | grep -qF "on the First  Sunday    of May" || fail "Page Down did not step the month"
+for file in localdst.db cityzone.db; do
+    cmp "$(in_dos "$DRIVE/TARNWELL" "$file")" "$LINUX/TARNWELL/$file" ||
+        fail "$file written in DOS differs from the Linux program's"
+done
+dump_image "$DRIVE" CITIES | grep -qF "[F7]" || fail "no city screen"
+echo "tlv in DOS: the menu, the rules screen, the files of F7: ok"
+
+# The world clock's clock line (row 1, "10:15:30 AM Sat") a minute later.
+clock_of() { dump_image "$DRIVE" "$1" | sed -n 1p | grep -oE '[0-9]{2}:[0-9]{2}:[0-9]{2} [AP]M' || fail "no clock in $1"; }
+seconds_of() { local t; t=$(clock_of "$1"); echo $((10#${t:0:2} * 3600 + 10#${t:3:2} * 60 + 10#${t:6:2})); }
+moved=$(($(seconds_of WORLD60) - $(seconds_of WORLD)))
+((moved >= 59 && moved <= 61)) || fail "the world clock moved $moved s in 60 emulated seconds"
+echo "tlv in DOS: the world clock moved $moved s in a minute: ok"
+
+# Calibration: 12 typed as the hour, F1: the DOS clock is at 12 o'clock afterwards.
+dump_image "$DRIVE" CALIB | grep -qF "Time of Day Calibration Program" || fail "no calibration screen"
+clock=$(tr -d '\r' <"$DRIVE/CLOCK.TXT")
+[[ ${clock:11:2} == 12 ]] || fail "after F1 with hour 12 the DOS clock shows $clock"
+echo "tlv in DOS: calibration set the DOS clock ($clock): ok"
+
+# The installation made in DOS: the copies, TLV.EXE among them, and AUTOEXEC.BAT edited.
+for f in zone-fix.com daykeep.com preview.bat cityzone.db; do
+    cmp -s "$(in_dos "$DRIVE/TARNWELL" "$f")" "$(in_dos "$DRIVE/DOSINST" "$f")" ||
+        fail "$f was not copied into C:\\DOSINST"
+done
+cmp -s "$(in_dos "$DRIVE/DOSINST" tlv.exe)" "$BUILD/dos/tlv.exe" ||
+    fail "TLV.EXE did not copy itself into C:\\DOSINST"
+grep -qF 'C:\DOSINST\zone-fix C:\DOSINST' "$DRIVE/AUTOEXEC.BAT" || fail "AUTOEXEC.BAT: $(cat "$DRIVE/AUTOEXEC.BAT")"
+dump_image "$DRIVE" BACKEDUP | grep -qiF "Has Been Backed-Up" || fail "no backup message"
+echo "tlv in DOS: an installation inside DOS: ok"
+
+# Escape: back at the DOS prompt, the screen DOS's own, and the next command ran.
+prompt=$(dump_image "$DRIVE" PROMPT)
+grep -qF 'C:\' <<<"$prompt" || fail "no DOS prompt after Escape: $prompt"
+grep -q '^palette 00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F$' <<<"$prompt" ||
+    fail "the palette left to DOS: $(grep palette <<<"$prompt")"
+grep -q '^border 0$' <<<"$prompt" || fail "the border left to DOS"
+[[ -n $clock ]] || fail "DOS did not run the command after TLV.EXE"
+echo "tlv in DOS: Escape to a working DOS prompt: ok"
