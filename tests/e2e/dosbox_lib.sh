@@ -44,11 +44,15 @@ install_with_tlv() {
 # BOOT_RATE=<n> runs DOSBox's clock, and with it the emulated time, n times as fast as the
 # host's (for tests that wait long in emulated time). BOOT_AT_PROMPT=1 ends at the DOS prompt
 # instead: what types there (a key script) writes SET.TXT if it wants and types EXIT.
+# BOOT_CYCLES=<n> runs the CPU at a fixed n cycles a millisecond (DOSBox's auto runs protected
+# mode at its most, so only fixed cycles compare).
 boot() {
     local drive=$1 moment=${2:-} line
     shift 2 || shift $#
     {
-        printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[autoexec]\n'
+        printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n'
+        [[ -z ${BOOT_CYCLES:-} ]] || printf '[cpu]\ncycles=fixed %s\n' "$BOOT_CYCLES"
+        printf '[autoexec]\n'
         printf 'mount c "%s"\nc:\ncall AUTOEXEC.BAT\n' "$drive"
         for line in "$@"; do printf '%s\n' "$line"; done
         [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'

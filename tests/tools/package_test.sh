@@ -33,6 +33,7 @@ expected="./usr/bin/tlv
 ./usr/share/tolvane/cityzone.zones
 ./usr/share/tolvane/daykeep.com
 ./usr/share/tolvane/preview.bat
+./usr/share/tolvane/tlvdos.exe
 ./usr/share/tolvane/zone-fix.com"
 got=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 [[ $got == "$expected" ]] || fail "the package holds: $got"
