@@ -37,6 +37,7 @@ class PosixFiles : public Files {
     int probe(std::string_view dosPath) override;
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
     int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+    int update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) override;
     FileInfo findFile(std::string_view dosPath) override;
     int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
     int makeDirectory(std::string_view dosPath) override;
