@@ -657,35 +657,40 @@ std::string PosixFiles::existingName(std::string_view dosPath) {
     return std::string(1, location->drive) + ":\\" + location->directory;
 }
 
-std::string PosixFiles::failureReason() {
-    switch (lastHostError) {
+std::string reasonInWords(int error) {
+    switch (error) {
         case EACCES:
         case EPERM:
-            if (!lastRefusedLink.empty())
-                return "a link another user put in a shared folder: " + lastRefusedLink.string();
             return "permission denied";
+        case EROFS:
+            return "read-only file system";
+        case ENOENT:
+            return "no such folder";
+        case ENOTDIR:
+        case EEXIST:
+            return "not a directory";
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
         case EFBIG:
             return "file too large";
         case ELOOP:
             return "link loop";
         case EWOULDBLOCK:
             return "in use by another tlv";
-        case EROFS:
-            return "read-only file system";
-        case ENOENT:
-            return "no such folder";
-        case ENOTDIR:
-            return "not a directory";
-        case ENOSPC:
-        case EDQUOT:
-            return "disk full";
-        case EEXIST:
-            return "a file of that name is there";
         case 0:
             return "";
         default:
-            return std::error_code(lastHostError, std::generic_category()).message();
+            return std::error_code(error, std::generic_category()).message();
     }
+}
+
+std::string PosixFiles::failureReason() {
+    if ((lastHostError == EACCES || lastHostError == EPERM) && !lastRefusedLink.empty())
+        return "a link another user put in a shared folder: " + lastRefusedLink.string();
+    // DOS's "file exists" is the one failure where the name, not the folder, is in the way.
+    if (lastHostError == EEXIST) return "a file of that name is there";
+    return reasonInWords(lastHostError);
 }
 
 std::string PosixFiles::hostName(std::string_view dosPath) {

@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// The host's reason for a failure (an errno) in the few words the messages use: "permission
+// denied", "disk full", "file too large", "read-only file system", "link loop", ...
+std::string reasonInWords(int error);
+
 class PosixFiles : public Files {
   public:
     // With a working directory given, it stands for the process's own (tests use this).
