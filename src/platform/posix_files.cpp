@@ -430,7 +430,11 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
     struct stat old {};
     const bool exists = ::fstatat(folder, leaf, &old, AT_SYMLINK_NOFOLLOW) == 0;
     // DOS refuses to create over a read-only file; the host's rights say what read-only is.
-    if (exists && !S_ISREG(old.st_mode)) return dos_error::kAccessDenied;
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A link still there once the links were resolved leads round in a loop.
+        lastHostError = S_ISLNK(old.st_mode) ? ELOOP : S_ISDIR(old.st_mode) ? EISDIR : 0;
+        return dos_error::kAccessDenied;
+    }
     if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
         lastHostError = errno;
         return dos_error::kAccessDenied;

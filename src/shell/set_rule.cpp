@@ -82,6 +82,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, found.rule.words[w]);
     if (const int error = rules::writeRules(files, path, record, saved); error != 0) {
+        const std::string reason = files.failureReason();  // before the next look resets it
         const std::string host = files.hostName(path).empty() ? (folder / rules::kFileName).string()
                                                               : files.hostName(path);
         result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother
@@ -90,7 +91,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                        (error == rules::kChangedElsewhere
                             ? host + " was changed by another tlv since it was read: nothing "
                                      "written; run it again"
-                            : cannotWrite(host, files.failureReason())) +
+                            : cannotWrite(host, reason)) +
                        "\n";
         return result;
     }

@@ -83,6 +83,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     }
     if (changed > 0) {
         if (const int error = mine.save(files, path); error != 0) {
+            const std::string reason = files.failureReason();
             result.out.clear();
             if (error == rules::kChangedElsewhere) {
                 result.status = exit_status::kChangedByAnother;
@@ -96,7 +97,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
             } else {
                 result.status = exit_status::kCannotWrite;
                 result.notes += "tlv: --update-cities: " +
-                                cannotWrite(host, files.failureReason()) +
+                                cannotWrite(host, reason) +
                                 "; the city file is unchanged\n";
             }
         }
