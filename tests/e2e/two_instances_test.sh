@@ -30,7 +30,9 @@ old_slot=$(slot1)
 start "$WORK/home" "$TLV" 6
 wait_for "Press [F1]"
 keys PageDown
-strace -f -o /dev/null -e trace=flock -e inject=flock:delay_enter=3000000:when=1 \
+# (The sanitizer build's leak check cannot run under ptrace.)
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -f -o /dev/null -e trace=flock -e inject=flock:delay_enter=3000000:when=1 \
     "$TLV" --home "$WORK/home" --update-cities >"$WORK/out" 2>"$WORK/err" &
 updating=$!
 sleep 1
