@@ -19,7 +19,7 @@ case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
     *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
 esac
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev tmux screen util-linux procps diffutils acl attr locales
-      dosbox faketime python3 dpkg-dev file lintian devscripts)
+      dosbox faketime python3 strace dpkg-dev file lintian devscripts)
 deb=(dpkg-dev file)
 
 packages() {

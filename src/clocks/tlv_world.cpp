@@ -252,8 +252,10 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
             block.next = c;
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
-            const int error = cities_.save(service_.platform().files, paths.path(6));
-            if (screen::saveOrStay(service_, block, help_, rules::citySaveFailure(error))) break;
+            auto& files = service_.platform().files;
+            const int error = cities_.save(files, paths.path(6));
+            const std::string failure = rules::citySaveFailure(error, files.failureReason());
+            if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;
         }
         if (key == dos::kEscape) break;

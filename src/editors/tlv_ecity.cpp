@@ -129,8 +129,10 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         store(current_);
         if (delta != 0) block.next = block.current;
         if (key == dos::kF7) {
-            const int error = cities_.save(service_.platform().files, path);
-            if (screen::saveOrStay(service_, block, help_, rules::citySaveFailure(error))) break;
+            auto& files = service_.platform().files;
+            const int error = cities_.save(files, path);
+            const std::string failure = rules::citySaveFailure(error, files.failureReason());
+            if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;
         }
         if (key == dos::kEscape) break;

@@ -7,13 +7,6 @@
 #include "screen/text_item.h"
 
 namespace editors {
-namespace {
-
-constexpr std::string_view kSaveFailed =
-    " The rules could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";
-
-}  // namespace
-
 RuleWords TzRules::words() const {
     RuleWords w{};
     for (int i = 0; i < 10; ++i) w[static_cast<std::size_t>(i)] = record_.word(i);
@@ -24,12 +17,15 @@ void TzRules::setWords(const RuleWords& w) {
     for (int i = 0; i < 10; ++i) record_.setWord(i, w[static_cast<std::size_t>(i)]);
 }
 
-bool TzRules::save() {
+std::string TzRules::save() {
     RuleWords w = words();
     fields_.storeTimes(w);
     setWords(w);
-    return rules::writeRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
-                             record_) == 0;
+    auto& files = service_.platform().files;
+    const int error =
+        rules::writeRules(files, platform::joinPath(home_, rules::kFileName), record_, saved_);
+    return rules::saveFailure("rules", rules::kFileName, error,
+                              error == 0 ? "" : files.failureReason());
 }
 
 void TzRules::TZRULES(screen::ScreenImage& map) {
@@ -39,7 +35,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
     block.clockFormat = 5;
     fields_.bind(service_, block, 1, pictures, help_);
     rules::readRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
-                     record_);
+                     record_, saved_);
     screen::setText(help_, kRulesHelp);
     fields_.loadTimes(words());
     putRulesPanel(map);
@@ -64,7 +60,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
             block.next = c;
         }
         if (key == dos::kF7) {
-            if (screen::saveOrStay(service_, block, help_, save() ? "" : kSaveFailed)) break;
+            if (screen::saveOrStay(service_, block, help_, save())) break;
             continue;
         }
         if (key == dos::kEscape) break;

@@ -27,11 +27,13 @@ class TzRules {
   private:
     RuleWords words() const;
     void setWords(const RuleWords& words);
-    bool save();
+    // The help line of the save: empty when it went through.
+    std::string save();
 
     screen::ScreenService& service_;
     const std::string& home_;
     rules::RulesRecord record_ = rules::RulesRecord::initial();
+    rules::SavedFile saved_;  // what this visit read, for its save to compare with
     RuleFields fields_;  // the edit items, kept from one visit to the next
     std::array<std::uint8_t, 80> help_{};
 };

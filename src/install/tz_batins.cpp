@@ -44,6 +44,23 @@ std::pair<std::size_t, std::size_t> firstLine(const std::vector<std::uint8_t>& t
     return {text.size(), 0};
 }
 
+// The edit is written only over the very bytes it was made from.
+constexpr int kChangedSince = -1;
+class StillAsRead : public platform::FileChange {
+  public:
+    StillAsRead(const std::vector<std::uint8_t>& read, const std::vector<std::uint8_t>& edited)
+        : read_(read), edited_(edited) {}
+    int change(const platform::ReadResult& now, std::vector<std::uint8_t>& replacement) override {
+        if (now.error != 0 || now.bytes != read_) return kChangedSince;
+        replacement = edited_;
+        return 0;
+    }
+
+  private:
+    const std::vector<std::uint8_t>& read_;
+    const std::vector<std::uint8_t>& edited_;
+};
+
 }  // namespace
 
 std::string BatchRecord::text(std::size_t at, std::size_t length) const {
@@ -133,13 +150,15 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     text.insert(text.end(), lines.begin(), lines.end());
     text.insert(text.end(), old.bytes.begin() + static_cast<std::ptrdiff_t>(length + ending),
                 old.bytes.end());
-    // Still the file that was read (its size, at least): otherwise its new lines would be lost.
-    if (files.findFile(batch).size != old.bytes.size()) {
+    // Still the file that was read, compared under the lock that every save of the program
+    // into its folder takes: otherwise another program's lines would be lost with it.
+    StillAsRead change(old.bytes, text);
+    if (const int error = files.update(original, kLargestBatchFile + 1, change);
+        error == kChangedSince) {
         undo();
         record.setMessage(fitMessage("", batch, " changed while it was edited; it is unchanged."));
         return kChanged;
-    }
-    if (const int error = files.replace(original, text); error != 0) {
+    } else if (error != 0) {
         undo();
         record.setMessage(fitMessage("", batch, " could not be written; it is unchanged."));
         return error;

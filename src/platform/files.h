@@ -49,6 +49,17 @@ struct ReadResult {
     std::vector<std::uint8_t> bytes;  // what was read, up to the size asked for
 };
 
+// The decision of a read-modify-write (Files::update): given what the file holds now, the
+// bytes to put in its place (0), or a code of the caller's own (a negative number, never a DOS
+// error) for leaving it as it is.
+class FileChange {
+  public:
+    virtual int change(const ReadResult& now, std::vector<std::uint8_t>& replacement) = 0;
+
+  protected:
+    ~FileChange() = default;
+};
+
 class Files {
   public:
     virtual ~Files() = default;
@@ -68,6 +79,16 @@ class Files {
     // replaced and the link stays. A file the user may not write, or one that is no regular
     // file, is refused (5). On failure the old file is as it was. 0 or a DOS error.
     virtual int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) = 0;
+    // Reads the file (up to maxBytes), lets `change` decide on what it holds now and replaces
+    // it as replace() does, with no other instance of the program able to save into the same
+    // folder in between. 0, the change's own code, or a DOS error. A system that runs one
+    // program at a time needs nothing more than the read and the replace.
+    virtual int update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) {
+        std::vector<std::uint8_t> replacement;
+        if (const int refused = change.change(read(dosPath, maxBytes), replacement); refused != 0)
+            return refused;
+        return replace(dosPath, replacement);
+    }
 
     // Finds a normal file (not a directory): its size, or the DOS error (2, 3 or 18).
     virtual FileInfo findFile(std::string_view dosPath) = 0;

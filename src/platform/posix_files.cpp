@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/descriptor.h"
+#include "platform/link_walk.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -30,6 +32,8 @@ namespace {
 // The host's reason of the last failure that was turned into a DOS error, for messages that
 // say more than DOS could. One program, one thread: a plain variable does.
 int lastHostError = 0;
+// The link refused in a shared folder, when that was the failure.
+fs::path lastRefusedLink;
 
 int dosErrorOf(int error, const fs::path& path) {
     lastHostError = error;
@@ -265,6 +269,7 @@ std::string PosixFiles::currentDirectory(char drive) {
 
 PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     lastHostError = 0;  // every operation starts here: no reason of an older failure stays
+    lastRefusedLink.clear();
     // A relative path starts at the current directory of its own drive. The working directory
     // is located once: each look costs the file system a canonical path.
     const auto location = here();
@@ -280,16 +285,24 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     }
     const auto host = drives_.resolve(dosPath, current, directory);
     if (!host) return {dos_error::kInvalidDrive, {}, {}};
-    // Symbolic links are followed, but never out of the drive: the drive is all DOS can see.
+    // Symbolic links are followed, but never out of the drive: the drive is all DOS can see;
+    // and never one that another user planted in a shared folder, as the kernel would refuse.
     HostPath result;
     result.drive = drive;
-    std::error_code error;
-    result.real = fs::weakly_canonical(*host, error);
-    if (error) result.real = host->lexically_normal();
+    const WalkedPath real = resolveLinks(*host);
+    // A loop is left for the open to find, which names it as such.
+    result.real = real.error == 0 ? real.path : host->lexically_normal();
     result.named = result.real;
-    if (const fs::path folder = fs::weakly_canonical(host->parent_path(), error);
-        !error && host->has_filename() && *host != drives_.root(drive))
-        result.named = folder / host->filename();
+    const WalkedPath folder = resolveLinks(host->parent_path());
+    if (folder.error == 0 && host->has_filename() && *host != drives_.root(drive))
+        result.named = folder.path / host->filename();
+    for (const WalkedPath* walked : {&folder, &real}) {
+        if (walked->error != EACCES) continue;
+        lastHostError = EACCES;
+        lastRefusedLink = walked->refused;
+        result.error = dos_error::kAccessDenied;
+        return result;
+    }
     if (!drives_.holds(drive, result.real) || !drives_.holds(drive, result.named)) {
         result.error = dos_error::kPathNotFound;
         lastHostError = ENOENT;
@@ -363,6 +376,51 @@ int PosixFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> 
     return replaceHost(path.drive, path.real, bytes);
 }
 
+namespace {
+
+// How long a save waits for another instance's save into the same folder to end: a save takes
+// milliseconds, so a lock held longer than this belongs to a program that hangs.
+constexpr auto kLockPatience = std::chrono::seconds(5);
+
+// Holds the lock of a folder (flock on the folder itself: a lock on the file would be lost
+// with the file when a save renames its successor over it) while it lives.
+struct FolderLock {
+    Descriptor fd{-1};
+    // 0, or the errno of the failure: EWOULDBLOCK when another instance keeps it too long.
+    int take(int folder) {
+        fd.fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // A folder that may be searched but not read cannot be locked: nobody can, so saving
+        // into it without the lock is no worse than it was.
+        if (fd.fd < 0) return 0;
+        const auto deadline = std::chrono::steady_clock::now() + kLockPatience;
+        while (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return 0;
+            if (std::chrono::steady_clock::now() >= deadline) return EWOULDBLOCK;
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+        return 0;
+    }
+};
+
+}  // namespace
+
+int PosixFiles::update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) {
+    const auto path = hostPath(dosPath);
+    if (!path) return path.error;
+    Folder folder;
+    if (const int error = openFolder(path.drive, path.real, folder); error != 0) return error;
+    FolderLock lock;
+    if (const int error = lock.take(folder.fd.fd); error != 0) {
+        lastHostError = error;
+        return dos_error::kAccessDenied;
+    }
+    std::vector<std::uint8_t> replacement;
+    if (const int refused = change.change(readHost(path, maxBytes), replacement); refused != 0)
+        return refused;
+    return replaceHost(path.drive, path.real, replacement);
+}
+
 int PosixFiles::writeTemporary(char drive, const fs::path& target,
                                const std::function<bool(int)>& fill, std::optional<unsigned> mode,
                                Temporary& temporary) {
@@ -372,9 +430,15 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
     struct stat old {};
     const bool exists = ::fstatat(folder, leaf, &old, AT_SYMLINK_NOFOLLOW) == 0;
     // DOS refuses to create over a read-only file; the host's rights say what read-only is.
-    if (exists && !S_ISREG(old.st_mode)) return dos_error::kAccessDenied;
-    if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+    if (exists && !S_ISREG(old.st_mode)) {
+        // A link still there once the links were resolved leads round in a loop.
+        lastHostError = S_ISLNK(old.st_mode) ? ELOOP : S_ISDIR(old.st_mode) ? EISDIR : 0;
         return dos_error::kAccessDenied;
+    }
+    if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        lastHostError = errno;
+        return dos_error::kAccessDenied;
+    }
     if (const int error = fault(FileOperation::kCreate)) return error;
     removeStaleTemporaries(folder);
     // A name of its own in the folder held open (mkostemp would resolve the folder's path).
@@ -597,26 +661,40 @@ std::string PosixFiles::existingName(std::string_view dosPath) {
     return std::string(1, location->drive) + ":\\" + location->directory;
 }
 
-std::string PosixFiles::failureReason() {
-    switch (lastHostError) {
+std::string reasonInWords(int error) {
+    switch (error) {
         case EACCES:
         case EPERM:
             return "permission denied";
         case EROFS:
             return "read-only file system";
         case ENOENT:
-        case ENOTDIR:
             return "no such folder";
+        case ENOTDIR:
+        case EEXIST:
+            return "not a directory";
         case ENOSPC:
         case EDQUOT:
             return "disk full";
-        case EEXIST:
-            return "a file of that name is there";
+        case EFBIG:
+            return "file too large";
+        case ELOOP:
+            return "link loop";
+        case EWOULDBLOCK:
+            return "in use by another tlv";
         case 0:
             return "";
         default:
-            return std::error_code(lastHostError, std::generic_category()).message();
+            return std::error_code(error, std::generic_category()).message();
     }
+}
+
+std::string PosixFiles::failureReason() {
+    if ((lastHostError == EACCES || lastHostError == EPERM) && !lastRefusedLink.empty())
+        return "a link another user put in a shared folder: " + lastRefusedLink.string();
+    // DOS's "file exists" is the one failure where the name, not the folder, is in the way.
+    if (lastHostError == EEXIST) return "a file of that name is there";
+    return reasonInWords(lastHostError);
 }
 
 std::string PosixFiles::hostName(std::string_view dosPath) {

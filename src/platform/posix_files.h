@@ -16,6 +16,10 @@
 
 namespace platform {
 
+// The host's reason for a failure (an errno) in the few words the messages use: "permission
+// denied", "disk full", "file too large", "read-only file system", "link loop", ...
+std::string reasonInWords(int error);
+
 class PosixFiles : public Files {
   public:
     // With a working directory given, it stands for the process's own (tests use this).
@@ -37,6 +41,7 @@ class PosixFiles : public Files {
     int probe(std::string_view dosPath) override;
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
     int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+    int update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) override;
     FileInfo findFile(std::string_view dosPath) override;
     int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
     int makeDirectory(std::string_view dosPath) override;

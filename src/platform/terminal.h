@@ -63,6 +63,8 @@ class TerminalDisplay : public Display {
   private:
     void take();
     void giveBack();
+    // Hands the signal handlers what gives the terminal back should a fault end the program.
+    void keepRestore();
     void paintNotice();
     void send(const std::string& bytes);
     // Returns once the program is the terminal's foreground; throws Interrupted for a

@@ -174,11 +174,18 @@ void TerminalDisplay::take() {
     if (!taken_) send(enter_);
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
     taken_ = true;
+    keepRestore();
+}
+
+void TerminalDisplay::keepRestore() {
+    if (taken_)
+        terminal_signals::keepRestore(leaveHead_ + writer_->releaseCursor() + leaveTail_, saved_);
 }
 
 void TerminalDisplay::giveBack() {
     if (!taken_) return;
     taken_ = false;
+    terminal_signals::dropRestore();
     // In the background the program would be stopped for writing, and never end.
     if (!inForeground()) return;
     try {
@@ -201,6 +208,7 @@ void TerminalDisplay::suspend() {
 
 void TerminalDisplay::userCursorStyleIs(int style) {
     if (writer_) writer_->setUserCursorStyle(style);
+    keepRestore();
 }
 
 void TerminalDisplay::continued() {

@@ -31,8 +31,9 @@ int CityTable::findByInitial(std::uint8_t letter, int from) const {
     return 0;
 }
 
-CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table) {
-    const platform::ReadResult read = files.read(path, kCityFileSize);
+namespace {
+
+CityFileRead fill(const platform::ReadResult& read, CityTable& table) {
     if (read.error == platform::dos_error::kFileNotFound ||
         read.error == platform::dos_error::kPathNotFound)
         return CityFileRead::kMissing;
@@ -42,25 +43,49 @@ CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTab
     return read.bytes.size() == kCityFileSize ? CityFileRead::kWhole : CityFileRead::kShort;
 }
 
+constexpr std::size_t kSlotTable = 42;
+
+constexpr std::array<ByteUnit, kSlots + kCities> kRecords = [] {
+    std::array<ByteUnit, kSlots + kCities> records{};
+    for (std::size_t i = 0; i < kSlots; ++i) records[i] = {2 * i, 2};
+    for (std::size_t n = 0; n < kCities; ++n)
+        records[kSlots + n] = {kSlotTable + calendar::CityRecord::kSize * n,
+                               calendar::CityRecord::kSize};
+    return records;
+}();
+
+}  // namespace
+
+CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table) {
+    return fill(files.read(path, kCityFileSize), table);
+}
+
 int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table) {
     return files.replace(path, std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize));
 }
 
-CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
-    const CityFileRead read = readCityFile(files, path, table);
-    if (read == CityFileRead::kWhole || read == CityFileRead::kShort) fromFile_ = true;
-    return read;
+std::span<const ByteUnit> cityFileRecords() {
+    return kRecords;
 }
 
-int CityFileCopy::save(platform::Files& files, std::string_view path) const {
+CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
+    const platform::ReadResult read = files.read(path, kCityFileSize);
+    const CityFileRead result = fill(read, table);
+    // What was read is what a save compares with; a read that gave nothing leaves the table,
+    // and what it was read from, as they were.
+    if (result == CityFileRead::kWhole || result == CityFileRead::kShort) saved_.readFrom(read);
+    return result;
+}
+
+int CityFileCopy::save(platform::Files& files, std::string_view path) {
     // A file that is missing loses nothing; one that is there is not written over with cities
     // that are not its own: never read in this run, or unreadable now (another program may
     // have rewritten it since), whatever an earlier visit read. Looked at on every save.
-    const int there = files.probe(path);
-    const bool missing = there == platform::dos_error::kFileNotFound ||
-                         there == platform::dos_error::kPathNotFound;
-    if (!missing && (!fromFile_ || there != platform::dos_error::kNone)) return kNotRead;
-    return writeCityFile(files, path, table);
+    const int error = saved_.save(files, path,
+                                  std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize),
+                                  kRecords, true);
+    if (error == 0) std::copy(saved_.written().begin(), saved_.written().end(), table.bytes.begin());
+    return error;
 }
 
 std::string_view cityFileNotice(CityFileRead read) {
@@ -77,11 +102,8 @@ std::string_view cityFileNotice(CityFileRead read) {
     return " The city file could not be read: the cities shown are those held before";
 }
 
-std::string_view citySaveFailure(int error) {
-    if (error == 0) return {};
-    if (error == CityFileCopy::kNotRead)
-        return " Not saved: the city file could not be read. Leave with [Esc], then try again";
-    return " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave";
+std::string citySaveFailure(int error, std::string_view reason) {
+    return saveFailure("cities", "cityzone.db", error, reason);
 }
 
 }  // namespace rules

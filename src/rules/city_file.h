@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <span>
+#include <string>
 #include <cstdint>
 #include <string_view>
 
 #include "calendar/city_record.h"
 #include "platform/files.h"
 #include "platform/little_endian.h"
+#include "rules/saved_file.h"
 
 namespace rules {
 
@@ -52,25 +55,33 @@ CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTab
 int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table);
 
 // A screen's copy of the city file, which never overwrites a file that is there but could not
-// be read with cities that did not come from it: that would turn 250 cities into zeros.
+// be read with cities that did not come from it: that would turn 250 cities into zeros. Its
+// save keeps what another instance of the program saved since the read: another city, or the
+// world clock's slots (each on its own); a city (or a slot) changed by both is not saved over
+// until the save is made again after it said so.
 class CityFileCopy {
   public:
     // Returned by save() when the file is there and the table was never read from it.
-    static constexpr int kNotRead = -1;
+    static constexpr int kNotRead = rules::kNotRead;
 
     CityTable table;
 
     CityFileRead load(platform::Files& files, std::string_view path);
-    // 0, kNotRead, or the DOS error of the write (the old file is then as it was).
-    int save(platform::Files& files, std::string_view path) const;
+    // 0, kNotRead, kChangedElsewhere, or the DOS error of the write (the old file is then as
+    // it was). Once saved, the table holds what was written, their changes among it.
+    int save(platform::Files& files, std::string_view path);
 
   private:
-    bool fromFile_ = false;  // the table was read from the file during this run
+    SavedFile saved_;
 };
+
+// The records of the city file that saves merge one by one: each slot, each city.
+std::span<const ByteUnit> cityFileRecords();
 
 // The help-line message for a read that did not give the whole file; empty for a whole one.
 std::string_view cityFileNotice(CityFileRead read);
-// The help-line message for a save that failed; empty for one that did not (error 0).
-std::string_view citySaveFailure(int error);
+// The help-line message for a save that failed, with the host's reason where it has one;
+// empty for one that did not (error 0).
+std::string citySaveFailure(int error, std::string_view reason = {});
 
 }  // namespace rules

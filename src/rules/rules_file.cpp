@@ -28,8 +28,11 @@ void RulesRecord::putMarkers() {
     for (std::size_t at : kMarkersAt) std::copy(kMarker.begin(), kMarker.end(), bytes.begin() + at);
 }
 
-int readRules(platform::Files& files, std::string_view path, RulesRecord& record) {
-    const platform::ReadResult read = files.read(path, RulesRecord::kSize);
+namespace {
+
+constexpr ByteUnit kWholeRecord[] = {{0, RulesRecord::kSize}};
+
+int fill(const platform::ReadResult& read, RulesRecord& record) {
     if (read.error != platform::dos_error::kNone && read.bytes.empty()) return kCannotOpen;
     std::copy(read.bytes.begin(), read.bytes.end(), record.bytes.begin());
     for (std::size_t at : RulesRecord::kMarkersAt)
@@ -39,9 +42,34 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
     return kRead;
 }
 
+}  // namespace
+
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record) {
+    return fill(files.read(path, RulesRecord::kSize), record);
+}
+
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record,
+              SavedFile& saved) {
+    const platform::ReadResult read = files.read(path, RulesRecord::kSize);
+    saved.readFrom(read);
+    return fill(read, record);
+}
+
 int writeRules(platform::Files& files, std::string_view path, RulesRecord& record) {
     record.putMarkers();
     return files.replace(path, record.bytes);
+}
+
+int writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
+               SavedFile& saved) {
+    record.putMarkers();
+    const int error = saved.save(files, path, record.bytes, kWholeRecord, false);
+    if (error == 0) {
+        const auto& written = saved.written();
+        std::copy_n(written.begin(), std::min(written.size(), record.bytes.size()),
+                    record.bytes.begin());
+    }
+    return error;
 }
 
 }  // namespace rules

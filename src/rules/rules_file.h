@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "rules/rules_layout.h"
+#include "rules/saved_file.h"
 
 namespace rules {
 
@@ -43,8 +44,17 @@ constexpr std::string_view kFileName = "localdst.db";
 // the record holds what was read). A short file fills only what it holds.
 int readRules(platform::Files& files, std::string_view path, RulesRecord& record);
 
+// The same, remembering in `saved` what was read, for a save that merges (below).
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record,
+              SavedFile& saved);
+
 // Puts the markers into the record and replaces the file with it atomically: 0, or the DOS
 // error of the failed write, the old file then left as it was.
 int writeRules(platform::Files& files, std::string_view path, RulesRecord& record);
+// The same, as a save of what `saved` read: the file holds one record, so a change that another
+// program saved since gives kChangedElsewhere (nothing written) unless this run left the
+// record as it read it, which then keeps theirs. The record then holds what was written.
+int writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
+               SavedFile& saved);
 
 }  // namespace rules

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <system_error>
@@ -12,6 +13,7 @@
 
 #include "platform/descriptor.h"
 #include "dos/tlv_com_layout.h"
+#include "platform/posix_files.h"
 #include "shell/companion_files.h"
 
 namespace shell {
@@ -87,8 +89,10 @@ bool writeNew(const fs::path& path, std::span<const std::uint8_t> bytes, mode_t 
     const auto temporary = writeTemporary(path, bytes, mode);
     if (!temporary) return false;
     const bool published = ::link(temporary->c_str(), path.c_str()) == 0 || errno == EEXIST;
+    const int failure = errno;
     ::unlink(temporary->c_str());
     flushFolder(path.parent_path());
+    errno = failure;  // the reason the message gives
     return published;
 }
 
@@ -193,8 +197,9 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
     HomeFolderMade made;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (!fs::is_directory(folder, error)) {
-        made.error = "cannot make the home folder " + folder.string();
+    if (std::error_code notThere; !fs::is_directory(folder, notThere)) {
+        made.error = "cannot make the home folder " + folder.string() + ": " +
+                     platform::reasonInWords(error ? error.value() : ENOTDIR);
         return made;
     }
     removeStaleTemporaries(folder);
@@ -203,13 +208,16 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         const std::string name(companion);
         const auto bytes = readAll(data / name);
         if (!bytes || !writeNew(folder / name, *bytes, 0644)) {
-            made.error = "cannot put " + name + " into " + folder.string();
+            made.error = "cannot put " + name + " into " + folder.string() + ": " +
+                         (bytes ? platform::reasonInWords(errno)
+                                : "cannot read " + (data / name).string());
             return made;
         }
         if (const auto standIn = retiredStandIn(name); standIn &&
                                                        readAll(folder / name) == standIn &&
                                                        !replaceStandIn(folder / name, *bytes)) {
-            made.error = "cannot replace the stand-in " + name + " in " + folder.string();
+            made.error = "cannot replace the stand-in " + name + " in " + folder.string() +
+                         ": " + platform::reasonInWords(errno);
             return made;
         }
     }
@@ -227,7 +235,8 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
     if (!fs::exists(fs::symlink_status(programLink, error))) {
         fs::create_symlink(program, programLink, error);
         if (error) {
-            made.error = "cannot link tlv.exe in " + folder.string() + ": " + error.message();
+            made.error = "cannot link tlv.exe in " + folder.string() + ": " +
+                         platform::reasonInWords(error.value());
             return made;
         }
     }
@@ -241,7 +250,8 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         if (made.homeCity != 0) putHomeCity(*cities, made.homeCity);
         if (!writeNew(folder / kCityFile, std::span(cities->bytes.data(), rules::kCityFileSize),
                       0644)) {
-            made.error = "cannot write the city file in " + folder.string();
+            made.error = "cannot write the city file in " + folder.string() + ": " +
+                         platform::reasonInWords(errno);
             return made;
         }
         made.cityFileMade = true;

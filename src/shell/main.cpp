@@ -19,6 +19,7 @@
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
+#include "shell/option_folder.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
 #include "shell/text_views.h"
@@ -141,16 +142,25 @@ void putOnADrive(const std::filesystem::path& folder) {
     }
 }
 
-// The folder an option that reads or writes a file works in: --home's (on a drive, made
-// nothing in) or the working directory.
-std::optional<std::filesystem::path> optionFolder(bool home, const std::string& given) {
-    if (!home) {
-        std::error_code error;
-        return std::filesystem::current_path(error);
+// The folder an option that reads or writes a file works in, by the interactive program's
+// rule: --home's (given a drive letter when no drive holds it; made nothing in) or the working
+// directory, which must lie on a DOS drive. 0 or the exit status, its line written.
+int optionFolder(bool home, const std::string& given, const char* option,
+                 std::filesystem::path& folder) {
+    std::error_code error;
+    if (home) {
+        const auto named = homeFolder(given);
+        if (!named) return kNoHomeFolder;
+        putOnADrive(*named);
+        folder = *named;
+    } else {
+        folder = std::filesystem::current_path(error);
     }
-    auto folder = homeFolder(given);
-    if (folder) putOnADrive(*folder);
-    return folder;
+    platform::SystemEnvironment environment;
+    const auto refused =
+        shell::refusalOf(platform::DriveMap::fromEnvironment(environment), folder);
+    if (refused.status != 0) std::fprintf(stderr, "tlv: %s: %s\n", option, refused.error.c_str());
+    return refused.status;
 }
 
 // The program's own path and the installed data beside it (share/tolvane).
@@ -228,6 +238,9 @@ bool menuChoice(std::string_view word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write beyond the file-size limit (ulimit -f) fails as a full disk does, and the save
+    // says so, instead of ending the program with its terminal raw and a temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     // --help and --version answer wherever they stand, and nothing is made first.
     for (const auto& argument : arguments) {
@@ -258,18 +271,13 @@ int main(int argc, char** argv) {
             std::fputs("tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n", stderr);
             return kUsageError;
         }
-        std::error_code error;
-        const auto where = optionFolder(home, folder);
-        if (!where) return kNoHomeFolder;
-        if (!std::filesystem::is_directory(*where, error)) {
-            std::fprintf(stderr, "tlv: --set-rule: there is no folder %s\n", where->c_str());
-            return kNoHomeFolder;
-        }
+        std::filesystem::path where;
+        if (const int status = optionFolder(home, folder, "--set-rule", where)) return status;
         std::string name = arguments[1];
         for (std::size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
         platform::SystemEnvironment environment;
         const auto result =
-            shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), *where, name,
+            shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), where, name,
                                 kZoneinfo, platform::SystemClock().now().year);
         std::fputs(result.error.c_str(), stderr);
         std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
@@ -278,8 +286,8 @@ int main(int argc, char** argv) {
     // --update-cities rewrites only the city file, in the folder that is there.
     if (!arguments.empty() && arguments[0] == "--update-cities") {
         if (arguments.size() > 1) return usageError(arguments[1]);
-        const auto where = optionFolder(home, folder);
-        if (!where) return kNoHomeFolder;
+        std::filesystem::path where;
+        if (const int status = optionFolder(home, folder, "--update-cities", where)) return status;
         const auto data = installed().data;
         if (!data) {
             std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
@@ -288,16 +296,17 @@ int main(int argc, char** argv) {
         }
         platform::SystemEnvironment environment;
         const auto result = shell::updateCities(platform::DriveMap::fromEnvironment(environment),
-                                                *where, *data, kZoneinfo);
+                                                where, *data, kZoneinfo);
         std::fputs(result.notes.c_str(), stderr);
         std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
         return flushed(result.status);
     }
     // The text options only read: --home names their folder but makes nothing there.
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
-        const auto where = optionFolder(home, folder);
-        if (!where) return kNoHomeFolder;
-        return textOption(arguments, *where);
+        std::filesystem::path where;
+        if (const int status = optionFolder(home, folder, arguments[0].c_str(), where))
+            return status;
+        return textOption(arguments, where);
     }
     std::optional<std::filesystem::path> programLink;
     if (home)

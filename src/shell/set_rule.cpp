@@ -7,6 +7,8 @@
 #include "rules/posix_tz.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
+#include "shell/option_folder.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -75,13 +77,22 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         return result;
     }
     rules::RulesRecord record = rules::RulesRecord::initial();
+    rules::SavedFile saved;
     const std::string path = folderFile(files, rules::kFileName);
-    rules::readRules(files, path, record);  // the reserved bytes of a file there are kept
+    rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, found.rule.words[w]);
-    if (const int error = rules::writeRules(files, path, record); error != 0) {
-        result.status = 1;
-        result.error = "tlv: --set-rule: cannot write " + (folder / rules::kFileName).string() +
-                       " (DOS error " + std::to_string(error) + ")\n";
+    if (const int error = rules::writeRules(files, path, record, saved); error != 0) {
+        const std::string reason = files.failureReason();  // before the next look resets it
+        const std::string host = files.hostName(path).empty() ? (folder / rules::kFileName).string()
+                                                              : files.hostName(path);
+        result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother
+                                                          : exit_status::kCannotWrite;
+        result.error = "tlv: --set-rule: " +
+                       (error == rules::kChangedElsewhere
+                            ? host + " was changed by another tlv since it was read: nothing "
+                                     "written; run it again"
+                            : cannotWrite(host, reason)) +
+                       "\n";
         return result;
     }
     result.out = localChangesLine(record, year) + "\n";

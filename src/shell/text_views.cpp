@@ -29,7 +29,8 @@ std::string trimmed(std::string s) {
 // The error of a city file that is missing or cannot be read: without it there is nothing to
 // print, and printing the zeros the screen would show would tell a script nothing is wrong.
 bool cityFileMissing(rules::CityFileRead read, const char* option,
-                     const std::filesystem::path& folder, TextView& view) {
+                     const std::filesystem::path& folder, TextView& view,
+                     const std::string& reason) {
     if (read != rules::CityFileRead::kMissing && read != rules::CityFileRead::kUnreadable)
         return false;
     const std::string path = (folder / "cityzone.db").string();
@@ -37,7 +38,8 @@ bool cityFileMissing(rules::CityFileRead read, const char* option,
     view.error = std::string("tlv: ") + option + ": " +
                  (read == rules::CityFileRead::kMissing ? "there is no city file " + path
                                                         : "the city file " + path +
-                                                              " cannot be read") +
+                                                              " cannot be read" +
+                                                              (reason.empty() ? "" : ": " + reason)) +
                  "\n";
     view.warnings.clear();
     view.out.clear();
@@ -153,7 +155,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     rules::CityTable table;
     const rules::CityFileRead read =
         rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
-    if (cityFileMissing(read, "--world", folder, view)) return view;
+    if (cityFileMissing(read, "--world", folder, view, files.failureReason())) return view;
     view.warnings = cityFileWarning(read);
     // The world clock's own working-out at the given moment: the same numbers as on the screen
     // by construction.
@@ -181,7 +183,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
     const rules::CityFileRead cities = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
-    if (cityFileMissing(cities, "--changes", folder, view)) return view;
+    if (cityFileMissing(cities, "--changes", folder, view, files.failureReason())) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
     for (const auto& wanted : names) {

@@ -7,6 +7,8 @@
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
+#include "shell/option_folder.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -29,10 +31,17 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     platform::PosixFiles files(drives, folder);
     const std::string path = folderFile(files, "cityzone.db");
     rules::CityFileCopy mine;
-    if (mine.load(files, path) != rules::CityFileRead::kWhole) {
+    const std::string host =
+        files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
+    if (const auto read = mine.load(files, path); read != rules::CityFileRead::kWhole) {
+        const std::string reason = files.failureReason();
         result.status = kUnreadable;
-        result.notes = "tlv: --update-cities: the city file " + (folder / "cityzone.db").string() +
-                       " is missing, cut or cannot be read\n";
+        result.notes = "tlv: --update-cities: the city file " + host +
+                       (read == rules::CityFileRead::kShort ? " is cut short"
+                        : read == rules::CityFileRead::kMissing
+                            ? " is missing"
+                            : " cannot be read" + (reason.empty() ? "" : ": " + reason)) +
+                       "\n";
         return result;
     }
     std::ifstream in(data / "cityzone.db", std::ios::binary);
@@ -74,9 +83,23 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     }
     if (changed > 0) {
         if (const int error = mine.save(files, path); error != 0) {
-            result.status = error < 0 ? kUnreadable : error;
+            const std::string reason = files.failureReason();
             result.out.clear();
-            result.notes += "tlv: --update-cities: the city file could not be saved; it is unchanged\n";
+            if (error == rules::kChangedElsewhere) {
+                result.status = exit_status::kChangedByAnother;
+                result.notes += "tlv: --update-cities: " + host +
+                                " was changed by another tlv in the same cities since it was "
+                                "read: nothing written; run it again\n";
+            } else if (error == rules::kNotRead) {
+                result.status = kUnreadable;
+                result.notes += "tlv: --update-cities: the city file " + host +
+                                " cannot be read now: nothing written\n";
+            } else {
+                result.status = exit_status::kCannotWrite;
+                result.notes += "tlv: --update-cities: " +
+                                cannotWrite(host, reason) +
+                                "; the city file is unchanged\n";
+            }
         }
     }
     return result;

@@ -87,6 +87,9 @@ it); 29 a companion is a symbolic link that leads round in a loop; 1 an error
 (not a terminal, an unknown TERM, a home folder that cannot be made); 64 an
 option tlv does not have; 65 a --at that is no moment of 1901-2099, or a rule
 --set-rule cannot take; 66 a city --changes or --set-rule does not find, or no
-city file to read; 67 a year outside 1901-2099; 128 + N ended by signal N.)";
+city file to read; 67 a year outside 1901-2099; 73 a file --set-rule or
+--update-cities cannot write (the line says why); 75 another tlv changed the
+same record since they read it (run it again); 3 for these options, their
+folder is missing or lies on no DOS drive; 128 + N ended by signal N.)";
 
 }  // namespace shell

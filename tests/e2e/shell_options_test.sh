@@ -125,7 +125,7 @@ unprivileged=()
 command -v setpriv >/dev/null 2>&1 && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search --)
 for option in --world --changes; do
     for case in "empty:there is no city file $WORK/empty/cityzone.db" \
-        "locked:the city file $WORK/locked/cityzone.db cannot be read"; do
+        "locked:the city file $WORK/locked/cityzone.db cannot be read: permission denied"; do
         folder=$WORK/${case%%:*} message=${case#*:}
         set +e
         (cd "$folder" && "${unprivileged[@]}" "$TLV" $option >"$WORK/out" 2>"$WORK/err")

@@ -163,10 +163,11 @@ TEST_F(HomeFolderMaking, SaysWhatItCouldNotMake) {
     };
     const Case cases[] = {
         {"a file where the folder goes", [&] { drive.write("home/tolvane", "in the way"); },
-         "cannot make the home folder " + folder().string()},
+         "cannot make the home folder " + folder().string() + ": not a directory"},
         {"a companion missing from the data",
          [&] { fs::remove(drive.path("share/tolvane/daykeep.com")); },
-         "cannot put daykeep.com into " + folder().string()},
+         "cannot put daykeep.com into " + folder().string() + ": cannot read " +
+             (drive.path("share/tolvane") / "daykeep.com").string()},
         {"a short installed city file",
          [&] { drive.write("share/tolvane/cityzone.db", Bytes(42, 0)); },
          "cannot read " + (drive.path("share/tolvane") / "cityzone.db").string()},

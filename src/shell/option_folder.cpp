@@ -1,0 +1,28 @@
+#include "shell/option_folder.h"
+
+#include <system_error>
+
+#include "platform/posix_files.h"
+#include "shell/exit_status.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+
+FolderRefusal refusalOf(const platform::DriveMap& drives, const fs::path& folder) {
+    std::error_code error;
+    const auto status = fs::status(folder, error);
+    if (!fs::exists(status))
+        return {exit_status::kNoFolder, "there is no folder " + folder.string()};
+    if (!fs::is_directory(status))
+        return {exit_status::kNoFolder, folder.string() + " is not a directory"};
+    // The interactive program's own check, in its own words.
+    if (const auto where = platform::PosixFiles(drives, fs::absolute(folder, error)).locationError())
+        return {exit_status::kNoFolder, *where};
+    return {};
+}
+
+std::string cannotWrite(const std::string& hostPath, const std::string& reason) {
+    return "cannot write " + hostPath + (reason.empty() ? "" : ": " + reason);
+}
+
+}  // namespace shell

@@ -1,0 +1,25 @@
+// Which folder a text option works in: the same rule as the interactive program's, so that an
+// option never reads or writes anywhere the menu would not.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/drive_map.h"
+
+namespace shell {
+
+struct FolderRefusal {
+    int status = 0;     // 0: the folder will do; else exit_status::kNoFolder
+    std::string error;  // one line, without the program's name
+};
+
+// The folder must be a folder, and lie on a DOS drive of the map: a text option's files are
+// DOS paths of its drive and directory, and a folder on none would make them name the files of
+// another folder (the drive's root).
+FolderRefusal refusalOf(const platform::DriveMap& drives, const std::filesystem::path& folder);
+
+// The words of a failed write of `hostPath` for the text options' messages.
+std::string cannotWrite(const std::string& hostPath, const std::string& reason);
+
+}  // namespace shell
