@@ -97,3 +97,21 @@ grep -q '^palette 00 01 02 03 04 05 14 07 38 39 3A 3B 3C 3D 3E 3F$' <<<"$prompt"
 grep -q '^border 0$' <<<"$prompt" || fail "the border left to DOS"
 [[ -n $clock ]] || fail "DOS did not run the command after TLV.EXE"
 echo "tlv in DOS: Escape to a working DOS prompt: ok"
+
+# The start in DOS as on Linux: an argument's choice first (TLV 6: the world clock, then the
+# menu), and from a folder without the companions "Cannot Find:" with the DOS error as status.
+unset BOOT_AT_PROMPT
+mkdir -p "$DRIVE/EMPTY"
+key_script "$DRIVE" 'd ARGUMENT' 'k 011B' 'd AFTER' 'k 011B' 'q'
+boot_with_keys "$DRIVE" "" 'CD \TARNWELL' 'TLV 6' 'CD \EMPTY' 'C:\TARNWELL\TLV.EXE > C:\MISSING.TXT' \
+    'IF ERRORLEVEL 2 ECHO 2 > C:\STATUS2.TXT' 'IF ERRORLEVEL 3 ECHO 3 > C:\STATUS3.TXT'
+dump_image "$DRIVE" ARGUMENT | grep -qF "Around the World in 24 Hours" || fail "TLV 6 did not open the world clock"
+dump_image "$DRIVE" AFTER | grep -qF "TOLVANE! - Main Menu" || fail "the menu did not follow the world clock"
+# (DOSBox makes a redirection's file even when the IF fails: the third is there, but empty.)
+[[ $(tr -d '\r ' <"$(in_dos "$DRIVE" status2.txt)") == 2 && ! -s $(in_dos "$DRIVE" status3.txt) ]] ||
+    fail "the status without companions is not 2"
+grep -qF 'Cannot Find: C:\EMPTY\zone-fix.com' "$(in_dos "$DRIVE" missing.txt)" ||
+    fail "the message without companions: $(cat "$(in_dos "$DRIVE" missing.txt)")"
+grep -qF 'You MUST run this program from the Directory Where it is INSTALLED' "$(in_dos "$DRIVE" missing.txt)" ||
+    fail "the second line without companions"
+echo "tlv in DOS: TLV 6, and Cannot Find with status 2: ok"
