@@ -19,6 +19,7 @@ key_script "$DRIVE" 't C:\TARNWELL\TLVMENU' 'k 1C0D' 'd MENU' \
     't x' 't exit' 'k 1C0D'
 boot_with_keys "$DRIVE" "2026-12-20 10:15:00"
 
+[[ -n ${TLV_BENCH_KEYS:-} ]] && tr -d "\r" <"$DRIVE/KEYS.LOG" | grep "^key " | awk '{ printf "%s %.1f ms\n", $2, ($6 - $4) / 1000 }' >&2
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f ms", us / 1000 }'; }
 size=$(stat -c %s "$BUILD/dos/tlv.exe")
 # The Enter after TLVMENU is the first 1C0D key; its answer is TLV.EXE's first look for a key,

@@ -12,17 +12,23 @@ void dos32_call_real();
 
 namespace dos32 {
 
+// The switch's registers are shared with the reflection of hardware interrupts: a call keeps
+// interrupts off from filling them in to reading them out.
 void interrupt(std::uint8_t vector, RealModeRegisters& registers) {
     registers.halt = 0;
     registers.vector = vector;
+    asm volatile("cli" ::: "memory");
     std::memcpy(&dos32_registers, &registers, sizeof registers);
     dos32_call_real();
     std::memcpy(&registers, &dos32_registers, sizeof registers);
+    asm volatile("sti" ::: "memory");
 }
 
 void haltUntilInterrupt() {
+    asm volatile("cli" ::: "memory");
     dos32_registers.halt = 1;
     dos32_call_real();
+    asm volatile("sti" ::: "memory");
 }
 
 std::uint32_t imageBase() {

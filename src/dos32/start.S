@@ -4,9 +4,9 @@
 //
 // Memory: DOS loads the image at its start segment S; every descriptor below has base S * 16,
 // so an image offset is the same number in real mode (S:offset) and protected mode. The
-// 32-bit code runs with interrupts disabled: a hardware interrupt that arrives meanwhile waits
-// in the interrupt controller and is taken in real mode at the next BIOS or DOS call, which
-// the key reader makes at least once a tick while the program waits (see docs/DOS.md).
+// 32-bit code runs with interrupts enabled: a hardware interrupt that arrives there is
+// reflected to its real-mode handler (the BIOS tick, the keyboard), so the clock keeps every
+// tick however long the program computes; the switch itself runs with interrupts disabled.
 
     .set CODE32, 0x08
     .set DATA32, 0x10
@@ -117,6 +117,18 @@ fill_idt:
     movw $idt, %bx
     movw $exception_stubs, %ax
     movw $32, %cx
+    call fill_gates
+    // Vectors 8-15 are the master controller's IRQs too (DOS leaves it there): their stubs
+    // tell an IRQ from an exception. Vectors 70h-77h are the slave's.
+    movw $idt + 8 * 8, %bx
+    movw $irq_stubs, %ax
+    movw $8, %cx
+    call fill_gates
+    movw $idt + 0x70 * 8, %bx
+    movw $8, %cx
+    call fill_gates
+    ret
+fill_gates:
 1:  movw %ax, (%bx)
     movw $CODE32, 2(%bx)
     movw $0x8E00, 4(%bx)     // present, ring 0, 32-bit interrupt gate
@@ -144,6 +156,7 @@ first_protected:
     rep stosb
     movl $__protected_stack_top, %esp
     xorl %ebp, %ebp
+    sti
     call dos32_start
 1:  jmp 1b                  // dos32_start ends the process; it never returns
 
@@ -245,6 +258,45 @@ exception_stubs:
     jmp exception_common
     .endr
 
+// The hardware interrupts' stubs, of the exception stubs' size: the vector pushed, then the
+// common handler.
+    .p2align 3
+irq_stubs:
+    .irp vector, 8,9,10,11,12,13,14,15,0x70,0x71,0x72,0x73,0x74,0x75,0x76,0x77
+    .p2align 3
+    pushl $\vector
+    jmp irq_common
+    .endr
+
+// A master vector (8-15) is an IRQ when the interrupt controller has that IRQ in service, and
+// else the CPU exception of that number; IRQ 7 not in service is a spurious one, ignored.
+// The IRQ goes to its real-mode handler through the same switch as the program's calls:
+// those run with interrupts disabled, so the switch's registers are free when one comes.
+irq_common:
+    pushal
+    movl 32(%esp), %ecx           // the vector
+    cmpl $16, %ecx
+    jae 2f
+    movb $0x0B, %al               // OCW3: read the in-service register
+    outb %al, $0x20
+    inb $0x20, %al
+    movzbl %al, %edx
+    movb $0x0A, %al               // and back to the request register, the usual one
+    outb %al, $0x20
+    leal -8(%ecx), %eax
+    btl %eax, %edx
+    jc 2f
+    cmpl $15, %ecx
+    je 3f
+    popal
+    jmp exception_common          // the stack as an exception stub leaves it
+2:  movb %cl, dos32_registers + 37
+    movb $0, dos32_registers + 36
+    call dos32_call_real
+3:  popal
+    addl $4, %esp
+    iret
+
 exception_common:
     popl %eax                     // the vector
     // Vectors 8, 10-14 and 17 push an error code above the EIP.
@@ -279,7 +331,7 @@ gdt:
 gdt_end:
     .p2align 3
 idt:
-    .fill 32 * 8, 1, 0
+    .fill 0x78 * 8, 1, 0
 idt_end:
     .p2align 2
     .word 0

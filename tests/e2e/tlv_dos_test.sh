@@ -11,6 +11,13 @@ source "$(dirname "$0")/dos_keys_lib.sh"
 have_dosbox
 
 GOLDEN="$(dirname "$0")/../golden"
+# shows <drive> <NAME> <text> [-i]: the dump NAME.DMP shows the text (read whole first: a grep
+# that stops at the first match would cut the converter's output short).
+shows() {
+    local image
+    image=$(dump_image "$1" "$2")
+    grep -q${4:+i}F -- "$3" <<<"$image"
+}
 # A file of a DOS folder by its name in any case (DOSBox gives the files DOS writes capitals).
 in_dos() { echo "$1/$(ls "$1" | grep -ix -- "$2" || echo "$2")"; }
 CLOCK_CELLS=1-2,62-80
@@ -57,12 +64,12 @@ boot_with_keys "$DRIVE" "1992-01-25 10:15:00"
 
 expect_dump "$DRIVE" MENU "$GOLDEN/main_menu.screen" "$CLOCK_CELLS"
 expect_dump "$DRIVE" RULES "$GOLDEN/rules_first_visit.screen" "$CLOCK_CELLS"
-dump_image "$DRIVE" MAY | grep -qF "on the First  Sunday    of May" || fail "Page Down did not step the month"
+shows "$DRIVE" MAY "on the First  Sunday    of May" || fail "Page Down did not step the month"
 for file in localdst.db cityzone.db; do
     cmp "$(in_dos "$DRIVE/TARNWELL" "$file")" "$LINUX/TARNWELL/$file" ||
         fail "$file written in DOS differs from the Linux program's"
 done
-dump_image "$DRIVE" CITIES | grep -qF "[F7]" || fail "no city screen"
+shows "$DRIVE" CITIES "[F7]" || fail "no city screen"
 echo "tlv in DOS: the menu, the rules screen, the files of F7: ok"
 
 # The world clock's clock line (row 1, "10:15:30 AM Sat") a minute later.
@@ -73,7 +80,7 @@ moved=$(($(seconds_of WORLD60) - $(seconds_of WORLD)))
 echo "tlv in DOS: the world clock moved $moved s in a minute: ok"
 
 # Calibration: 12 typed as the hour, F1: the DOS clock is at 12 o'clock afterwards.
-dump_image "$DRIVE" CALIB | grep -qF "Time of Day Calibration Program" || fail "no calibration screen"
+shows "$DRIVE" CALIB "Time of Day Calibration Program" || fail "no calibration screen"
 clock=$(tr -d '\r' <"$DRIVE/CLOCK.TXT")
 [[ ${clock:11:2} == 12 ]] || fail "after F1 with hour 12 the DOS clock shows $clock"
 echo "tlv in DOS: calibration set the DOS clock ($clock): ok"
@@ -86,7 +93,7 @@ done
 cmp -s "$(in_dos "$DRIVE/DOSINST" tlv.exe)" "$BUILD/dos/tlv.exe" ||
     fail "TLV.EXE did not copy itself into C:\\DOSINST"
 grep -qF 'C:\DOSINST\zone-fix C:\DOSINST' "$DRIVE/AUTOEXEC.BAT" || fail "AUTOEXEC.BAT: $(cat "$DRIVE/AUTOEXEC.BAT")"
-dump_image "$DRIVE" BACKEDUP | grep -qiF "Has Been Backed-Up" || fail "no backup message"
+shows "$DRIVE" BACKEDUP "Has Been Backed-Up" -i || fail "no backup message"
 echo "tlv in DOS: an installation inside DOS: ok"
 
 # Escape: back at the DOS prompt, the screen DOS's own, and the next command ran.
@@ -105,8 +112,8 @@ mkdir -p "$DRIVE/EMPTY"
 key_script "$DRIVE" 'd ARGUMENT' 'k 011B' 'd AFTER' 'k 011B' 'q'
 boot_with_keys "$DRIVE" "" 'CD \TARNWELL' 'TLV 6' 'CD \EMPTY' 'C:\TARNWELL\TLV.EXE > C:\MISSING.TXT' \
     'IF ERRORLEVEL 2 ECHO 2 > C:\STATUS2.TXT' 'IF ERRORLEVEL 3 ECHO 3 > C:\STATUS3.TXT'
-dump_image "$DRIVE" ARGUMENT | grep -qF "Around the World in 24 Hours" || fail "TLV 6 did not open the world clock"
-dump_image "$DRIVE" AFTER | grep -qF "TOLVANE! - Main Menu" || fail "the menu did not follow the world clock"
+shows "$DRIVE" ARGUMENT "Around the World in 24 Hours" || fail "TLV 6 did not open the world clock"
+shows "$DRIVE" AFTER "TOLVANE! - Main Menu" || fail "the menu did not follow the world clock"
 # (DOSBox makes a redirection's file even when the IF fails: the third is there, but empty.)
 [[ $(tr -d '\r ' <"$(in_dos "$DRIVE" status2.txt)") == 2 && ! -s $(in_dos "$DRIVE" status3.txt) ]] ||
     fail "the status without companions is not 2"
