@@ -22,10 +22,10 @@ namespace {
 // so does the C/POSIX locale, which says nothing of the terminal. Any other (an 8-bit codeset
 // such as ISO-8859-1) is the terminal's own and is spoken through iconv.
 std::string chooseCodeset() {
-    std::setlocale(LC_ALL, "");
+    useLocale();
     const std::string codeset = nl_langinfo(CODESET);
     if (speaksUtf8(codeset)) {
-        if (codeset != "UTF-8") std::setlocale(LC_ALL, "C.UTF-8");
+        if (codeset != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
         return "UTF-8";
     }
     return codeset;

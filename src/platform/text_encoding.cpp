@@ -97,8 +97,17 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
     return encoding;
 }
 
+void useLocale() {
+    // The two categories the program consults: the codeset (and with it iconv's and the C
+    // library's idea of a character) and the language of the system's error messages. The
+    // others (numbers, money, dates, collation...) it never asks for; loading them all took
+    // a dozen files at every start.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
+}
+
 std::string inLocaleCodeset(std::string_view utf8) {
-    std::setlocale(LC_ALL, "");
+    useLocale();
     const std::string codeset = nl_langinfo(CODESET);
     if (speaksUtf8(codeset)) return std::string(utf8);
     static const std::optional<LegacyEncoding> encoding = legacyEncoding(codeset, {});

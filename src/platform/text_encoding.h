@@ -32,6 +32,10 @@ bool speaksUtf8(std::string_view codeset);
 // know the codeset.
 std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const LineDrawing& acs);
 
+// Takes from the environment the locale categories the program uses (the codeset and the
+// language of the system's messages), and no others.
+void useLocale();
+
 // UTF-8 text in the codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG), for
 // text written to standard output: as it is in a UTF-8 locale, else each character in the
 // codeset, or a plain stand-in where the codeset lacks it ("*" for the sun mark, "?" for the
