@@ -32,9 +32,13 @@ bool speaksUtf8(std::string_view codeset);
 // know the codeset.
 std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const LineDrawing& acs);
 
-// Takes from the environment the locale categories the program uses (the codeset and the
-// language of the system's messages), and no others.
-void useLocale();
+// The codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG). Only the
+// locale category it belongs to is taken, and only when the name does not say it.
+std::string localeCodeset();
+
+// The system's message for an errno value, in the user's language (the two locale
+// categories it needs are taken on first use).
+std::string systemMessage(int error);
 
 // UTF-8 text in the codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG), for
 // text written to standard output: as it is in a UTF-8 locale, else each character in the
