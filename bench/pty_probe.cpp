@@ -91,11 +91,17 @@ double msSince(Clock::time_point t) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
-// Ends the program: SIGTERM, and the terminal hung up, which also ends what a wrapper such as
-// strace started and would otherwise leave running.
+// Ends the program and whatever it started (a wrapper such as strace and its tracee: the
+// pseudo-terminal's session is one process group): SIGTERM and the terminal hung up, then
+// SIGKILL for what is still there a second later.
 void end(pid_t child, int master) {
-    kill(child, SIGTERM);
+    kill(-child, SIGTERM);
     close(master);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (waitpid(child, nullptr, WNOHANG) == child) return;
+        usleep(10000);
+    }
+    kill(-child, SIGKILL);
     waitpid(child, nullptr, 0);
 }
 
