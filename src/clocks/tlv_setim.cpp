@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/dos_keys.h"
-#include "platform/text_encoding.h"
 #include "screen/bind_field.h"
 #include "screen/text_item.h"
 
@@ -25,7 +24,7 @@ int wrapOnce(int value, int range) {
 std::string refusal(int error) {
     if (error == EPERM || error == EACCES)
         return "The clock was not set: setting the time of day needs administrator rights.";
-    return "The clock was not set: " + platform::systemMessage(error) + ".";
+    return std::string("The clock was not set: ") + std::strerror(error) + ".";
 }
 
 }  // namespace

@@ -129,16 +129,15 @@ std::string localeCodeset() {
     return nl_langinfo(CODESET);
 }
 
-std::string systemMessage(int error) {
+void useSystemMessages() {
     // The categories a message needs (its language, and the codeset it is converted to) are
-    // taken the first time one is asked for, not at every start.
+    // taken the first time one is needed, not at every start.
     static const bool taken = [] {
         std::setlocale(LC_CTYPE, "");
         std::setlocale(LC_MESSAGES, "");
         return true;
     }();
     (void)taken;
-    return std::strerror(error);
 }
 
 std::string inLocaleCodeset(std::string_view utf8) {

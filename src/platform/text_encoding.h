@@ -36,9 +36,9 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
 // locale category it belongs to is taken, and only when the name does not say it.
 std::string localeCodeset();
 
-// The system's message for an errno value, in the user's language (the two locale
-// categories it needs are taken on first use).
-std::string systemMessage(int error);
+// Takes the two locale categories the system's messages (strerror) need: their language and
+// the codeset they are given in. Once; called where a failure is first about to be told.
+void useSystemMessages();
 
 // UTF-8 text in the codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG), for
 // text written to standard output: as it is in a UTF-8 locale, else each character in the
