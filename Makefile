@@ -4,6 +4,7 @@
 BUILD      := build
 ASAN_BUILD := build/asan
 DEB_BUILD  := build/package
+PERF_BUILD := build/perf
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN   = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX     ?= /usr/local
@@ -18,7 +19,7 @@ DEB_LDFLAGS  = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 # marking, so no program linked there gets it; hardening-check is told not to look.)
 DEB_CXXFLAGS += -fstack-clash-protection
 
-.PHONY: all build test run install uninstall deb clean format packages-build packages-test packages-deb
+.PHONY: all build test run install uninstall deb bench clean format packages-build packages-test packages-deb
 
 all: build
 
@@ -74,6 +75,14 @@ deb: packages-deb
 	cd $(DEB_BUILD) && cpack -G DEB
 	mkdir -p $(BUILD)
 	cp $(DEB_BUILD)/tolvane_*.deb $(BUILD)/
+
+# The README's performance table (bench/perf_table.sh): a release build with the package's flags,
+# measured from the outside. Figures only; `make test` never times anything.
+bench: packages-test
+	CXXFLAGS="$(DEB_CXXFLAGS)" LDFLAGS="$(DEB_LDFLAGS)" \
+	    cmake -S . -B $(PERF_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
+	cmake --build $(PERF_BUILD) -j $(JOBS) --target tlv home pty_probe
+	bash bench/perf_table.sh $(PERF_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -149,16 +149,20 @@ std::optional<DriveMap::Location> DriveMap::locate(const fs::path& hostPath) con
     return best;
 }
 
-std::optional<fs::path> DriveMap::resolve(std::string_view dosPath, char currentDrive,
-                                          std::string_view currentDirectory) const {
+namespace {
+
+// The components of a DOS path from its drive's root: a relative path goes on from the current
+// directory; ".." never climbs above the root. Empty when the drive is not mapped.
+std::optional<std::pair<char, std::vector<std::string>>> componentsFromRoot(
+    const DriveMap& drives, std::string_view dosPath, char currentDrive,
+    std::string_view currentDirectory) {
     char drive = upper(currentDrive);
     if (dosPath.size() >= 2 && dosPath[1] == ':' &&
         std::isalpha(static_cast<unsigned char>(dosPath[0]))) {
         drive = upper(dosPath[0]);
         dosPath.remove_prefix(2);
     }
-    const auto base = root(drive);
-    if (!base) return std::nullopt;
+    if (!drives.root(drive)) return std::nullopt;
     std::vector<std::string> parts;
     const bool absolute = !dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/');
     if (!absolute && drive == upper(currentDrive)) parts = components(currentDirectory);
@@ -170,9 +174,27 @@ std::optional<fs::path> DriveMap::resolve(std::string_view dosPath, char current
         }
         parts.push_back(std::move(part));
     }
-    fs::path host = *base;
-    for (const auto& part : parts) host /= matchEntry(host, part);
+    return std::pair{drive, std::move(parts)};
+}
+
+}  // namespace
+
+std::optional<fs::path> DriveMap::resolve(std::string_view dosPath, char currentDrive,
+                                          std::string_view currentDirectory) const {
+    const auto path = componentsFromRoot(*this, dosPath, currentDrive, currentDirectory);
+    if (!path) return std::nullopt;
+    fs::path host = *root(path->first);
+    for (const auto& part : path->second) host /= matchEntry(host, part);
     return host;
+}
+
+std::optional<DriveMap::Spelt> DriveMap::spell(std::string_view dosPath, char currentDrive,
+                                               std::string_view currentDirectory) const {
+    const auto path = componentsFromRoot(*this, dosPath, currentDrive, currentDirectory);
+    if (!path || path->second.empty()) return std::nullopt;
+    Spelt spelt{path->first, {}};
+    for (const auto& part : path->second) spelt.below /= hostSpelling(part);
+    return spelt;
 }
 
 }  // namespace platform

@@ -34,6 +34,16 @@ class DriveMap {
     std::optional<std::filesystem::path> resolve(std::string_view dosPath, char currentDrive,
                                                  std::string_view currentDirectory) const;
 
+    // The same path below its drive's root as the names are spelt, without looking at the
+    // file system: what `resolve` gives wherever every name exists as spelt. Empty when the
+    // drive is not mapped or the path names the root itself.
+    struct Spelt {
+        char drive;
+        std::filesystem::path below;  // relative to the drive's root
+    };
+    std::optional<Spelt> spell(std::string_view dosPath, char currentDrive,
+                               std::string_view currentDirectory) const;
+
     // Whether a host path, symbolic links resolved, lies in the drive's host folder.
     bool holds(char letter, const std::filesystem::path& resolved) const;
 

@@ -244,9 +244,10 @@ fs::path PosixFiles::workingDirectory() const {
 }
 
 std::optional<DriveMap::Location> PosixFiles::here() const {
+    if (here_) return *here_;
     const fs::path cwd = workingDirectory();
-    if (cwd.empty()) return std::nullopt;
-    return drives_.locate(cwd);
+    here_ = cwd.empty() ? std::nullopt : drives_.locate(cwd);
+    return *here_;
 }
 
 std::optional<std::string> PosixFiles::locationError() const {
@@ -330,7 +331,42 @@ PosixFiles::HostPath PosixFiles::readablePath(std::string_view dosPath) {
     return path;
 }
 
+std::optional<int> PosixFiles::probeBeneath(std::string_view dosPath) {
+    const auto location = here();
+    if (!location) return std::nullopt;
+    const auto spelt = drives_.spell(dosPath, location->drive, location->directory);
+    if (!spelt) return std::nullopt;
+    // A file of the process's own working directory is opened beneath it (which lies on
+    // the drive): the drive's root need not be opened for it.
+    fs::path below = spelt->below;
+    Descriptor base{AT_FDCWD};
+    const auto here = drives_.spell("\\" + location->directory, location->drive, "");
+    const auto [end, at] =
+        here ? std::mismatch(here->below.begin(), here->below.end(), below.begin(), below.end())
+             : std::pair{fs::path::iterator(), below.begin()};
+    const bool inWorkingDirectory = !workingDirectory_ && spelt->drive == location->drive &&
+                                    (!here || end == here->below.end()) && at != below.end();
+    if (inWorkingDirectory) {
+        fs::path rest;
+        for (auto part = at; part != below.end(); ++part) rest /= *part;
+        below = rest;
+    } else {
+        base.fd = ::open(drives_.root(spelt->drive)->c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (base.fd < 0) return std::nullopt;
+    }
+    open_how how{};
+    how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    Descriptor file{
+        static_cast<int>(::syscall(SYS_openat2, base.fd, below.c_str(), &how, sizeof how))};
+    struct stat info {};
+    if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    lastHostError = 0;
+    return fault(FileOperation::kOpen);
+}
+
 int PosixFiles::probe(std::string_view dosPath) {
+    if (const auto quick = probeBeneath(dosPath)) return *quick;
     const auto path = readablePath(dosPath);
     if (!path) return path.error;
     if (const int error = fault(FileOperation::kOpen)) return error;
@@ -594,6 +630,7 @@ int PosixFiles::enter(const fs::path& folder) {
         lastHostError = ENOTDIR;
         return dos_error::kPathNotFound;
     }
+    here_.reset();
     if (workingDirectory_) {
         workingDirectory_ = folder;
         return dos_error::kNone;

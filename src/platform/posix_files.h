@@ -84,7 +84,15 @@ class PosixFiles : public Files {
     static constexpr std::string_view kTemporaryPrefix = ".tlvsave.";
 
   private:
+    // Where the working directory lies: found once (each look costs the file system a
+    // canonical path), again only after the program changes directory.
     std::optional<DriveMap::Location> here() const;
+    mutable std::optional<std::optional<DriveMap::Location>> here_;
+    // A probe's one-open answer where it can give one: the file opened beneath its drive's
+    // root by the names as spelt, no link leading out of the drive, and it is a regular
+    // file. Empty when only the full look can tell (a name of other case, a link to judge,
+    // no such file...).
+    std::optional<int> probeBeneath(std::string_view dosPath);
     std::vector<std::filesystem::path> readableLinks_;
 
     std::filesystem::path workingDirectory() const;

@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/text_encoding.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -38,7 +40,12 @@ int SystemClock::setTimeOfDay(int hour, int minute, int second, int hundredths) 
     const time_t when = ::mktime(&local);
     if (when == static_cast<time_t>(-1)) return EINVAL;
     const timespec target{when, static_cast<long>(hundredths) * 10'000'000};
-    return ::clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
+    if (::clock_settime(CLOCK_REALTIME, &target) == 0) return 0;
+    const int error = errno;
+    // The screen says why in the system's words: their language is taken now, at the first
+    // refusal, not at every start.
+    useSystemMessages();
+    return error;
 }
 
 std::optional<std::string> SystemEnvironment::get(std::string_view name) const {

@@ -22,10 +22,9 @@ namespace {
 // so does the C/POSIX locale, which says nothing of the terminal. Any other (an 8-bit codeset
 // such as ISO-8859-1) is the terminal's own and is spoken through iconv.
 std::string chooseCodeset() {
-    std::setlocale(LC_ALL, "");
-    const std::string codeset = nl_langinfo(CODESET);
+    const std::string codeset = localeCodeset();
     if (speaksUtf8(codeset)) {
-        if (codeset != "UTF-8") std::setlocale(LC_ALL, "C.UTF-8");
+        if (codeset != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
         return "UTF-8";
     }
     return codeset;
@@ -116,12 +115,12 @@ void TerminalDisplay::setTextMode() {
                                 : colours >= 16  ? colour::Depth::k16
                                                  : colour::Depth::k8;
     TerminalStrings strings = xtermStrings();
-    strings.moveTo = [cup](int row, int column) {
-        return terminfo::withParameters(cup, row, column);
+    strings.moveTo = [cup = terminfo::Parameterised(cup)](int row, int column) {
+        return cup(row, column);
     };
     if (colour_) {
-        strings.foreground = [setaf](int c) { return terminfo::withParameters(setaf, c); };
-        strings.background = [setab](int c) { return terminfo::withParameters(setab, c); };
+        strings.foreground = [setaf = terminfo::Parameterised(setaf)](int c) { return setaf(c); };
+        strings.background = [setab = terminfo::Parameterised(setab)](int c) { return setab(c); };
     }
     auto take = [](std::string& into, const char* name) {
         if (std::string value = terminfo::string(name); !value.empty()) into = value;

@@ -58,6 +58,12 @@ std::string withParameters(const std::string& format, long a, long b) {
     return out ? withoutDelays(out) : "";
 }
 
+const std::string& Parameterised::operator()(long a, long b) const {
+    const auto [at, added] = made_->try_emplace({a, b});
+    if (added) at->second = withParameters(format_, a, b);
+    return at->second;
+}
+
 int number(const char* name) {
     return tigetnum(name);
 }

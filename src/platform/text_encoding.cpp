@@ -3,7 +3,9 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <cctype>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.h"
@@ -97,9 +99,49 @@ std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const L
     return encoding;
 }
 
+namespace {
+
+// The locale name the environment gives the codeset by, as the C library picks it.
+std::string_view localeName(const char* category) {
+    for (const char* variable : {"LC_ALL", category, "LANG"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            return value;
+    return "";
+}
+
+// Whether a locale's name says UTF-8 ("de_DE.UTF-8@euro", "C.utf8").
+bool namesUtf8(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string codeset;
+    for (const char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
+        if (c != '-' && c != '_') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return codeset == "utf8";
+}
+
+}  // namespace
+
+std::string localeCodeset() {
+    // A name that says UTF-8 answers without the locale's files: were it not installed, the
+    // C library would fall back to the C locale, whose ASCII means UTF-8 here all the same.
+    if (namesUtf8(localeName("LC_CTYPE"))) return "UTF-8";
+    std::setlocale(LC_CTYPE, "");
+    return nl_langinfo(CODESET);
+}
+
+void useSystemMessages() {
+    // The categories a message needs (its language, and the codeset it is converted to) are
+    // taken the first time one is needed, not at every start.
+    static const bool taken = [] {
+        std::setlocale(LC_CTYPE, "");
+        std::setlocale(LC_MESSAGES, "");
+        return true;
+    }();
+    (void)taken;
+}
+
 std::string inLocaleCodeset(std::string_view utf8) {
-    std::setlocale(LC_ALL, "");
-    const std::string codeset = nl_langinfo(CODESET);
+    const std::string codeset = localeCodeset();
     if (speaksUtf8(codeset)) return std::string(utf8);
     static const std::optional<LegacyEncoding> encoding = legacyEncoding(codeset, {});
     if (!encoding) return std::string(utf8);

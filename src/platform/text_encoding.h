@@ -32,6 +32,14 @@ bool speaksUtf8(std::string_view codeset);
 // know the codeset.
 std::optional<LegacyEncoding> legacyEncoding(const std::string& codeset, const LineDrawing& acs);
 
+// The codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG). Only the
+// locale category it belongs to is taken, and only when the name does not say it.
+std::string localeCodeset();
+
+// Takes the two locale categories the system's messages (strerror) need: their language and
+// the codeset they are given in. Once; called where a failure is first about to be told.
+void useSystemMessages();
+
 // UTF-8 text in the codeset of the locale the environment names (LC_ALL, LC_CTYPE, LANG), for
 // text written to standard output: as it is in a UTF-8 locale, else each character in the
 // codeset, or a plain stand-in where the codeset lacks it ("*" for the sun mark, "?" for the
