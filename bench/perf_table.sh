@@ -159,12 +159,17 @@ else
     zone_fix_cycles="DOSBox is not installed"
 fi
 
-# TLV.EXE, the program built for DOS: its start in DOSBox once the DOS build makes it.
-# (Its measure comes here: the time from DOSBox's boot to its menu, against a boot without it.)
-if [[ -f $BUILD/dos/tlv.exe ]]; then
-    tlv_exe="built ($(stat -c %s "$BUILD/dos/tlv.exe") bytes); its start is not measured yet"
+# TLV.EXE, the program built for DOS: bench/tlv_exe_dosbox.sh times it in DOSBox at fixed
+# cycles in emulated time (KEYFEED's 8254 readings): TLVMENU typed to the menu, a key's answer.
+if [[ -f $BUILD/dos/tlv.exe ]] && command -v dosbox >/dev/null && command -v faketime >/dev/null; then
+    dos_figures=$(bash "$(dirname "$0")/tlv_exe_dosbox.sh" "$BUILD" 3000 2>/dev/null || true)
+    menu_ms=$(sed -n 's/^  TLVMENU typed to the menu *//p' <<<"$dos_figures")
+    answer=$(sed -n "s/^  a key's answer ([0-9]* keys) *//p" <<<"$dos_figures")
+    tlv_exe="$(stat -c %s "$BUILD/dos/tlv.exe") bytes; at cycles=fixed 3000, TLVMENU to the menu ${menu_ms:-?}, a key's answer ${answer:-?}"
+elif [[ -f $BUILD/dos/tlv.exe ]]; then
+    tlv_exe="$(stat -c %s "$BUILD/dos/tlv.exe") bytes; DOSBox or faketime is not installed"
 else
-    tlv_exe="not built yet"
+    tlv_exe="not built"
 fi
 
 floor_median=$(starts floor ready_ms median)
@@ -191,7 +196,7 @@ cat <<TABLE
 | \`tlv --changes\` against \`zdump -c ${YEAR},$((YEAR + 1))\` of those zones | ${changes_ms} ms | | zdump: ${zdump_year} ms |
 | ZONE-FIX: size | ${zone_fix_size} bytes | | |
 | ZONE-FIX: emulated cycles per run in DOSBox | ${zone_fix_cycles} | | |
-| TLV.EXE: start in DOSBox | ${tlv_exe} | | |
+| TLV.EXE in DOSBox | ${tlv_exe} | | |
 
 CPU is the scheduler's count of each process's time on a core (/proc/<pid>/schedstat); page
 faults are minor and major ones (/proc/<pid>/stat), setpriv's included for every program alike.
