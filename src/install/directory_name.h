@@ -13,8 +13,8 @@ constexpr std::size_t kLongestDirectoryName = 60;
 
 // Why the drive and directory name (as typed, below the drive's root; empty for the root
 // itself) cannot be installed into, in a line for the help line; nothing when they can. DOS
-// refuses a second dot in a name, a device name (CON, PRN, AUX, NUL, COM1-COM4, LPT1-LPT3, with
-// or without an extension) and the characters " * + , / : ; < = > ? [ ] |; a % would break the
+// refuses a second dot in a name, a device name (CON, PRN, AUX, NUL, CLOCK$, COM1-COM9,
+// LPT1-LPT9, with or without an extension) and the characters " * + , / : ; < = > ? [ ] |; a % would break the
 // lines added to the start-up batch file; and characters outside printable ASCII have no one
 // spelling that both DOSBox (which takes a host folder's bytes as they are) and a FAT disk
 // mounted on Linux (which maps UTF-8 to code page 437) would show as typed.

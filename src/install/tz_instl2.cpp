@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "install/fit_message.h"
 #include "install/install_maps.h"
 #include "install/tz_batins.h"
 #include "install/tz_when.h"
 #include "platform/dos_keys.h"
+#include "platform/files.h"
+#include "rules/rules_file.h"
 #include "screen/bind_field.h"
 
 namespace install {
 namespace {
+
+constexpr std::string_view kByHand = "The line is too long for the batch file: add it by hand.";
 
 // The text up to the first occurrence of `mark` (all of it when there is none), from at most 80
 // characters of the slot.
@@ -43,7 +48,24 @@ void TzInstl2::buildLines(const std::string& slotOne, BatchRecord& record) {
     setEnded(record.prompt(), "call " + before(slotOne, "zone-") + "zprompt");
 }
 
-void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
+std::string TzInstl2::ruleInForce(const std::string& slotOne, RuleOrigin rule) const {
+    const std::string directory = slotOne.substr(0, slotOne.rfind('\\'));
+    const std::string shown = directory.size() == 2 ? directory + "\\" : directory;
+    const std::string path = platform::joinPath(directory, rules::kFileName);
+    if (service_.platform().files.findFile(path).error != 0)
+        return fitMessage("No LOCALDST.DB in ", shown, ": ZONE-FIX takes the default rule.");
+    switch (rule) {
+        case RuleOrigin::kCopied:
+            return fitMessage("In force: the home's LOCALDST.DB, now also in ", shown, ".");
+        case RuleOrigin::kKept:
+            return fitMessage("In force: ", shown, "'s own LOCALDST.DB (the home's not copied).");
+        case RuleOrigin::kNotMoved:
+            break;
+    }
+    return fitMessage("In force: the LOCALDST.DB in ", shown, ".");
+}
+
+void TzInstl2::TZINSTL2(const rules::InstallPaths& paths, RuleOrigin rule) {
     BatchRecord record;
     const std::string name = "c:\\autoexec.bat";
     std::fill(record.bytes.begin(), record.bytes.end(), ' ');
@@ -60,25 +82,11 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
     record.setMessage("");
     TZWHEN(service_.platform());
     // A statement longer than a batch record holds would reach the batch file cut, and the
-    // utility would get the wrong directory: it is shown whole instead, over the rows below
-    // the statement, for the user to add by hand, and F1 adds nothing.
-    const std::string statement = statementFor(paths.path(1));
-    const bool fitting = fits(statement);
-    screen::ScreenImage map = batchMap();
-    if (!fitting) {
-        const std::size_t width = BatchRecord::kStatementLength;
-        std::fill(record.statement().begin(), record.statement().end(), ' ');
-        std::copy_n(statement.begin(), width, record.statement().begin());
-        for (int row = 21; row <= 22; ++row) {
-            map.fill(row, 9, 71, ' ', 0x5D);
-            const std::size_t from = width * static_cast<std::size_t>(row - 20);
-            if (from < statement.size()) map.text(row, 9, statement.substr(from, width), 0x5D);
-        }
-    }
-    constexpr std::string_view kByHand =
-        "This line is too long for the batch file: please add it to it by hand.";
-    if (!fitting) record.setMessage(kByHand);
-    service_.VIDEOPUT(map);
+    // utility would get the wrong directory: the field shows what the record holds, as for
+    // any statement, and F1 adds nothing; the help line says why.
+    const bool fitting = fits(statementFor(paths.path(1)));
+    record.setMessage(ruleInForce(paths.path(1), rule));
+    service_.VIDEOPUT(batchMap());
 
     block.next = 1;
     for (;;) {
@@ -87,8 +95,6 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths) {
         const int key = block.currentField().endingKey;
         record.setMessage(fitting ? "" : kByHand);
         if (key == dos::kF1 && !fitting) {
-            record.setMessage(
-                "Not added: the line is too long for the batch file. Add it by hand, please.");
             service_.beep();
         } else if (key == dos::kF1 && TZBATINS(service_.platform().files, record) > 0) {
             service_.beep();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "install/batch_record.h"
+#include "install/tz_seldir.h"
 #include "rules/install_paths.h"
 #include "screen/service.h"
 
@@ -11,7 +12,8 @@ namespace install {
 class TzInstl2 {
   public:
     explicit TzInstl2(screen::ScreenService& service) : service_(service) {}
-    void TZINSTL2(const rules::InstallPaths& paths);
+    // `rule` says where the rules file of the installation came from, for the first help line.
+    void TZINSTL2(const rules::InstallPaths& paths, RuleOrigin rule = RuleOrigin::kNotMoved);
 
     // The statement that runs the utility with the installation directory as its argument,
     // built from slot 1 (the utility's full name).
@@ -20,6 +22,8 @@ class TzInstl2 {
     static bool fits(const std::string& statement);
     // The statement and prompt line built from slot 1 (for the tests).
     static void buildLines(const std::string& slotOne, BatchRecord& record);
+    // The first help line: which LOCALDST.DB ZONE-FIX will read in the directory of slot 1.
+    std::string ruleInForce(const std::string& slotOne, RuleOrigin rule) const;
 
   private:
     screen::ScreenService& service_;

@@ -8,6 +8,7 @@
 #include "dos/tlv_com_layout.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
+#include "rules/rules_file.h"
 #include "screen/bind_field.h"
 #include "screen/text_item.h"
 
@@ -34,6 +35,25 @@ constexpr std::string_view kProgramName = "tlv.exe";
 
 std::string folderOf(const std::string& path) {
     return path.substr(0, path.rfind('\\'));
+}
+std::string fileNameOf(const std::string& path) {
+    return path.substr(path.rfind('\\') + 1);
+}
+
+// PREVIEW.BAT is written for its directory rather than copied: it names ZONE-FIX by its full
+// path, so that it runs from any directory (C:\TARNWELL\PREVIEW typed at C:\>).
+constexpr int kPreviewSlot = 4;
+
+std::vector<std::uint8_t> previewBatch(const std::string& target) {
+    const std::string text = "@ECHO OFF\r\n" + platform::joinPath(target, "ZONE-FIX") + " /P\r\n";
+    return {text.begin(), text.end()};
+}
+
+// DOS names are the same in any case.
+bool sameDosPath(std::string_view a, std::string_view b) {
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 // What the installer copies for a slot, and to which name in the target.
@@ -66,6 +86,11 @@ bool isOldNotice(platform::Files& files, const std::string& path) {
 std::string TzSelDir::directoryName() const {
     const std::string name(directory_.begin(), directory_.end());
     return name.substr(0, name.find(' '));
+}
+
+std::string TzSelDir::typedName() const {
+    const std::string name(directory_.begin(), directory_.end());
+    return name.substr(0, name.find_last_not_of(' ') + 1);
 }
 
 std::string TzSelDir::targetPath() const {
@@ -106,8 +131,9 @@ void TzSelDir::checkField(int field) {
         attributes == platform::kAttributeDirectory)
         screen::setText(message_, "Note: -- " + targetPath() +
                                       " Already Exists, Press [F3] if you wish to continue.");
-    else if (!refused && dosDirectoryName(directoryName()) != directoryName())
-        // DOS cuts the name; the user sees the name it will have before anything is made.
+    else if (!refused && dosDirectoryName(directoryName()) != typedName())
+        // DOS cuts the name (at a blank too, as the target path is built); the user sees the
+        // name it will have before anything is made.
         screen::setText(message_, "Note: -- DOS names it " + targetPath());
 }
 
@@ -153,18 +179,35 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     for (int k : kCopiedSlots) {
         // The copy takes its two names as they are (a home such as C:\MY HOME included): no
         // command line is built from them for anything to take apart again.
-        const Copy copy = copyFor(files, paths, k, target);
-        // A tlv.exe there that the DOS build replaces (the Linux program, or a link to it) is
-        // removed first: a save through a link would replace what the link leads to.
-        if (copy.to != target) files.remove(copy.to);
-        if (files.copy(copy.from, copy.to) != 0)
-            return failed(
-                "Cannot copy " + paths.path(k).substr(paths.path(k).rfind('\\') + 1) + " to ",
-                target);
+        const std::string name = fileNameOf(paths.path(k));
+        if (k == kPreviewSlot) {
+            if (files.replace(platform::joinPath(target, name), previewBatch(target)) != 0)
+                return failed("Cannot write " + name + " to ", target);
+        } else {
+            const Copy copy = copyFor(files, paths, k, target);
+            // A tlv.exe there that the DOS build replaces (the Linux program, or a link to it)
+            // is removed first: a save through a link would replace what the link leads to.
+            if (copy.to != target) files.remove(copy.to);
+            if (files.copy(copy.from, copy.to) != 0) return failed("Cannot copy " + name + " to ", target);
+        }
         auto slot = updated.slot(k);
         std::fill(slot.begin(), slot.begin() + 64, 0);
         std::copy(target.begin(), target.end(), slot.begin());
         std::fill(slot.begin() + 64, slot.end(), ' ');
+    }
+    // The user's rule goes where the product goes; a rule the directory has is its own, kept.
+    const std::string homeRules = platform::joinPath(folderOf(paths.path(1)), rules::kFileName);
+    const std::string targetRules = platform::joinPath(target, rules::kFileName);
+    if (sameDosPath(homeRules, targetRules)) {
+        // Installed into the home itself: its rule is the home's, as it was.
+    } else if (files.findFile(targetRules).error != 0) {
+        if (files.findFile(homeRules).error == 0) {
+            if (files.copy(homeRules, target) != 0)
+                return failed("Cannot copy " + std::string(rules::kFileName) + " to ", target);
+            rule_ = RuleOrigin::kCopied;
+        }
+    } else {
+        rule_ = RuleOrigin::kKept;
     }
     const std::string menu =
         "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
@@ -187,6 +230,7 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     block.normalAttribute = 0x2F;
     block.clockFormat = 5;
     drive_[0] = static_cast<std::uint8_t>(drive);
+    rule_ = RuleOrigin::kNotMoved;
     screen::setText(directory_, "TARNWELL");
     screen::setText(message_, "");
     if (firstVisit_) announceHostFolder();

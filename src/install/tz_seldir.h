@@ -14,6 +14,11 @@ namespace install {
 
 constexpr int kInstalled = 20;
 
+// Where the rules file in force after the installation screen came from: the installation
+// copied the home's, or kept the one the directory had; kNotMoved when nothing was installed
+// (or the directory has none and neither had the home).
+enum class RuleOrigin { kNotMoved, kCopied, kKept };
+
 class TzSelDir {
   public:
     explicit TzSelDir(screen::ScreenService& service) : service_(service) {}
@@ -22,8 +27,12 @@ class TzSelDir {
     // user left or (the screen said so) the installation could not be done.
     int TZSELDIR(rules::InstallPaths& paths, char drive);
 
+    // What the last call did with the rules file.
+    RuleOrigin ruleOrigin() const { return rule_; }
+
   private:
     std::string directoryName() const;  // the directory field up to its first blank
+    std::string typedName() const;      // the directory field without its trailing blanks
     std::string targetPath() const;
     void checkField(int field);
     void announceHostFolder();
@@ -35,6 +44,7 @@ class TzSelDir {
     std::array<std::uint8_t, 62> directory_{};
     std::array<std::uint8_t, 80> message_{};
     bool firstVisit_ = true;
+    RuleOrigin rule_ = RuleOrigin::kNotMoved;
 };
 
 }  // namespace install

@@ -32,20 +32,22 @@ constexpr std::string_view kStandInNote =
     " is a stand-in: the real program is a separate part of Tolvane.\r\n";
 
 // What earlier versions put into home folders in place of ZONE-FIX and PREVIEW.BAT, byte for
-// byte. Such a file never was the user's, and the real one replaces it.
-std::optional<Bytes> retiredStandIn(std::string_view name) {
+// byte. Such a file never was the user's, and the real one replaces it. (The PREVIEW.BAT that
+// ran ZONE-FIX by its bare name, failing outside its folder, is retired too.)
+std::vector<Bytes> retiredStandIns(std::string_view name) {
     if (name == "zone-fix.com") {
         // mov dx, 010Ch; mov ah, 9; int 21h; mov ax, 4C00h; int 21h; then the text.
         Bytes bytes = {0xBA, 0x0C, 0x01, 0xB4, 0x09, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21};
         const std::string text = "ZONE-FIX" + std::string(kStandInNote) + "$";
         bytes.insert(bytes.end(), text.begin(), text.end());
-        return bytes;
+        return {bytes};
     }
     if (name == "preview.bat") {
-        const std::string text = "@echo off\r\necho PREVIEW.BAT" + std::string(kStandInNote);
-        return Bytes(text.begin(), text.end());
+        const std::string standIn = "@echo off\r\necho PREVIEW.BAT" + std::string(kStandInNote);
+        const std::string bareName = "@ECHO OFF\r\nZONE-FIX /P\r\n";
+        return {Bytes(standIn.begin(), standIn.end()), Bytes(bareName.begin(), bareName.end())};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<Bytes> readAll(const fs::path& path) {
@@ -213,9 +215,10 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
                                 : "cannot read " + (data / name).string());
             return made;
         }
-        if (const auto standIn = retiredStandIn(name); standIn &&
-                                                       readAll(folder / name) == standIn &&
-                                                       !replaceStandIn(folder / name, *bytes)) {
+        const auto retired = retiredStandIns(name);
+        if (const auto present = retired.empty() ? std::nullopt : readAll(folder / name);
+            present && std::find(retired.begin(), retired.end(), *present) != retired.end() &&
+            !replaceStandIn(folder / name, *bytes)) {
             made.error = "cannot replace the stand-in " + name + " in " + folder.string() +
                          ": " + platform::reasonInWords(errno);
             return made;

@@ -128,18 +128,20 @@ std::optional<std::filesystem::path> homeFolder(const std::string& given) {
 }
 
 // A home folder that no drive holds (TLV_DRIVE_C set elsewhere) gets one: the first letter
-// from C: on that no drive has, so that the program finds itself on a DOS drive there.
-void putOnADrive(const std::filesystem::path& folder) {
+// from C: on that no drive has, so that the program finds itself on a DOS drive there. True
+// when it did.
+bool putOnADrive(const std::filesystem::path& folder) {
     platform::SystemEnvironment environment;
     const auto drives = platform::DriveMap::fromEnvironment(environment);
     std::error_code error;
     const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
-    if (error || drives.locate(where)) return;
+    if (error || drives.locate(where)) return false;
     for (char letter = 'C'; letter <= 'Z'; ++letter) {
         if (drives.root(letter)) continue;
         ::setenv((std::string("TLV_DRIVE_") + letter).c_str(), where.c_str(), 1);
-        return;
+        return true;
     }
+    return false;
 }
 
 // The folder an option that reads or writes a file works in, by the interactive program's
@@ -178,7 +180,8 @@ Installed installed() {
 // tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
 // program starts as if run from it. `programLink` is then the folder's tlv.exe when it is the
 // link to the program that --home makes.
-int enterHomeFolder(const std::string& given, std::optional<std::filesystem::path>& programLink) {
+int enterHomeFolder(const std::string& given, std::optional<std::filesystem::path>& programLink,
+                    bool& madeUpDrive) {
     platform::SystemEnvironment environment;
     const auto folder = homeFolder(given);
     if (!folder) return kNoHomeFolder;
@@ -215,7 +218,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
                      error.message().c_str());
         return kNoHomeFolder;
     }
-    putOnADrive(".");
+    madeUpDrive = putOnADrive(".");
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
     // rules file can hold; otherwise the rules screen shows the default rule, as always.
     if (made.cityFileMade && !std::filesystem::exists("localdst.db", error) &&
@@ -309,8 +312,10 @@ int main(int argc, char** argv) {
         return textOption(arguments, where);
     }
     std::optional<std::filesystem::path> programLink;
+    bool madeUpDrive = false;
     if (home)
-        if (const int status = enterHomeFolder(folder, programLink); status != 0) return status;
+        if (const int status = enterHomeFolder(folder, programLink, madeUpDrive); status != 0)
+            return status;
     // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
     for (const auto& argument : arguments)
         if (argument.starts_with("-")) return usageError(argument);
@@ -328,6 +333,9 @@ int main(int argc, char** argv) {
     }
     try {
         shell::Program program(terminal.platform);
+        // The home's drive letter is tlv's own invention, which DOS never sees: the
+        // installation starts at the drive DOS boots from.
+        if (madeUpDrive) program.startInstallationOn('C');
         const int status = program.TLV(argument);
         terminal.display.restore();
         // The program ends at once, status not 0, only when its companions are not where it

@@ -132,7 +132,9 @@ void Program::carryOut(Choice choice) {
 
 void Program::installChoice() {
     service_.VIDEOCLR();
-    if (selectDirectory_.TZSELDIR(paths_, startDrive_) == install::kInstalled) {
+    auto rule = install::RuleOrigin::kNotMoved;
+    if (selectDirectory_.TZSELDIR(paths_, installDrive_) == install::kInstalled) {
+        rule = selectDirectory_.ruleOrigin();
         service_.VIDEOCLR();
         // The product now lives in the new directory: the home moves there and its companion
         // files must all be found again.
@@ -142,7 +144,7 @@ void Program::installChoice() {
         if (const int error = checkCompanionFiles(message); error != 0)
             screen::stop(message, error);
     }
-    batchScreen_.TZINSTL2(paths_);
+    batchScreen_.TZINSTL2(paths_, rule);
 }
 
 void Program::runMenu() {
@@ -167,7 +169,7 @@ void Program::runMenu() {
 int Program::TLV(std::string_view argument) {
     while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
     buildHomeDirectory();
-    startDrive_ = platform_.files.currentDrive();
+    if (!installDrive_) installDrive_ = platform_.files.currentDrive();
     std::string message;
     if (const int error = checkCompanionFiles(message); error != 0) {
         platform_.console.write(message);  // before the terminal is touched

@@ -32,6 +32,10 @@ class Program {
     // returns the exit status.
     int TLV(std::string_view argument);
 
+    // The drive the installation screen starts at, in place of the current drive: where the
+    // start made up a drive for the home folder, the drive DOS boots from.
+    void startInstallationOn(char drive) { installDrive_ = drive; }
+
     const std::string& homeDirectory() const { return home_; }
     const rules::InstallPaths& installPaths() const { return paths_; }
 
@@ -65,7 +69,7 @@ class Program {
     clocks::TlvWorld world_;
     install::TzSelDir selectDirectory_;
     install::TzInstl2 batchScreen_;
-    char startDrive_ = 'C';
+    char installDrive_ = 0;  // 0: the current drive at the start
 };
 
 }  // namespace shell

@@ -72,11 +72,16 @@ struct Installing {
         auto& k = host.keyboard;
         if (refused) k.byte(dos::kEscape);
         k.byte(' ');
+        k.then([this] { batchHelp = host.display.text(25); });
         if (!refused) k.key(dos::kF1);
         k.then([this] {
             afterF1 = host.display.text(25);
             statementRows = host.display.text(20, 9, 71) + host.display.text(21, 9, 71) +
                             host.display.text(22, 9, 71);
+            // The low digit of a few cells' colours on rows 21 and 22, across them.
+            for (int row : {21, 22})
+                for (int column : {9, 20, 30, 40, 50})
+                    rowColours += "0123456789ABCDEF"[host.display.attributeAt(row, column) & 0xF];
         });
         k.byte(dos::kEscape).type("x");
         return program.TLV("");
@@ -84,7 +89,7 @@ struct Installing {
     Disk& disk;
     platform::Headless host{disk.drive.drives(), disk.drive.path(disk.home)};
     shell::Program program{host.platform};
-    std::string afterStep, afterF3, afterF1, statementRows;
+    std::string afterStep, afterF3, afterF1, statementRows, batchHelp, rowColours;
 };
 
 std::string trimmed(std::string s) {
@@ -92,9 +97,16 @@ std::string trimmed(std::string s) {
 }
 
 void expectInstalledIn(const Disk& disk, const std::string& folder, const std::string& dosName) {
-    for (const char* name : kCompanions)
+    for (const char* name : kCompanions) {
+        if (std::string_view(name) == "preview.bat") continue;
         EXPECT_EQ(disk.drive.read(folder + "/" + name), disk.drive.read(disk.home + "/" + name))
             << name;
+    }
+    // PREVIEW.BAT names ZONE-FIX in full, so that it runs from any directory.
+    const std::string preview = "@ECHO OFF\r\n" + dosName + (dosName.ends_with('\\') ? "" : "\\") +
+                                "ZONE-FIX /P\r\n";
+    EXPECT_EQ(disk.drive.read(folder + (folder.empty() ? "" : "/") + "preview.bat"),
+              Bytes(preview.begin(), preview.end()));
     const std::string menu = "@echo off\r\nC:\r\nCD " + dosName + "\r\ntlv\x1A";
     EXPECT_EQ(disk.drive.read(folder + "/TLVMENU.BAT"), Bytes(menu.begin(), menu.end()));
     EXPECT_EQ(disk.mode(folder + "/tlv.exe"), 0755u);  // the program stays a program
@@ -173,12 +185,15 @@ TEST(InstallNames, NamesAsDosMakesThem) {
         {"UTILS\\TOLVANE.2026", "UTILS\\TOLVANE.202", "Note: -- DOS names it C:\\UTILS\\TOLVANE.202"},
         {"TARNWELL.", "TARNWELL", "Note: -- DOS names it C:\\TARNWELL"},
         {std::string(60, 'T'), "TTTTTTTT", "Note: -- DOS names it C:\\TTTTTTTT"},
+        // The target path ends at the first blank, as DOS would end the name.
+        {"MY TIME", "MY", "Note: -- DOS names it C:\\MY"},
+        {"UTILS\\TZ FILES", "UTILS\\TZ", "Note: -- DOS names it C:\\UTILS\\TZ"},
         {"TARNWELL", "TARNWELL", ""},
         {"A.B", "A.B", ""},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.typed);
-        EXPECT_EQ(dosDirectoryName(c.typed), c.made);
+        EXPECT_EQ(dosDirectoryName(c.typed.substr(0, c.typed.find(' '))), c.made);
         Disk disk;
         fs::create_directories(disk.drive.path("UTILS"));
         Installing run(disk, "", c.typed, true);
@@ -205,9 +220,13 @@ TEST(InstallNames, NamesAndDrivesDosRefuses) {
     table.push_back({"", "A\\\\B", "cannot be empty between backslashes"});
     table.push_back({"", "A.B.C", "\"A.B.C\" has a second dot: DOS allows one."});
     table.push_back({"", ".EXT", "\".EXT\" is no directory name DOS allows."});
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM4", "LPT1", "LPT3"})
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM4", "COM9", "LPT1", "LPT3",
+                               "LPT9", "CLOCK$"})
         table.push_back({"", std::string(device), std::string(device) + " is the name of a DOS device"});
     table.push_back({"", "UTILS\\NUL.TXT", "NUL is the name of a DOS device"});
+    table.push_back({"", "clock$.dat", "CLOCK$ is the name of a DOS device"});
+    table.push_back({"", "UTILS\\COM5\\X", "COM5 is the name of a DOS device"});
+    table.push_back({"", "LPT7.TXT", "LPT7 is the name of a DOS device"});
     table.push_back({"", "A%B", "cannot hold the character %"});
     table.push_back({"", "CAF\x90", "cannot hold the character \x90"});  // É in code page 437
     for (const auto& c : table) {
@@ -246,9 +265,14 @@ TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
         expectInstalledIn(disk, "UTILS/TOLVANE/TARNWELL/2", "C:\\" + target);
         const std::string line = "C:\\" + target + "\\zone-fix C:\\" + target;
         EXPECT_EQ(line.size(), 64u);
-        EXPECT_EQ(trimmed(run.statementRows), line);  // the whole line, to add by hand
-        EXPECT_NE(run.afterF1.find("Not added: the line is too long"), std::string::npos)
-            << run.afterF1;
+        // The field shows what the batch record holds, the rows below keep their own text.
+        EXPECT_EQ(run.statementRows.substr(0, 63), line.substr(0, 63));
+        EXPECT_EQ(run.statementRows.substr(63),
+                  "Press [F1] now and we will add this for you... Or you may add  "
+                  "it yourself by pressing [Escape] to exit WITHOUT changing.     ");
+        EXPECT_EQ(run.rowColours, "CCCCCFFFFF");
+        EXPECT_EQ(trimmed(run.afterF1), "The line is too long for the batch file: add it by hand.");
+        EXPECT_GE(run.host.console.beeps(), 1);
         EXPECT_EQ(disk.drive.read("autoexec.bat"), Bytes(kBatch.begin(), kBatch.end()));
         EXPECT_FALSE(disk.drive.exists("autoexec.DAY"));
     }
@@ -271,6 +295,82 @@ TEST(InstallNames, TheRootTheStatementABlankAndAccents) {
         Installing run(disk, "", "TARNWELL");
         EXPECT_EQ(run.finish(false), 0);
         expectInstalledIn(disk, "TARNWELL", "C:\\TARNWELL");
+    }
+}
+
+// The user's rule goes with the installation: the home's localdst.db is copied into a directory
+// that has none, a directory's own is kept, and the start-up batch screen's first help line
+// names the one in force.
+TEST(InstallNames, TheRuleGoesWithTheInstallation) {
+    const std::string home(536, 'h'), own(536, 'o');
+    struct Case {
+        const char* what;
+        bool homeHasOne, targetHasOne, installs;
+        std::string inTarget;  // what TARNWELL/localdst.db holds after ("" for none)
+        std::string help;
+    };
+    const Case table[] = {
+        {"copied", true, false, true, home,
+         "In force: the home's LOCALDST.DB, now also in C:\\TARNWELL."},
+        {"the target's own kept", true, true, true, own,
+         "In force: C:\\TARNWELL's own LOCALDST.DB (the home's not copied)."},
+        {"the target's own, none at home", false, true, true, own,
+         "In force: C:\\TARNWELL's own LOCALDST.DB (the home's not copied)."},
+        {"none anywhere", false, false, true, "",
+         "No LOCALDST.DB in C:\\TARNWELL: ZONE-FIX takes the default rule."},
+        {"not installed: the home's", true, false, false, "",
+         "In force: the LOCALDST.DB in C:\\HOME."},
+        {"not installed, none at home", false, false, false, "",
+         "No LOCALDST.DB in C:\\HOME: ZONE-FIX takes the default rule."},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        Disk disk;
+        if (c.homeHasOne) disk.drive.write("HOME/localdst.db", home);
+        if (c.targetHasOne) disk.drive.write("TARNWELL/localdst.db", own);
+        Installing run(disk, "", c.installs ? "TARNWELL" : "A|B");
+        EXPECT_EQ(run.finish(!c.installs), 0);
+        EXPECT_EQ(trimmed(run.batchHelp), c.help);
+        if (c.inTarget.empty()) {
+            EXPECT_FALSE(disk.drive.exists("TARNWELL/localdst.db"));
+        } else {
+            EXPECT_EQ(disk.drive.read("TARNWELL/localdst.db"), Bytes(c.inTarget.begin(), c.inTarget.end()));
+        }
+        if (c.homeHasOne) {
+            EXPECT_EQ(disk.drive.read("HOME/localdst.db"), Bytes(home.begin(), home.end()));
+        }
+    }
+    {
+        SCOPED_TRACE("installed into the home itself");
+        Disk disk;
+        disk.drive.write("HOME/localdst.db", home);
+        Installing run(disk, "", "HOME");
+        EXPECT_EQ(run.finish(false), 0);
+        EXPECT_EQ(trimmed(run.batchHelp), "In force: the LOCALDST.DB in C:\\HOME.");
+        EXPECT_EQ(disk.drive.read("HOME/localdst.db"), Bytes(home.begin(), home.end()));
+    }
+}
+
+// Where the start made up the home's drive (a home on no DOS drive), the installation starts
+// at C:, the drive DOS boots from; otherwise at the current drive.
+TEST(InstallNames, TheDriveFieldStartsWhereDosBoots) {
+    for (bool madeUp : {false, true}) {
+        SCOPED_TRACE(madeUp ? "a made-up home drive" : "the home's own drive");
+        testing_support::TempDrive c, d;
+        d.companions("HOME");
+        platform::DriveMap drives;
+        drives.map('C', c.root());
+        drives.map('D', d.root());
+        platform::Headless host{drives, d.path("HOME")};
+        shell::Program program{host.platform};
+        if (madeUp) program.startInstallationOn('C');
+        std::string field;
+        host.keyboard.type("1").then([&] { field = host.display.text(17, 35, 35); });
+        host.keyboard.key(dos::kF3).byte(' ').byte(dos::kEscape).type("x");
+        EXPECT_EQ(program.TLV(""), 0);
+        EXPECT_EQ(field, madeUp ? "C" : "D");
+        EXPECT_EQ((madeUp ? c : d).exists("TARNWELL/zone-fix.com"), true);
+        EXPECT_EQ((madeUp ? d : c).exists("TARNWELL"), false);
     }
 }
 
@@ -302,7 +402,8 @@ TEST(InstallNames, RefusedTargetsOneByOne) {
     EXPECT_FALSE(refusedTarget('C', ""));  // the root
     EXPECT_FALSE(refusedTarget('C', "A&B'C$(D)~F!G#H@I{J}K^L`M-N_O.TXT"));
     EXPECT_FALSE(refusedTarget('C', std::string(61, 'X')));  // cut to eight
-    EXPECT_FALSE(refusedTarget('C', "CONFIG\\COM5\\LPT4.TXT"));
+    EXPECT_FALSE(refusedTarget('C', "CONFIG\\COM0\\LPT10.TXT"));
+    EXPECT_FALSE(refusedTarget('C', "CLOCK\\CLOCKS$\\CONSOLE"));
     EXPECT_TRUE(refusedTarget('C', "A%B"));
     EXPECT_TRUE(refusedTarget('C',
                               "A\x01"

@@ -42,11 +42,14 @@ TEST(Installation, IntoTarnwell) {
     InstallBench b;
     b.keys().key(dos::kF3);
     EXPECT_EQ(b.run(), kInstalled);
-    for (const char* name :
-         {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat", "cityzone.db"})
+    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "cityzone.db"})
         EXPECT_EQ(b.drive.read(std::string("TARNWELL/") + name),
                   b.drive.read(std::string("HOME/") + name))
             << name;
+    // PREVIEW.BAT is written for the directory: it runs ZONE-FIX by its full name.
+    const std::string preview = "@ECHO OFF\r\nC:\\TARNWELL\\ZONE-FIX /P\r\n";
+    EXPECT_EQ(b.drive.read("TARNWELL/preview.bat"),
+              std::vector<std::uint8_t>(preview.begin(), preview.end()));
     EXPECT_EQ(b.drive.read("TARNWELL/TLVMENU.BAT"),
               (std::vector<std::uint8_t>{'@',  'e',  'c',  'h',  'o',  ' ',  'o', 'f', 'f',
                                          '\r', '\n', 'C',  ':',  '\r', '\n', 'C', 'D', ' ',
@@ -115,7 +118,8 @@ TEST(Installation, CompanionsThatAreLinksAreCopiedByTheirNames) {
     }
     b.keys().key(dos::kF3);
     EXPECT_EQ(b.run(), kInstalled);
-    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(b.drive.path("TARNWELL/preview.bat"))));
+    for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com"}) {
         const fs::path copy = b.drive.path(std::string("TARNWELL/") + name);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(copy))) << name;
         const std::string text = std::string("bytes of ") + name;
