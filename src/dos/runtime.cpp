@@ -1,18 +1,42 @@
 // What the compiler expects of a C runtime, for the DOS programs: 64-bit division (libgcc's
 // 32-bit objects do not run in 16-bit real mode) and the memory functions it may call for
-// copies of records. Shifts and subtractions only, so nothing here calls back into itself.
+// copies of records. Nothing here calls back into itself.
 #include <stddef.h>
 #include <stdint.h>
+
+namespace {
+
+// The 386's own division of EDX:EAX by a 32-bit divisor, for a quotient that fits 32 bits
+// (high < divisor).
+uint32_t divideWide(uint32_t high, uint32_t low, uint32_t divisor, uint32_t& remainder) {
+    uint32_t quotient;
+    asm("divl %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor) : "cc");
+    return quotient;
+}
+
+}  // namespace
 
 extern "C" {
 
 uint64_t __udivmoddi4(uint64_t n, uint64_t d, uint64_t* remainder) {
     uint64_t quotient = 0, rest = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        rest = (rest << 1) | ((n >> bit) & 1);
-        if (rest >= d) {
-            rest -= d;
-            quotient |= static_cast<uint64_t>(1) << bit;
+    if (d >> 32 == 0) {
+        // Every divisor the calendar uses fits 32 bits: two steps of the machine's division,
+        // the high half's remainder carried into the low half's.
+        const uint32_t divisor = static_cast<uint32_t>(d);
+        uint32_t carried = 0;
+        const uint32_t high = divideWide(0, static_cast<uint32_t>(n >> 32), divisor, carried);
+        uint32_t last = 0;
+        const uint32_t low = divideWide(carried, static_cast<uint32_t>(n), divisor, last);
+        quotient = static_cast<uint64_t>(high) << 32 | low;
+        rest = last;
+    } else {
+        for (int bit = 63; bit >= 0; --bit) {
+            rest = (rest << 1) | ((n >> bit) & 1);
+            if (rest >= d) {
+                rest -= d;
+                quotient |= static_cast<uint64_t>(1) << bit;
+            }
         }
     }
     if (remainder) *remainder = rest;

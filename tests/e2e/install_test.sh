@@ -28,12 +28,14 @@ keys x
 [[ $(wait_exit) == 0 ]] || fail "exit status"
 expect_restored
 
-for f in zone-fix.com daykeep.com preview.bat cityzone.db; do
+for f in zone-fix.com daykeep.com cityzone.db; do
     cmp -s "$DRIVE/HOME/$f" "$DRIVE/TARNWELL/$f" || fail "$f was not copied"
 done
 # The installation's tlv.exe is the program's DOS build, which the home keeps beside the
 # Linux program.
 cmp -s "$DRIVE/HOME/tlvdos.exe" "$DRIVE/TARNWELL/tlv.exe" || fail "tlv.exe is not the DOS build"
+[[ "$(od -An -c "$DRIVE/TARNWELL/preview.bat" | tr -s ' \n' ' ')" == ' @ E C H O O F F \r \n C : \ T A R N W E L L \ Z O N E - F I X / P \r \n ' ]] \
+    || fail "preview.bat: $(od -An -c "$DRIVE/TARNWELL/preview.bat")"
 [[ "$(od -An -c "$DRIVE/TARNWELL/TLVMENU.BAT" | tr -s ' \n' ' ')" == ' @ e c h o o f f \r \n C : \r \n C D C : \ T A R N W E L L \r \n t l v 032 ' ]] \
     || fail "TLVMENU.BAT: $(od -An -c "$DRIVE/TARNWELL/TLVMENU.BAT")"
 cmp -s "$DRIVE/autoexec.DAY" "$WORK/autoexec.old" || fail "the backup is not the old file"
