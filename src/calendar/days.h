@@ -38,6 +38,14 @@ int64_t floorDivide(int64_t num, int64_t den);
 // negative carry into the next or previous day.
 DayNumber dayNumberFrom(const DateRecord& date, const TimeRecord& time);
 
+// The whole day of a date (the day number of its midnight, in days), days and months carried
+// as above; and the day number of a time on such a day. dayNumberFrom is the two in one.
+int32_t wholeDayOf(const DateRecord& date);
+DayNumber dayNumberAt(int32_t wholeDay, const TimeRecord& time);
+
+// The weekday of a whole day, counted as weekdayOf counts it.
+int weekdayOfDay(int32_t wholeDay);
+
 // A day number back to its date and its time of day (by successive truncation).
 void splitDayNumber(DayNumber dayNumber, DateRecord& date, TimeRecord& time);
 

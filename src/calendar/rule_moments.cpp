@@ -25,17 +25,10 @@ DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute
     DateRecord start{static_cast<int16_t>(year), static_cast<int16_t>(month),
                      static_cast<int16_t>(7 * ordinal + 1)};
     if (ordinal >= 5) start = {static_cast<int16_t>(year), static_cast<int16_t>(month + 1), 1};
-    DayNumber d = dayNumberFrom(start, {});
-    // Back to the wanted weekday: at least one step, at most seven, whatever the rule holds.
-    const int wanted = calendarWeekdayOfRule(weekday);
-    for (int step = 0; step < 7; ++step) {
-        d -= kOneDay;
-        if (weekdayOf(d) == wanted) break;
-    }
-    DateRecord day;
-    TimeRecord midnight;
-    splitDayNumber(d, day, midnight);
-    return dayNumberFrom(day, {static_cast<int16_t>(hour), static_cast<int16_t>(minute), 0, 0});
+    const int32_t day = wholeDayOf(start);
+    // Back to the wanted weekday: at least one day, at most seven, whatever the rule holds.
+    const int behind = (weekdayOfDay(day) - calendarWeekdayOfRule(weekday) + 6) % 7 + 1;
+    return dayNumberAt(day - behind, {static_cast<int16_t>(hour), static_cast<int16_t>(minute), 0, 0});
 }
 
 ChangeMoments changeMoments(const DaylightRule& rule, int year) {
