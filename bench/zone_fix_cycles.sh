@@ -27,18 +27,22 @@ words = struct.pack("<10h", 3, 5, 1, 2, 0, 10, 5, 1, 3, 0)
 open(sys.argv[1], "wb").write(b" " * 377 + marker + words + marker + b" " * 12 + marker + b" " * 115)
 PY
 
-repeat() { for _ in $(seq "$RUNS"); do printf '%s\n' "$1"; done; }
+repeat() { for _ in $(seq "$RUNS"); do printf '%s\r\n' "$1"; done; }
+# The runs in a batch file of the drive (DOSBox's own start-up lines hold a few hundred).
+{
+    printf '@ECHO OFF\r\nCD \\TARNWELL\r\n'
+    # The first run writes ZONE-FIX.DAT; the measured ones find it, as every later boot does.
+    printf 'ZONE-FIX > NUL\r\nC:\\TICKS > C:\\TICKS.TXT\r\n'
+    repeat 'C:\NOTHING > NUL'
+    printf 'C:\\TICKS >> C:\\TICKS.TXT\r\n'
+    repeat 'ZONE-FIX > NUL'
+    printf 'C:\\TICKS >> C:\\TICKS.TXT\r\n'
+    repeat 'ZONE-FIX /P > NUL'
+    printf 'C:\\TICKS >> C:\\TICKS.TXT\r\n'
+} >"$DRIVE/BENCH.BAT"
 {
     printf '[sdl]\noutput=surface\n[mixer]\nnosound=true\n[cpu]\ncore=normal\ncycles=fixed %s\n' "$CYCLES"
-    printf '[autoexec]\nmount c "%s"\nc:\ncd \\TARNWELL\n' "$DRIVE"
-    # The first run writes ZONE-FIX.DAT; the measured ones find it, as every later boot does.
-    printf 'ZONE-FIX > NUL\nC:\\TICKS > C:\\TICKS.TXT\n'
-    repeat 'C:\NOTHING > NUL'
-    printf 'C:\\TICKS >> C:\\TICKS.TXT\n'
-    repeat 'ZONE-FIX > NUL'
-    printf 'C:\\TICKS >> C:\\TICKS.TXT\n'
-    repeat 'ZONE-FIX /P > NUL'
-    printf 'C:\\TICKS >> C:\\TICKS.TXT\nexit\n'
+    printf '[autoexec]\nmount c "%s"\nc:\ncall BENCH.BAT\nexit\n' "$DRIVE"
 } >"$WORK/dosbox.conf"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy TZ=UTC timeout 600 faketime "2026-07-01 12:00:00" \
     dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || true

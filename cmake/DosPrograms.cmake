@@ -30,11 +30,13 @@ set(TLV_DOS_FLAGS
     -Wall -Wextra -Werror)
 set(TLV_DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 
-# tlv_dos_program(<output .com> <source>...): compiles each source for DOS and links them.
+# tlv_dos_program(<output .com> <source>... [FLAGS <flag>...]): compiles each source for DOS,
+# with the program's own flags after the common ones, and links them.
 function(tlv_dos_program output)
+    cmake_parse_arguments(PARSE_ARGV 1 DOS "" "" "FLAGS")
     get_filename_component(name ${output} NAME_WE)
     set(objects)
-    foreach(source ${ARGN})
+    foreach(source ${DOS_UNPARSED_ARGUMENTS})
         get_filename_component(stem ${source} NAME_WE)
         get_filename_component(dir ${source} DIRECTORY)
         get_filename_component(dir ${dir} NAME)
@@ -42,7 +44,7 @@ function(tlv_dos_program output)
         add_custom_command(
             OUTPUT ${object}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dos/${name}
-            COMMAND ${TLV_DOS_CXX} ${TLV_DOS_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
+            COMMAND ${TLV_DOS_CXX} ${TLV_DOS_FLAGS} ${DOS_FLAGS} -MD -MF ${object}.d -c ${source} -o ${object}
             DEPENDS ${source}
             DEPFILE ${object}.d
             COMMENT "Compiling ${dir}/${stem} for DOS"
@@ -66,5 +68,9 @@ set(TLV_ZONE_FIX ${CMAKE_BINARY_DIR}/dos/zone-fix.com)
 tlv_dos_program(${TLV_ZONE_FIX} ${TLV_DOS_RUNTIME} ${TLV_DOS_CALENDAR}
     ${CMAKE_SOURCE_DIR}/src/dos/decision.cpp ${CMAKE_SOURCE_DIR}/src/dos/options.cpp
     ${CMAKE_SOURCE_DIR}/src/dos/rule_record.cpp ${CMAKE_SOURCE_DIR}/src/dos/text_line.cpp
-    ${CMAKE_SOURCE_DIR}/src/dos/zone_fix.cpp ${CMAKE_SOURCE_DIR}/src/dos/dos_machine.cpp)
+    ${CMAKE_SOURCE_DIR}/src/dos/zone_fix.cpp ${CMAKE_SOURCE_DIR}/src/dos/dos_machine.cpp
+    # At most 10 KB: the smallest code, and arguments in registers (every function ZONE-FIX
+    # calls is its own, the runtime's included, and 16-bit code that pushes 32-bit arguments
+    # is large).
+    FLAGS -Oz -mregparm=3)
 add_custom_target(dos_programs ALL DEPENDS ${TLV_ZONE_FIX})

@@ -57,6 +57,30 @@ int32_t millionthsOf(const TimeRecord& time, Days& days) {
     return floorDivide32(50 * hundredths + 216, 432);
 }
 
+// A day number parted into whole days and the millionths left (0 to 999,999), as floor
+// division parts it. By 32-bit steps, eight bits at a time, each remainder below a day times
+// 256: the DOS build then needs no 64-bit division, which 16-bit code has no instruction for.
+struct Parted {
+    Days days;
+    int32_t millionths;
+};
+Parted parted(DayNumber dayNumber) {
+    const bool negative = dayNumber < 0;
+    const uint64_t size = negative ? 0 - static_cast<uint64_t>(dayNumber)
+                                   : static_cast<uint64_t>(dayNumber);
+    constexpr uint32_t kDay = kOneDay;
+    uint64_t whole = 0;
+    uint32_t rest = 0;
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        const uint32_t part = rest << 8 | static_cast<uint32_t>(size >> shift & 0xFF);
+        whole = whole << 8 | part / kDay;
+        rest = part % kDay;
+    }
+    if (!negative) return {static_cast<Days>(whole), static_cast<int32_t>(rest)};
+    if (rest == 0) return {static_cast<Days>(0 - whole), 0};
+    return {static_cast<Days>(0 - whole - 1), static_cast<int32_t>(kDay - rest)};
+}
+
 }  // namespace
 
 int64_t floorDivide(int64_t num, int64_t den) {
@@ -83,12 +107,11 @@ int weekdayOfDay(Days wholeDay) {
 }
 
 int weekdayOf(DayNumber dayNumber) {
-    return weekdayOfDay(static_cast<Days>(floorDivide(dayNumber, kOneDay)));
+    return weekdayOfDay(parted(dayNumber).days);
 }
 
 void splitDayNumber(DayNumber dayNumber, DateRecord& date, TimeRecord& time) {
-    const Days n = static_cast<Days>(floorDivide(dayNumber, kOneDay));
-    const int32_t fraction = static_cast<int32_t>(dayNumber - static_cast<DayNumber>(n) * kOneDay);
+    const auto [n, fraction] = parted(dayNumber);
     int32_t yearNumber = floorDivide32((n - 1) * 4, 1461);
     while (yearBase(yearNumber) >= n) --yearNumber;
     while (yearBase(yearNumber) + tableOf(yearNumber)[13] < n) ++yearNumber;

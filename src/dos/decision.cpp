@@ -2,6 +2,7 @@
 
 namespace zonefix {
 
+using calendar::ChangeMoments;
 using calendar::DayNumber;
 using calendar::kOneHour;
 
@@ -9,6 +10,10 @@ namespace {
 
 DayNumber dayNumberOf(const Clock& clock) {
     return calendar::dayNumberFrom(clock.date, clock.time);
+}
+
+DayNumber newYear(int year) {
+    return calendar::dayNumberFrom({static_cast<int16_t>(year), 1, 1}, {});
 }
 
 Decision keep(const Clock& now, ClockState state) {
@@ -21,24 +26,74 @@ Decision moved(const Clock& now, Move direction) {
     return {shiftedOneHour(now, direction), state, direction, exitStatusOf(state)};
 }
 
+// The last change passed so far among a year's two.
+struct LastChange {
+    bool found = false, toDaylight = false;
+    DayNumber at = 0;
+
+    void consider(DayNumber moment, bool daylight, DayNumber t) {
+        if (moment > t || (found && moment <= at)) return;
+        found = true;
+        toDaylight = daylight;
+        at = moment;
+    }
+};
+
 }  // namespace
 
-Decision decide(const calendar::DaylightRule& rule, const Clock& now, ClockState last) {
+ChangeMoments YearChanges::of(int year) {
+    const int i = year - first_;
+    if (i < 0 || i >= kYears) return calendar::changeMoments(rule_, year);
+    if (!known_[i]) {
+        moments_[i] = calendar::changeMoments(rule_, year);
+        known_[i] = true;
+    }
+    return moments_[i];
+}
+
+bool daylightFor(YearChanges& changes, DayNumber t, ClockState shows) {
+    // The begin is given in standard time, the end in daylight time; on the other clock each
+    // is an hour later or earlier. The end has passed only after its own moment.
+    const DayNumber toBegin = shows == ClockState::kDaylight ? kOneHour : 0;
+    const DayNumber toEnd = (shows == ClockState::kStandard ? -kOneHour : 0) + 1;
+    LastChange last;
+    auto consider = [&](int year) {
+        const ChangeMoments moments = changes.of(year);
+        last.consider(moments.begin + toBegin, true, t);
+        last.consider(moments.end + toEnd, false, t);
+    };
+    const int year = changes.clockYear();
+    consider(year);
+    // Before both of the year's changes, the last was the year before's. Within an hour of New
+    // Year, a change of the neighbouring year may fall on this side of it, on this clock.
+    if (!last.found || t < newYear(year) + kOneHour) consider(year - 1);
+    if (t >= newYear(year + 1) - kOneHour) consider(year + 1);
+    return last.toDaylight;
+}
+
+Decision decide(YearChanges& changes, const Clock& now, ClockState last) {
     const DayNumber local = dayNumberOf(now);
     switch (last) {
         case ClockState::kUnknown:
-            return keep(now, calendar::daylightAtLocalTime(rule, local) ? ClockState::kDaylight
-                                                                         : ClockState::kStandard);
+            if (daylightFor(changes, local, ClockState::kDaylight))
+                return keep(now, ClockState::kDaylight);
+            // Not daylight time as the clock shows it, yet past the change as standard time:
+            // the hour the change skips, which a daylight clock never shows.
+            if (daylightFor(changes, local, ClockState::kStandard)) return moved(now, Move::kForward);
+            return keep(now, ClockState::kStandard);
         case ClockState::kStandard:
-            if (calendar::daylightAtStandardTime(rule, local)) return moved(now, Move::kForward);
+            if (daylightFor(changes, local, ClockState::kStandard)) return moved(now, Move::kForward);
             return keep(now, ClockState::kStandard);
         case ClockState::kDaylight:
-            // The same moment on the standard clock is an hour earlier.
-            if (!calendar::daylightAtStandardTime(rule, local - kOneHour))
-                return moved(now, Move::kBack);
+            if (!daylightFor(changes, local, ClockState::kDaylight)) return moved(now, Move::kBack);
             return keep(now, ClockState::kDaylight);
     }
     return keep(now, last);
+}
+
+Decision decide(const calendar::DaylightRule& rule, const Clock& now, ClockState last) {
+    YearChanges changes(rule, now.date.year);
+    return decide(changes, now, last);
 }
 
 Clock shiftedOneHour(const Clock& clock, Move direction) {
@@ -57,15 +112,20 @@ Clock shiftedOneHour(const Clock& clock, Move direction) {
     return result;
 }
 
-DayNumber nextChange(const calendar::DaylightRule& rule, const Clock& clock, ClockState state) {
+DayNumber nextChange(YearChanges& changes, const Clock& clock, ClockState state) {
     const DayNumber local = dayNumberOf(clock);
     const int year = clock.date.year;
     if (state == ClockState::kDaylight) {
-        const DayNumber end = calendar::changeMoments(rule, year).end;
-        return local <= end ? end : calendar::changeMoments(rule, year + 1).end;
+        const DayNumber end = changes.of(year).end;
+        return local <= end ? end : changes.of(year + 1).end;
     }
-    const DayNumber begin = calendar::changeMoments(rule, year).begin;
-    return local < begin ? begin : calendar::changeMoments(rule, year + 1).begin;
+    const DayNumber begin = changes.of(year).begin;
+    return local < begin ? begin : changes.of(year + 1).begin;
+}
+
+DayNumber nextChange(const calendar::DaylightRule& rule, const Clock& clock, ClockState state) {
+    YearChanges changes(rule, clock.date.year);
+    return nextChange(changes, clock, state);
 }
 
 }  // namespace zonefix

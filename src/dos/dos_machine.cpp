@@ -9,16 +9,22 @@ namespace zonefix {
 namespace {
 
 // DOS error codes of an open that found nothing to open.
-constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3;
+constexpr uint16_t kFileNotFound = 2, kPathNotFound = 3, kInvalidDrive = 15;
 // Offsets in the program segment prefix.
 constexpr uint16_t kEnvironmentSegmentAt = 0x2C, kTailLengthAt = 0x80, kTailAt = 0x81;
 
-using doscall::dos;
 using doscall::farByte;
 using doscall::offsetOf;
 using doscall::Registers;
 
-Registers bios(Registers r) {
+// One call of INT 21h with the four registers as given. (Not inlined: each call site then
+// only loads its four values, which keeps the program small.)
+[[gnu::noinline]] Registers dos(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    return doscall::dos({ax, bx, cx, dx});
+}
+
+[[gnu::noinline]] Registers bios(uint16_t ax, uint16_t cx = 0, uint16_t dx = 0) {
+    Registers r{ax, 0, cx, dx};
     asm volatile("clc\n\tint $0x1a"
                  : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "=@ccc"(r.carry)
                  :
@@ -26,12 +32,25 @@ Registers bios(Registers r) {
     return r;
 }
 
-uint8_t bcd(int value) {
-    return static_cast<uint8_t>((value / 10) << 4 | value % 10);
-}
-
 uint16_t pair(int high, int low) {
     return static_cast<uint16_t>((high & 0xFF) << 8 | (low & 0xFF));
+}
+
+// Two numbers below 100 as the real-time clock's two BCD bytes.
+[[gnu::noinline]] uint16_t bcdPair(int high, int low) {
+    return pair((high / 10) << 4 | high % 10, (low / 10) << 4 | low % 10);
+}
+
+// Opens (3Dh) or creates (3Ch) a file, reads (3Fh) or writes (40h) it, closes it: the carry of
+// the open (its error in ax), else the transfer's registers, its carry also set when the close
+// failed.
+Registers transfer(uint16_t open, uint16_t move, const char* path, const void* bytes,
+                   unsigned count) {
+    const Registers opened = dos(open, 0, 0, offsetOf(path));
+    if (opened.carry) return opened;
+    Registers moved = dos(move, opened.ax, static_cast<uint16_t>(count), offsetOf(bytes));
+    if (dos(0x3E00, opened.ax).carry) moved.carry = true;
+    return moved;
 }
 
 }  // namespace
@@ -45,51 +64,35 @@ const char* commandTail() {
 }
 
 void writeOut(const char* text, unsigned length) {
-    Registers r;
-    r.ax = 0x4000, r.bx = 1, r.cx = static_cast<uint16_t>(length), r.dx = offsetOf(text);
-    dos(r);
+    dos(0x4000, 1, static_cast<uint16_t>(length), offsetOf(text));
 }
 
 FileRead DosMachine::readFile(const char* path, uint8_t* bytes, unsigned capacity,
                               unsigned& size) {
-    Registers r;
-    r.ax = 0x3D00, r.dx = offsetOf(path);
-    const Registers opened = dos(r);
-    if (opened.carry)
-        return opened.ax == kFileNotFound || opened.ax == kPathNotFound ? FileRead::kNoFile
-                                                                        : FileRead::kUnreadable;
-    r = {};
-    r.ax = 0x3F00, r.bx = opened.ax, r.cx = static_cast<uint16_t>(capacity), r.dx = offsetOf(bytes);
-    const Registers read = dos(r);
-    r = {};
-    r.ax = 0x3E00, r.bx = opened.ax;
-    dos(r);
-    if (read.carry) return FileRead::kUnreadable;
-    size = read.ax;
-    return FileRead::kRead;
+    const Registers read = transfer(0x3D00, 0x3F00, path, bytes, capacity);
+    if (!read.carry) {
+        size = read.ax;
+        return FileRead::kRead;
+    }
+    if (read.ax == kFileNotFound) return FileRead::kNoFile;
+    return read.ax == kPathNotFound || read.ax == kInvalidDrive ? FileRead::kNoFolder
+                                                                : FileRead::kUnreadable;
 }
 
 bool DosMachine::writeFile(const char* path, const uint8_t* bytes, unsigned size) {
-    Registers r;
-    r.ax = 0x3C00, r.cx = 0, r.dx = offsetOf(path);
-    const Registers created = dos(r);
-    if (created.carry) return false;
-    return doscall::writeAndClose(created.ax, bytes, size);
+    const Registers written = transfer(0x3C00, 0x4000, path, bytes, size);
+    return !written.carry && written.ax == size;
 }
 
 void DosMachine::getDate(calendar::DateRecord& date) {
-    Registers r;
-    r.ax = 0x2A00;
-    r = dos(r);
+    const Registers r = dos(0x2A00);
     date.year = static_cast<int16_t>(r.cx);
     date.month = static_cast<int16_t>(r.dx >> 8);
     date.day = static_cast<int16_t>(r.dx & 0xFF);
 }
 
 void DosMachine::getTime(calendar::TimeRecord& time) {
-    Registers r;
-    r.ax = 0x2C00;
-    r = dos(r);
+    const Registers r = dos(0x2C00);
     time.hours = static_cast<int16_t>(r.cx >> 8);
     time.minutes = static_cast<int16_t>(r.cx & 0xFF);
     time.seconds = static_cast<int16_t>(r.dx >> 8);
@@ -97,39 +100,29 @@ void DosMachine::getTime(calendar::TimeRecord& time) {
 }
 
 bool DosMachine::setDate(const calendar::DateRecord& date) {
-    Registers r;
-    r.ax = 0x2B00, r.cx = static_cast<uint16_t>(date.year), r.dx = pair(date.month, date.day);
-    return (dos(r).ax & 0xFF) == 0;
+    return (dos(0x2B00, 0, static_cast<uint16_t>(date.year), pair(date.month, date.day)).ax &
+            0xFF) == 0;
 }
 
 bool DosMachine::setTime(const calendar::TimeRecord& time) {
-    Registers r;
-    r.ax = 0x2D00, r.cx = pair(time.hours, time.minutes), r.dx = pair(time.seconds, time.hundredths);
-    return (dos(r).ax & 0xFF) == 0;
+    return (dos(0x2D00, 0, pair(time.hours, time.minutes), pair(time.seconds, time.hundredths))
+                .ax &
+            0xFF) == 0;
 }
 
 void DosMachine::setBiosTicks(uint32_t ticks) {
-    Registers r;
-    r.ax = 0x0100, r.cx = static_cast<uint16_t>(ticks >> 16), r.dx = static_cast<uint16_t>(ticks);
-    bios(r);
+    bios(0x0100, static_cast<uint16_t>(ticks >> 16), static_cast<uint16_t>(ticks));
 }
 
 bool DosMachine::hasRealTimeClock() {
-    Registers r;
-    r.ax = 0x0200;
-    return !bios(r).carry;
+    return !bios(0x0200).carry;
 }
 
 void DosMachine::setRealTimeClock(const Clock& clock) {
-    Registers r;
     // DL 0: standard time, so that the clock chip never makes changes of its own.
-    r.ax = 0x0300, r.cx = pair(bcd(clock.time.hours), bcd(clock.time.minutes));
-    r.dx = pair(bcd(clock.time.seconds), 0);
-    bios(r);
-    r = {};
-    r.ax = 0x0500, r.cx = pair(bcd(clock.date.year / 100), bcd(clock.date.year % 100));
-    r.dx = pair(bcd(clock.date.month), bcd(clock.date.day));
-    bios(r);
+    bios(0x0300, bcdPair(clock.time.hours, clock.time.minutes), bcdPair(clock.time.seconds, 0));
+    bios(0x0500, bcdPair(clock.date.year / 100, clock.date.year % 100),
+         bcdPair(clock.date.month, clock.date.day));
 }
 
 void DosMachine::print(const char* line) {
@@ -146,19 +139,13 @@ void DosMachine::programName(char (&name)[kPathCapacity]) {
     const uint16_t segment =
         static_cast<uint16_t>(program_segment_prefix[kEnvironmentSegmentAt] |
                               program_segment_prefix[kEnvironmentSegmentAt + 1] << 8);
-    // The NUL that ends the list: the second of two, or the first byte of an empty list.
-    uint16_t end = 0;
-    if (farByte(segment, 0) != 0) {
-        while (farByte(segment, end) != 0 || farByte(segment, static_cast<uint16_t>(end + 1)) != 0) {
-            if (end > 0x7FF0) return;  // no end in 32 KB: no name to be had
-            ++end;
-        }
-        ++end;
-    }
-    const uint16_t at = static_cast<uint16_t>(end + 3);  // after the count word
+    auto byteAt = [segment](unsigned at) { return farByte(segment, static_cast<uint16_t>(at)); };
+    constexpr unsigned kLimit = 0x7FF0;  // no end in 32 KB: no name to be had
+    const unsigned at = programNameOffset(byteAt, kLimit);
+    if (at >= kLimit) return;
     unsigned i = 0;
     for (; i < kPathCapacity - 1; ++i) {
-        name[i] = static_cast<char>(farByte(segment, static_cast<uint16_t>(at + i)));
+        name[i] = static_cast<char>(byteAt(at + i));
         if (name[i] == '\0') return;
     }
     name[i] = '\0';

@@ -13,8 +13,10 @@ unsigned lengthOf(const char* text) {
     return n;
 }
 
+// Whether the bytes begin with the text up to its CR.
 bool startsWith(const uint8_t* bytes, unsigned size, const char* text) {
-    const unsigned n = lengthOf(text);
+    unsigned n = 0;
+    while (text[n] != '\r') ++n;
     if (size < n) return false;
     for (unsigned i = 0; i < n; ++i)
         if (bytes[i] != static_cast<uint8_t>(text[i])) return false;
@@ -36,6 +38,8 @@ Options parseOptions(const char* tail, unsigned length) {
         const unsigned wordLength = i - start;
         if (wordLength == 2 && tail[start] == '/' && (tail[start + 1] | 0x20) == 'p') {
             options.reportOnly = true;
+        } else if (wordLength == 2 && tail[start] == '/' && tail[start + 1] == '?') {
+            options.usage = true;
         } else if (options.directory[0] == '\0') {
             if (wordLength >= kPathCapacity) {
                 options.tooLong = true;
@@ -75,8 +79,8 @@ const char* stateFileText(ClockState state) {
 }
 
 ClockState stateFromFile(const uint8_t* bytes, unsigned size) {
-    if (startsWith(bytes, size, "Daylight")) return ClockState::kDaylight;
-    if (startsWith(bytes, size, "Standard")) return ClockState::kStandard;
+    if (startsWith(bytes, size, stateFileText(ClockState::kDaylight))) return ClockState::kDaylight;
+    if (startsWith(bytes, size, stateFileText(ClockState::kStandard))) return ClockState::kStandard;
     return ClockState::kUnknown;
 }
 

@@ -9,6 +9,9 @@ class TextLine {
 public:
     static constexpr unsigned kCapacity = 240;
 
+    // Only the end needs a NUL: every addition moves it.
+    TextLine() { text_[0] = '\0'; }
+
     TextLine& add(const char* text);
     TextLine& addChar(char c);
     // A number of at least `width` digits, zeros in front.
@@ -20,7 +23,7 @@ public:
     unsigned length() const { return length_; }
 
 private:
-    char text_[kCapacity + 1] = {};
+    char text_[kCapacity + 1];
     unsigned length_ = 0;
 };
 

@@ -4,12 +4,12 @@ namespace zonefix {
 using calendar::DayNumber;
 
 uint32_t biosTicksOf(const calendar::TimeRecord& time) {
-    constexpr int64_t kTicksPerDay = 0x1800B0;
-    constexpr int64_t kHundredthsPerDay = 8'640'000;
-    const int64_t hundredths =
-        ((static_cast<int64_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
+    // 0x1800B0 ticks in 8,640,000 hundredths is 19,663 in 108,000: whole 108,000s first, so
+    // that every product fits 32 bits.
+    const uint32_t hundredths =
+        ((static_cast<uint32_t>(time.hours) * 60 + time.minutes) * 60 + time.seconds) * 100 +
         time.hundredths;
-    return static_cast<uint32_t>(hundredths * kTicksPerDay / kHundredthsPerDay);
+    return hundredths / 108'000 * 19'663 + hundredths % 108'000 * 19'663 / 108'000;
 }
 
 bool clockShows(const Clock& read, const Clock& wanted) {
@@ -20,29 +20,30 @@ bool clockShows(const Clock& read, const Clock& wanted) {
 }
 
 const char* stateName(ClockState state) {
-    return state == ClockState::kDaylight ? "daylight time" : "standard time";
+    return state == ClockState::kDaylight ? "daylight" : "standard";
 }
 
-void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockState last,
-                 const Decision& decision, TextLine& moments, TextLine& verdict) {
-    const calendar::ChangeMoments changes = calendar::changeMoments(rule, now.date.year);
-    TextLine toDaylight, back;
-    toDaylight.add("daylight from ").addMoment(changes.begin);
-    back.add("standard from ").addMoment(changes.end);
-    moments.add("ZONE-FIX rule: ");
+void reportLines(YearChanges& changes, ClockState last, const Decision& decision,
+                 TextLine& moments, TextLine& verdict) {
+    const calendar::ChangeMoments year = changes.of(changes.clockYear());
     // South of the equator the change back comes first in the year.
-    if (changes.begin < changes.end)
-        moments.add(toDaylight.text()).add(", ").add(back.text());
-    else
-        moments.add(back.text()).add(", ").add(toDaylight.text());
+    const bool north = year.begin < year.end;
+    const char* first = stateName(north ? ClockState::kDaylight : ClockState::kStandard);
+    const char* second = stateName(north ? ClockState::kStandard : ClockState::kDaylight);
+    moments.add("ZONE-FIX rule: ").add(first).add(" from ");
+    moments.addMoment(north ? year.begin : year.end).add(", ").add(second).add(" from ");
+    moments.addMoment(north ? year.end : year.begin);
 
     if (last == ClockState::kUnknown) {
-        verdict.add("No run yet: a run now would take the clock as ")
-            .add(stateName(decision.state))
-            .add(".");
+        if (decision.move == Move::kForward)
+            verdict.add("No run yet: the clock is in the skipped hour; a run now would set it forward.");
+        else
+            verdict.add("No run yet: a run now would take the clock as ")
+                .add(stateName(decision.state))
+                .add(" time.");
         return;
     }
-    verdict.add("The clock shows ").add(stateName(last)).add(": a run now would ");
+    verdict.add("The clock shows ").add(stateName(last)).add(" time: a run now would ");
     if (decision.move == Move::kForward)
         verdict.add("set it forward an hour.");
     else if (decision.move == Move::kBack)
@@ -51,8 +52,7 @@ void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockStat
         verdict.add("leave it as it is.");
 }
 
-TextLine resultLine(const calendar::DaylightRule& rule, const Decision& decision,
-                    ClockState last) {
+TextLine resultLine(YearChanges& changes, const Decision& decision, ClockState last) {
     TextLine line;
     line.add("ZONE-FIX: ");
     if (decision.move == Move::kForward)
@@ -60,11 +60,26 @@ TextLine resultLine(const calendar::DaylightRule& rule, const Decision& decision
     else if (decision.move == Move::kBack)
         line.add("clock set back an hour");
     else if (last == ClockState::kUnknown)
-        line.add("first run, clock taken as ").add(stateName(decision.state));
+        line.add("first run, clock taken as ").add(stateName(decision.state)).add(" time");
     else
-        line.add(stateName(decision.state)).add(", clock left alone");
+        line.add(stateName(decision.state)).add(" time, clock left alone");
     line.add("; next change ");
-    return line.addMoment(nextChange(rule, decision.clock, decision.state));
+    return line.addMoment(nextChange(changes, decision.clock, decision.state));
+}
+
+TextLine pathLine(const char* before, const char* path, const char* after) {
+    TextLine line, end;
+    line.add("ZONE-FIX: ").add(before);
+    end.add(after);
+    unsigned length = 0;
+    while (path[length]) ++length;
+    // The end of a long path stays: the name that is wrong is most often there.
+    const unsigned room = kLineWidth - line.length() - end.length();
+    if (length > room) {
+        line.add("...");
+        path += length - (room - 3);
+    }
+    return line.add(path).add(after);
 }
 
 }  // namespace zonefix

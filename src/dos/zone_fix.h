@@ -24,7 +24,11 @@
 
 namespace zonefix {
 
-enum class FileRead : uint8_t { kRead, kNoFile, kUnreadable };
+// kNoFile: the folder is there, the file is not; kNoFolder: not even the folder (or drive).
+enum class FileRead : uint8_t { kRead, kNoFile, kNoFolder, kUnreadable };
+
+// Every line ZONE-FIX prints fits a DOS screen's 80 columns without wrapping.
+constexpr unsigned kLineWidth = 79;
 
 // BIOS timer ticks since midnight of a time of day (0x1800B0 ticks a day).
 uint32_t biosTicksOf(const calendar::TimeRecord& time);
@@ -32,16 +36,19 @@ uint32_t biosTicksOf(const calendar::TimeRecord& time);
 // Whether a clock read back shows the wanted one (within a few seconds: it runs on).
 bool clockShows(const Clock& read, const Clock& wanted);
 
-const char* stateName(ClockState state);  // "standard time" or "daylight time"
+const char* stateName(ClockState state);  // "standard" or "daylight"
 
 // The two lines of the report (/P): the year's change moments, and what a run now would do
 // (the decision for the clock now).
-void reportLines(const calendar::DaylightRule& rule, const Clock& now, ClockState last,
-                 const Decision& decision, TextLine& moments, TextLine& verdict);
+void reportLines(YearChanges& changes, ClockState last, const Decision& decision,
+                 TextLine& moments, TextLine& verdict);
 
 // The line a run prints after deciding.
-TextLine resultLine(const calendar::DaylightRule& rule, const Decision& decision,
-                    ClockState last);
+TextLine resultLine(YearChanges& changes, const Decision& decision, ClockState last);
+
+// "ZONE-FIX: " + before + the path + after, a path too long for the line cut at its start
+// ("..." in front). Before and after leave room for a dozen characters of path.
+TextLine pathLine(const char* before, const char* path, const char* after);
 
 template <class Machine>
 Clock readClock(Machine& machine) {
@@ -76,13 +83,19 @@ bool setClock(Machine& machine, const Clock& from, const Clock& to) {
     return true;
 }
 
+// The state of the last run: kUnknown before the first, and (said in a line) when the file
+// is damaged, empty or unreadable, which then counts as no run yet.
 template <class Machine>
 ClockState readState(Machine& machine, const char* path) {
     uint8_t bytes[kStateFileSize];
     unsigned size = 0;
-    if (machine.readFile(path, bytes, sizeof bytes, size) != FileRead::kRead)
-        return ClockState::kUnknown;
-    return stateFromFile(bytes, size);
+    const FileRead read = machine.readFile(path, bytes, sizeof bytes, size);
+    if (read == FileRead::kNoFile || read == FileRead::kNoFolder) return ClockState::kUnknown;
+    const ClockState state =
+        read == FileRead::kRead ? stateFromFile(bytes, size) : ClockState::kUnknown;
+    if (state == ClockState::kUnknown)
+        machine.print("ZONE-FIX: ZONE-FIX.DAT is damaged, empty or unreadable: taken as no run yet");
+    return state;
 }
 
 template <class Machine>
@@ -91,10 +104,44 @@ bool writeState(Machine& machine, const char* path, ClockState state) {
                              kStateFileSize);
 }
 
+// The rule in the directory's LOCALDST.DB, the default rule where it has none (said in a
+// line). False, the reason printed, when there is no rule to act on.
+template <class Machine>
+bool readRule(Machine& machine, const char* directory, const char* rulesPath,
+              calendar::DaylightRule& rule) {
+    uint8_t record[rules::layout::kRecordSize];
+    unsigned size = 0;
+    switch (machine.readFile(rulesPath, record, sizeof record, size)) {
+        case FileRead::kNoFolder:
+            // Most often a mistyped argument: the folder named is not there.
+            machine.print(pathLine("no folder ", directory, " (of LOCALDST.DB); clock left alone").text());
+            return false;
+        case FileRead::kNoFile:
+            machine.print(pathLine("no LOCALDST.DB in ", directory, ": the default rule is used").text());
+            rule = calendar::kDefaultRule;
+            return true;
+        case FileRead::kUnreadable:
+            machine.print("ZONE-FIX: LOCALDST.DB cannot be read; clock left alone");
+            return false;
+        case FileRead::kRead:
+            break;
+    }
+    const RuleRead read = ruleFromFile(record, size, rule);
+    if (read == RuleRead::kRead) return true;
+    TextLine line;
+    line.add("ZONE-FIX: LOCALDST.DB damaged (").add(damageText(read));
+    machine.print(line.add("); clock left alone").text());
+    return false;
+}
+
 // The whole run; returns the exit status: 1 while daylight-saving time is in effect.
 template <class Machine>
 int run(Machine& machine, const char* tail, unsigned tailLength) {
     const Options options = parseOptions(tail, tailLength);
+    if (options.usage) {
+        machine.print(kUsage);
+        return 0;
+    }
     char ownDirectory[kPathCapacity] = {};
     if (options.directory[0] == '\0') {
         char program[kPathCapacity] = {};
@@ -105,51 +152,39 @@ int run(Machine& machine, const char* tail, unsigned tailLength) {
     char rulesPath[kPathCapacity], statePath[kPathCapacity];
     if (options.tooLong || !joinPath(directory, kRulesFile, rulesPath) ||
         !joinPath(directory, kStateFile, statePath)) {
-        machine.print("ZONE-FIX: the directory name is too long; the clock is left alone");
+        machine.print("ZONE-FIX: the folder's name is too long; clock left alone");
         return 0;
     }
 
     const ClockState last = readState(machine, statePath);
-    calendar::DaylightRule rule = calendar::kDefaultRule;
-    uint8_t record[rules::layout::kRecordSize];
-    unsigned size = 0;
-    const FileRead read = machine.readFile(rulesPath, record, sizeof record, size);
-    if (read == FileRead::kUnreadable) {
-        machine.print("ZONE-FIX: LOCALDST.DB cannot be read; the clock is left alone");
-        return exitStatusOf(last);
-    }
-    if (read == FileRead::kRead) {
-        const RuleRead rule_read = ruleFromFile(record, size, rule);
-        if (rule_read != RuleRead::kRead) {
-            TextLine line;
-            line.add("ZONE-FIX: LOCALDST.DB is damaged (").add(damageText(rule_read));
-            machine.print(line.add("); the clock is left alone").text());
-            return exitStatusOf(last);
-        }
-    }
+    calendar::DaylightRule rule;
+    if (!readRule(machine, directory, rulesPath, rule)) return exitStatusOf(last);
 
     const Clock now = readClock(machine);
-    const Decision decision = decide(rule, now, last);
+    YearChanges changes(rule, now.date.year);
+    const Decision decision = decide(changes, now, last);
     if (options.reportOnly) {
         TextLine moments, verdict;
-        reportLines(rule, now, last, decision, moments, verdict);
+        reportLines(changes, last, decision, moments, verdict);
         machine.print(moments.text());
         machine.print(verdict.text());
         return decision.exitStatus;
     }
+    // What the clock shows when it is left alone: the state decided where nothing was to move,
+    // else the state it showed before.
+    const int unmoved = decision.move == Move::kNone ? decision.exitStatus : exitStatusOf(last);
     // The state is recorded before the clock moves: a run cut short between the two then
     // leaves the clock unmoved rather than moved twice.
     if (decision.state != last && !writeState(machine, statePath, decision.state)) {
-        machine.print("ZONE-FIX: cannot write ZONE-FIX.DAT (disk full or write-protected?); "
-                      "the clock is left alone");
-        return exitStatusOf(last);
+        machine.print("ZONE-FIX: cannot write ZONE-FIX.DAT (disk full or read-only?); clock left alone");
+        return unmoved;
     }
     if (decision.move != Move::kNone && !setClock(machine, now, decision.clock)) {
         if (last != ClockState::kUnknown) writeState(machine, statePath, last);
-        machine.print("ZONE-FIX: the clock did not take the new time; it is left alone");
-        return exitStatusOf(last);
+        machine.print("ZONE-FIX: the clock did not take the new time; left alone");
+        return unmoved;
     }
-    machine.print(resultLine(rule, decision, last).text());
+    machine.print(resultLine(changes, decision, last).text());
     return decision.exitStatus;
 }
 

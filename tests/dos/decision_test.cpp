@@ -24,6 +24,8 @@ constexpr calendar::DaylightRule kSouth = {{10, 1, 1, 2, 0, 4, 1, 1, 3, 0}};
 constexpr calendar::DaylightRule kNearMidnight = {{3, 5, 7, 23, 30, 10, 5, 1, 0, 30}};
 // 23:30 last Thursday of December (2026-12-31) to 02:00 last Sunday of March.
 constexpr calendar::DaylightRule kNewYear = {{12, 5, 5, 23, 30, 3, 5, 1, 2, 0}};
+// 02:00 first Sunday of October (2026-10-04) to 00:30 first Friday of January (2027-01-01).
+constexpr calendar::DaylightRule kNewYearsDay = {{10, 1, 1, 2, 0, 1, 1, 6, 0, 30}};
 // 00:00 last Sunday of March (2026-03-29) to 00:00 last Sunday of October (2026-10-25).
 constexpr calendar::DaylightRule kAtMidnight = {{3, 5, 1, 0, 0, 10, 5, 1, 0, 0}};
 
@@ -73,8 +75,36 @@ const Case kCases[] = {
      kStay},
     {"first run in the repeated hour: its first pass", kUs, "2026-10-25 01:30:00", kNone,
      "2026-10-25 01:30:00", kDst, kStay},
-    {"first run in the skipped hour", kUs, "2026-04-05 02:30:00", kNone, "2026-04-05 02:30:00",
-     kDst, kStay},
+    // A clock in the hour the change skips shows standard time not yet moved.
+    {"first run in the skipped hour", kUs, "2026-04-05 02:30:00", kNone, "2026-04-05 03:30:00",
+     kDst, kForward},
+    {"first run at the change to daylight time", kUs, "2026-04-05 02:00:00", kNone,
+     "2026-04-05 03:00:00", kDst, kForward},
+    {"first run a minute before it", kUs, "2026-04-05 01:59:00", kNone, "2026-04-05 01:59:00",
+     kStd, kStay},
+    {"first run just after the skipped hour", kUs, "2026-04-05 03:00:00", kNone,
+     "2026-04-05 03:00:00", kDst, kStay},
+    {"first run in the skipped hour, south", kSouth, "2026-10-04 02:10:00", kNone,
+     "2026-10-04 03:10:00", kDst, kForward},
+    // The change back at 00:30 on 1 January, 23:30 the day before in standard time.
+    {"a minute before a change back on New Year's Day", kNewYearsDay, "2027-01-01 00:29:00", kDst,
+     "2027-01-01 00:29:00", kDst, kStay},
+    {"at it", kNewYearsDay, "2027-01-01 00:30:00", kDst, "2027-01-01 00:30:00", kDst, kStay},
+    {"a minute after it: back into the old year", kNewYearsDay, "2027-01-01 00:31:00", kDst,
+     "2026-12-31 23:31:00", kStd, kBack},
+    {"a quarter of an hour after it", kNewYearsDay, "2027-01-01 00:45:00", kDst,
+     "2026-12-31 23:45:00", kStd, kBack},
+    {"after moving back into the old year", kNewYearsDay, "2026-12-31 23:40:00", kStd,
+     "2026-12-31 23:40:00", kStd, kStay},
+    {"in the repeated half hour of the new year", kNewYearsDay, "2027-01-01 00:10:00", kStd,
+     "2027-01-01 00:10:00", kStd, kStay},
+    {"daylight time on New Year's Eve", kNewYearsDay, "2026-12-31 23:50:00", kDst,
+     "2026-12-31 23:50:00", kDst, kStay},
+    {"first run on New Year's Eve: the first pass", kNewYearsDay, "2026-12-31 23:40:00", kNone,
+     "2026-12-31 23:40:00", kDst, kStay},
+    {"weeks later", kNewYearsDay, "2027-01-20 12:00:00", kDst, "2027-01-20 11:00:00", kStd, kBack},
+    {"daylight time after moving forward into the New Year", kNewYear, "2027-01-01 00:40:00", kDst,
+     "2027-01-01 00:40:00", kDst, kStay},
     {"forward across midnight", kNearMidnight, "2026-03-28 23:45:10", kStd,
      "2026-03-29 00:45:10", kDst, kForward},
     {"a minute before a change at 23:30", kNearMidnight, "2026-03-28 23:29:00", kStd,
@@ -117,12 +147,18 @@ TEST(ZoneFixDecision, TheTable) {
 // However often it runs, the clock moves once at each change: every minute of the two days
 // around each change, a run on what the previous run left.
 TEST(ZoneFixDecision, OnceAtEachChangeHoweverOftenItRuns) {
-    for (const char* start : {"2026-04-04 12:00:00", "2026-10-24 12:00:00"}) {
+    const struct {
+        calendar::DaylightRule rule;
+        const char* start;
+    } runs[] = {{kUs, "2026-04-04 12:00:00"},          {kUs, "2026-10-24 12:00:00"},
+                {kNewYearsDay, "2026-12-31 12:00:00"}, {kNewYear, "2026-12-31 12:00:00"},
+                {kSouth, "2026-10-03 12:00:00"},       {kAtMidnight, "2026-10-24 12:00:00"}};
+    for (const auto& [rule, start] : runs) {
         Clock clock = clockOf(start);
         ClockState state = kNone;
         int moves = 0;
         for (int minute = 0; minute < 48 * 60; ++minute) {
-            const Decision d = decide(kUs, clock, state);
+            const Decision d = decide(rule, clock, state);
             moves += d.move != Move::kNone;
             state = d.state;
             clock = d.clock;
@@ -151,6 +187,8 @@ TEST(ZoneFixDecision, TheNextChange) {
         {kSouth, "2026-12-01 12:00:00", kDst, "2027-04-04 03:00:00"},
         {kSouth, "2026-02-01 12:00:00", kDst, "2026-04-05 03:00:00"},
         {kSouth, "2026-06-01 12:00:00", kStd, "2026-10-04 02:00:00"},
+        {kNewYearsDay, "2026-12-31 23:50:00", kDst, "2027-01-01 00:30:00"},
+        {kNewYearsDay, "2026-12-31 23:31:00", kStd, "2027-10-03 02:00:00"},
     };
     for (const auto& c : cases) {
         calendar::DateRecord date;

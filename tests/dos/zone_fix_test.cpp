@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ using testing::textOf;
 // whose set-time call does nothing while its BIOS tick count takes.
 struct FakeMachine {
     std::map<std::string, std::vector<uint8_t>> files;
+    // The folders there are (with or without files); a file elsewhere is in no folder.
+    std::set<std::string> folders = {"C:", "C:\\TARNWELL", "C:\\TZ", "D:\\UTILS\\TZ"};
     std::string unreadable;  // a file that exists but cannot be opened
     bool writeProtected = false;
     bool ignoringSetTime = false;
@@ -35,7 +39,7 @@ struct FakeMachine {
         calls.push_back(std::string("read ") + path);
         if (path == unreadable) return FileRead::kUnreadable;
         const auto file = files.find(path);
-        if (file == files.end()) return FileRead::kNoFile;
+        if (file == files.end()) return inAFolder(path) ? FileRead::kNoFile : FileRead::kNoFolder;
         size = std::min<unsigned>(capacity, static_cast<unsigned>(file->second.size()));
         std::copy_n(file->second.begin(), size, bytes);
         return FileRead::kRead;
@@ -43,7 +47,7 @@ struct FakeMachine {
     bool writeFile(const char* path, const uint8_t* bytes, unsigned size) {
         calls.push_back(std::string("write ") + path + " " +
                         std::string(bytes, bytes + size).substr(0, 8));
-        if (writeProtected) return false;
+        if (writeProtected || !inAFolder(path)) return false;
         files[path].assign(bytes, bytes + size);
         return true;
     }
@@ -67,7 +71,14 @@ struct FakeMachine {
     }
     bool hasRealTimeClock() { return realTimeClock; }
     void setRealTimeClock(const Clock& to) { calls.push_back("set rtc " + textOf(to)); }
-    void print(const char* line) { printed.emplace_back(line); }
+    // Every line fits the 79 columns a DOS screen shows without wrapping.
+    void print(const char* line) {
+        printed.emplace_back(line);
+        EXPECT_LE(printed.back().size(), kLineWidth) << line;
+    }
+    bool inAFolder(const std::string& path) const {
+        return folders.count(path.substr(0, path.rfind('\\'))) != 0;
+    }
     void programName(char (&name)[kPathCapacity]) {
         std::snprintf(name, kPathCapacity, "%s", program.c_str());
     }
@@ -153,12 +164,12 @@ TEST(ZoneFixRun, ADamagedRulesFileLeavesTheClockAndTheState) {
         const char* line;
     } cases[] = {
         {"short", {good.begin(), good.begin() + 500},
-         "ZONE-FIX: LOCALDST.DB is damaged (too short); the clock is left alone"},
-        {"marker", good, "ZONE-FIX: LOCALDST.DB is damaged (a marker is wrong); the clock is left alone"},
+         "ZONE-FIX: LOCALDST.DB damaged (too short); clock left alone"},
+        {"marker", good, "ZONE-FIX: LOCALDST.DB damaged (a marker is wrong); clock left alone"},
         {"month 13", good,
-         "ZONE-FIX: LOCALDST.DB is damaged (a rule word is out of range); the clock is left alone"},
+         "ZONE-FIX: LOCALDST.DB damaged (a rule word is out of range); clock left alone"},
         {"hour 100", good,
-         "ZONE-FIX: LOCALDST.DB is damaged (a rule word is out of range); the clock is left alone"},
+         "ZONE-FIX: LOCALDST.DB damaged (a rule word is out of range); clock left alone"},
     };
     cases[1].file[402] = 0;
     cases[2].file[381] = 13;
@@ -185,16 +196,21 @@ TEST(ZoneFixRun, HoursAndMinutesTheScreenHoldsAreNoDamage) {
     EXPECT_EQ(m.printed[0].find("damaged"), std::string::npos) << m.printed[0];
 }
 
+// A state that cannot be written moves nothing; the exit status is what the clock then shows:
+// a first run in July takes it as daylight time (1), a clock on standard time that could not
+// be moved stays on it (0).
 TEST(ZoneFixRun, AStateThatCannotBeWrittenMovesNothing) {
-    FakeMachine m;
-    m.writeProtected = true;
-    m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {'S', 't', 'a', 'n', 'd', 'a', 'r', 'd', '\r', '\n'};
-    m.clock = clockOf("2026-07-01 12:00:00");
-    EXPECT_EQ(m.run(" C:\\TARNWELL"), 0);
-    EXPECT_EQ(textOf(m.clock), "2026-07-01 12:00:00");
-    EXPECT_EQ(m.printed, std::vector<std::string>{
-                             "ZONE-FIX: cannot write ZONE-FIX.DAT (disk full or write-protected?); "
-                             "the clock is left alone"});
+    for (const char* state : {"Standard\r\n", ""}) {
+        FakeMachine m;
+        m.writeProtected = true;
+        m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule);
+        if (*state) m.files["C:\\TARNWELL\\ZONE-FIX.DAT"].assign(state, state + 10);
+        m.clock = clockOf("2026-07-01 12:00:00");
+        EXPECT_EQ(m.run(" C:\\TARNWELL"), *state ? 0 : 1) << state;
+        EXPECT_EQ(textOf(m.clock), "2026-07-01 12:00:00");
+        EXPECT_EQ(m.printed, std::vector<std::string>{"ZONE-FIX: cannot write ZONE-FIX.DAT (disk "
+                                                      "full or read-only?); clock left alone"});
+    }
 }
 
 TEST(ZoneFixRun, AnUnreadableRulesFileMovesNothing) {
@@ -205,7 +221,7 @@ TEST(ZoneFixRun, AnUnreadableRulesFileMovesNothing) {
     EXPECT_EQ(textOf(m.clock), "2026-07-01 12:00:00");
     EXPECT_EQ(m.printed,
               std::vector<std::string>{
-                  "ZONE-FIX: LOCALDST.DB cannot be read; the clock is left alone"});
+                  "ZONE-FIX: LOCALDST.DB cannot be read; clock left alone"});
 }
 
 TEST(ZoneFixRun, TheReportChangesNothing) {
@@ -213,6 +229,7 @@ TEST(ZoneFixRun, TheReportChangesNothing) {
     m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {'S', 't', 'a', 'n', 'd', 'a', 'r', 'd', '\r', '\n'};
     EXPECT_EQ(m.run(" /p"), 1);
     EXPECT_EQ(m.printed, (std::vector<std::string>{
+                             "ZONE-FIX: no LOCALDST.DB in C:\\TARNWELL: the default rule is used",
                              "ZONE-FIX rule: daylight from 2026-04-05 02:00, standard from "
                              "2026-10-25 02:00",
                              "The clock shows standard time: a run now would set it forward an "
@@ -228,6 +245,128 @@ TEST(ZoneFixRun, TheReportChangesNothing) {
                                  "ZONE-FIX rule: standard from 2026-04-05 03:00, daylight from "
                                  "2026-10-04 02:00",
                                  "No run yet: a run now would take the clock as standard time."}));
+}
+
+// The edges of a run: arguments that name no folder, a folder without LOCALDST.DB, the usage,
+// damaged state files, a change back across New Year and a first run in the skipped hour.
+TEST(ZoneFixRun, TheEdges) {
+    const std::vector<uint8_t> state = {'D', 'a', 'y', 'l', 'i', 'g', 'h', 't', '\r', '\n'};
+    // 02:00 first Sunday of October to 00:30 first Friday of January (2027-01-01).
+    const calendar::DaylightRule newYearsDay = {{10, 1, 1, 2, 0, 1, 1, 6, 0, 30}};
+    const std::string damaged = "ZONE-FIX: ZONE-FIX.DAT is damaged, empty or unreadable: taken as no run yet";
+    const std::string firstRun =
+        "ZONE-FIX: first run, clock taken as daylight time; next change 2026-10-25 02:00";
+    struct Case {
+        const char* what;
+        std::function<void(FakeMachine&)> setUp;
+        std::string tail;
+        const char* clock;
+        int status;
+        std::vector<std::string> lines;
+        const char* clockAfter;
+    };
+    const std::vector<Case> table = {
+        {"a mistyped folder", nullptr, " C:\\TARNWEL", "2026-07-01 12:00:00", 0,
+         {"ZONE-FIX: no folder C:\\TARNWEL (of LOCALDST.DB); clock left alone"},
+         "2026-07-01 12:00:00"},
+        {"a drive that is not there", nullptr, " Q:\\TARNWELL", "2026-07-01 12:00:00", 0,
+         {"ZONE-FIX: no folder Q:\\TARNWELL (of LOCALDST.DB); clock left alone"},
+         "2026-07-01 12:00:00"},
+        {"a long folder that is not there", nullptr, " C:\\" + std::string(90, 'L') + "\\TZ",
+         "2026-07-01 12:00:00", 0,
+         {"ZONE-FIX: no folder ..." + std::string(18, 'L') + "\\TZ (of LOCALDST.DB); clock left alone"},
+         "2026-07-01 12:00:00"},
+        {"the usage", nullptr, " /?", "2026-07-01 12:00:00", 0, {kUsage}, "2026-07-01 12:00:00"},
+        {"a root without LOCALDST.DB", nullptr, " C:\\", "2026-07-01 12:00:00", 1,
+         {"ZONE-FIX: no LOCALDST.DB in C:\\: the default rule is used", firstRun},
+         "2026-07-01 12:00:00"},
+        {"an empty state file",
+         [](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {}; }, " C:\\TARNWELL",
+         "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+        {"a state file cut short",
+         [&](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"].assign(state.begin(), state.begin() + 4); },
+         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+        {"an unknown state",
+         [](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {'T', 'u', 'e', 's', 'd', 'a', 'y', '!', '\r', '\n'}; },
+         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+        {"an unreadable state file",
+         [&](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
+             m.unreadable = "C:\\TARNWELL\\ZONE-FIX.DAT";
+         },
+         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+        {"back at 00:30 on New Year's Day, into the old year",
+         [&](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(newYearsDay);
+             m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
+         },
+         " C:\\TARNWELL", "2027-01-01 00:45:00", 0,
+         {"ZONE-FIX: clock set back an hour; next change 2027-10-03 02:00"}, "2026-12-31 23:45:00"},
+        {"the report agrees",
+         [&](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(newYearsDay);
+             m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
+         },
+         " C:\\TARNWELL /P", "2027-01-01 00:45:00", 0,
+         {"ZONE-FIX rule: standard from 2027-01-01 00:30, daylight from 2027-10-03 02:00",
+          "The clock shows daylight time: a run now would set it back an hour."},
+         "2027-01-01 00:45:00"},
+        {"a first run in the skipped hour",
+         [](FakeMachine& m) { m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule); },
+         " C:\\TARNWELL", "2026-04-05 02:30:00", 1,
+         {"ZONE-FIX: clock set forward an hour; next change 2026-10-25 02:00"}, "2026-04-05 03:30:00"},
+        {"its report",
+         [](FakeMachine& m) { m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule); },
+         " C:\\TARNWELL /P", "2026-04-05 02:30:00", 1,
+         {"ZONE-FIX rule: daylight from 2026-04-05 02:00, standard from 2026-10-25 02:00",
+          "No run yet: the clock is in the skipped hour; a run now would set it forward."},
+         "2026-04-05 02:30:00"},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        FakeMachine m;
+        m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule);
+        if (c.setUp) c.setUp(m);
+        m.clock = clockOf(c.clock);
+        const auto before = m.files;
+        EXPECT_EQ(m.run(c.tail), c.status);
+        EXPECT_EQ(m.printed, c.lines);
+        EXPECT_EQ(textOf(m.clock), c.clockAfter);
+        // Where nothing is to be known, nothing is written.
+        if (c.status == 0 && c.clockAfter == std::string(c.clock)) {
+            EXPECT_EQ(m.files, before);
+        }
+    }
+}
+
+// The program's own name after its environment: strings, or none as DOS and DOSBox lay an
+// empty one out.
+TEST(ZoneFixRun, ItsOwnNameAfterTheEnvironment) {
+    using namespace std::string_literals;
+    const std::string name = "C:\\TARNWELL\\ZONE-FIX.COM";
+    struct Case {
+        const char* what;
+        std::string block;
+    };
+    const Case table[] = {
+        {"two strings", "PATH=Z:\\\0COMSPEC=Z:\\COMMAND.COM\0\0\x01\0"s + name},
+        {"one string", "A=B\0\0\x01\0"s + name},
+        {"an empty list, as DOS lays it out", "\0\x01\0"s + name},
+        {"an empty list, as DOSBox lays it out", "\0\0\x01\0"s + name},
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.what);
+        const std::string block = c.block + std::string(8, '\0');
+        const unsigned at = programNameOffset(
+            [&](unsigned i) { return static_cast<uint8_t>(i < block.size() ? block[i] : 0); },
+            static_cast<unsigned>(block.size()));
+        ASSERT_LT(at, block.size());
+        EXPECT_EQ(std::string(block.c_str() + at), name);
+    }
+    // No end within the block: no name.
+    const std::string endless(64, 'x');
+    EXPECT_EQ(programNameOffset([&](unsigned i) { return static_cast<uint8_t>(endless[i % 64]); }, 64u),
+              64u);
 }
 
 TEST(ZoneFixRun, TheCommandTail) {
