@@ -24,21 +24,6 @@ PY
     rm -f "$DRIVE"/TARNWELL/ZONE-FIX.DAT
 }
 
-CLOCK=""  # what the DOS clock showed after the last boot: "2026-03-29 03:00:12"
-# at <moment> <clock after, to the minute> <TZ after>: boots with the PC clock at the moment.
-at() {
-    boot "$DRIVE" "$1" 'C:\SHOWCLK.COM > C:\CLOCK.TXT'
-    CLOCK=$(tr -d '\r' <"$DRIVE/CLOCK.TXT")
-    [[ ${CLOCK:0:16} == "$2" ]] || fail "booted at $1: the DOS clock shows '$CLOCK', not $2"
-    [[ $(dos_tz "$DRIVE") == "TZ=$3" ]] || fail "booted at $1: $(dos_tz "$DRIVE"), not TZ=$3"
-    [[ $(tr -d '\r' <"$DRIVE/TARNWELL/ZONE-FIX.DAT") == "$3" ]] ||
-        fail "booted at $1: ZONE-FIX.DAT holds '$(cat "$DRIVE/TARNWELL/ZONE-FIX.DAT")'"
-    echo "boot at $1: clock $CLOCK, TZ=$3"
-}
-# later <minutes> <clock after> <TZ after>: the next boot, the given minutes after the last
-# boot's clock (the PC went on from what ZONE-FIX left).
-later() { at "$(date -u -d "$CLOCK UTC + $1 minutes" '+%Y-%m-%d %H:%M:%S')" "$2" "$3"; }
-
 # Daylight time from 02:00 on the last Sunday of March to 03:00 on the last Sunday of October:
 # 2026-03-29 and 2026-10-25.
 rule 3 5 1 2 0 10 5 1 3 0
