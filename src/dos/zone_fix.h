@@ -94,7 +94,7 @@ ClockState readState(Machine& machine, const char* path) {
     const ClockState state =
         read == FileRead::kRead ? stateFromFile(bytes, size) : ClockState::kUnknown;
     if (state == ClockState::kUnknown)
-        machine.print("ZONE-FIX: ZONE-FIX.DAT is damaged, empty or unreadable: taken as no run yet");
+        machine.print("ZONE-FIX: ZONE-FIX.DAT is damaged or unreadable: taken as no run yet");
     return state;
 }
 
@@ -114,7 +114,7 @@ bool readRule(Machine& machine, const char* directory, const char* rulesPath,
     switch (machine.readFile(rulesPath, record, sizeof record, size)) {
         case FileRead::kNoFolder:
             // Most often a mistyped argument: the folder named is not there.
-            machine.print(pathLine("no folder ", directory, " (of LOCALDST.DB); clock left alone").text());
+            machine.print(pathLine("no folder ", directory, "; clock left alone").text());
             return false;
         case FileRead::kNoFile:
             machine.print(pathLine("no LOCALDST.DB in ", directory, ": the default rule is used").text());
@@ -152,7 +152,7 @@ int run(Machine& machine, const char* tail, unsigned tailLength) {
     char rulesPath[kPathCapacity], statePath[kPathCapacity];
     if (options.tooLong || !joinPath(directory, kRulesFile, rulesPath) ||
         !joinPath(directory, kStateFile, statePath)) {
-        machine.print("ZONE-FIX: the folder's name is too long; clock left alone");
+        machine.print("ZONE-FIX: folder name too long; clock left alone");
         return 0;
     }
 

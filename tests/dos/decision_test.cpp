@@ -26,6 +26,8 @@ constexpr calendar::DaylightRule kNearMidnight = {{3, 5, 7, 23, 30, 10, 5, 1, 0,
 constexpr calendar::DaylightRule kNewYear = {{12, 5, 5, 23, 30, 3, 5, 1, 2, 0}};
 // 02:00 first Sunday of October (2026-10-04) to 00:30 first Friday of January (2027-01-01).
 constexpr calendar::DaylightRule kNewYearsDay = {{10, 1, 1, 2, 0, 1, 1, 6, 0, 30}};
+// Both changes at 02:00 on the last Sunday of March.
+constexpr calendar::DaylightRule kSameMoments = {{3, 5, 1, 2, 0, 3, 5, 1, 2, 0}};
 // 00:00 last Sunday of March (2026-03-29) to 00:00 last Sunday of October (2026-10-25).
 constexpr calendar::DaylightRule kAtMidnight = {{3, 5, 1, 0, 0, 10, 5, 1, 0, 0}};
 
@@ -102,6 +104,12 @@ const Case kCases[] = {
      "2026-12-31 23:50:00", kDst, kStay},
     {"first run on New Year's Eve: the first pass", kNewYearsDay, "2026-12-31 23:40:00", kNone,
      "2026-12-31 23:40:00", kDst, kStay},
+    {"a rule whose two moments are the same: no daylight time", kSameMoments,
+     "2026-07-01 12:00:00", kNone, "2026-07-01 12:00:00", kStd, kStay},
+    {"no daylight time: a daylight clock moves back", kSameMoments, "2026-07-01 12:00:00", kDst,
+     "2026-07-01 11:00:00", kStd, kBack},
+    {"no daylight time: at the moment itself", kSameMoments, "2026-03-29 02:00:00", kStd,
+     "2026-03-29 02:00:00", kStd, kStay},
     {"weeks later", kNewYearsDay, "2027-01-20 12:00:00", kDst, "2027-01-20 11:00:00", kStd, kBack},
     {"daylight time after moving forward into the New Year", kNewYear, "2027-01-01 00:40:00", kDst,
      "2027-01-01 00:40:00", kDst, kStay},

@@ -253,7 +253,7 @@ TEST(ZoneFixRun, TheEdges) {
     const std::vector<uint8_t> state = {'D', 'a', 'y', 'l', 'i', 'g', 'h', 't', '\r', '\n'};
     // 02:00 first Sunday of October to 00:30 first Friday of January (2027-01-01).
     const calendar::DaylightRule newYearsDay = {{10, 1, 1, 2, 0, 1, 1, 6, 0, 30}};
-    const std::string damaged = "ZONE-FIX: ZONE-FIX.DAT is damaged, empty or unreadable: taken as no run yet";
+    const std::string damaged = "ZONE-FIX: ZONE-FIX.DAT is damaged or unreadable: taken as no run yet";
     const std::string firstRun =
         "ZONE-FIX: first run, clock taken as daylight time; next change 2026-10-25 02:00";
     struct Case {
@@ -267,14 +267,14 @@ TEST(ZoneFixRun, TheEdges) {
     };
     const std::vector<Case> table = {
         {"a mistyped folder", nullptr, " C:\\TARNWEL", "2026-07-01 12:00:00", 0,
-         {"ZONE-FIX: no folder C:\\TARNWEL (of LOCALDST.DB); clock left alone"},
+         {"ZONE-FIX: no folder C:\\TARNWEL; clock left alone"},
          "2026-07-01 12:00:00"},
         {"a drive that is not there", nullptr, " Q:\\TARNWELL", "2026-07-01 12:00:00", 0,
-         {"ZONE-FIX: no folder Q:\\TARNWELL (of LOCALDST.DB); clock left alone"},
+         {"ZONE-FIX: no folder Q:\\TARNWELL; clock left alone"},
          "2026-07-01 12:00:00"},
         {"a long folder that is not there", nullptr, " C:\\" + std::string(90, 'L') + "\\TZ",
          "2026-07-01 12:00:00", 0,
-         {"ZONE-FIX: no folder ..." + std::string(18, 'L') + "\\TZ (of LOCALDST.DB); clock left alone"},
+         {"ZONE-FIX: no folder ..." + std::string(35, 'L') + "\\TZ; clock left alone"},
          "2026-07-01 12:00:00"},
         {"the usage", nullptr, " /?", "2026-07-01 12:00:00", 0, {kUsage}, "2026-07-01 12:00:00"},
         {"a root without LOCALDST.DB", nullptr, " C:\\", "2026-07-01 12:00:00", 1,

@@ -64,9 +64,9 @@ echo "PREVIEW from C:\\: ok"
 # A wrong argument and a drive that is not there: said so, nothing written.
 boot "$DRIVE" "2027-07-01 12:00:10" 'C:\TARNWELL\ZONE-FIX C:\TARNWEL > C:\WRONG.TXT' \
     'C:\TARNWELL\ZONE-FIX Q:\TARNWELL > C:\NODRIVE.TXT' 'C:\TARNWELL\ZONE-FIX /? > C:\USAGE.TXT'
-[[ $(tr -d '\r' <"$DRIVE/WRONG.TXT") == 'ZONE-FIX: no folder C:\TARNWEL (of LOCALDST.DB); clock left alone' ]] ||
+[[ $(tr -d '\r' <"$DRIVE/WRONG.TXT") == 'ZONE-FIX: no folder C:\TARNWEL; clock left alone' ]] ||
     fail "a mistyped folder: $(cat "$DRIVE/WRONG.TXT")"
-[[ $(tr -d '\r' <"$DRIVE/NODRIVE.TXT") == 'ZONE-FIX: no folder Q:\TARNWELL (of LOCALDST.DB); clock left alone' ]] ||
+[[ $(tr -d '\r' <"$DRIVE/NODRIVE.TXT") == 'ZONE-FIX: no folder Q:\TARNWELL; clock left alone' ]] ||
     fail "a drive that is not there: $(cat "$DRIVE/NODRIVE.TXT")"
 [[ $(tr -d '\r' <"$DRIVE/USAGE.TXT") == "Usage: ZONE-FIX "* ]] || fail "/?: $(cat "$DRIVE/USAGE.TXT")"
 [[ ! -e $DRIVE/TARNWEL ]] || fail "a folder was made for the wrong argument"
