@@ -4,11 +4,11 @@
 # BIOS timer ticks (18.2065 a second) on emulated time, so the ticks that R runs take, less
 # the ticks of R runs of a program that only exits (loading and the batch file's own work),
 # give the cycles of a run. One boot, noon on a July day, the EU rule in LOCALDST.DB.
-#   bench/zone_fix_cycles.sh [build directory] [N, 3000] [R, 40]
+#   bench/zone_fix_cycles.sh [build directory, as make test builds it] [N, 3000] [R, 200]
 set -euo pipefail
 BUILD=$(cd "${1:-build}" && pwd)
 CYCLES=${2:-3000}
-RUNS=${3:-40}
+RUNS=${3:-200}
 for tool in dosbox faketime python3; do
     command -v $tool >/dev/null 2>&1 || { echo "zone_fix_cycles: $tool is not installed" >&2; exit 1; }
 done
