@@ -85,11 +85,17 @@ clock=$(tr -d '\r' <"$DRIVE/CLOCK.TXT")
 [[ ${clock:11:2} == 12 ]] || fail "after F1 with hour 12 the DOS clock shows $clock"
 echo "tlv in DOS: calibration set the DOS clock ($clock): ok"
 
-# The installation made in DOS: the copies, TLV.EXE among them, and AUTOEXEC.BAT edited.
-for f in zone-fix.com daykeep.com preview.bat cityzone.db; do
+# The installation made in DOS: the copies, TLV.EXE among them, the rule saved by F7 above
+# gone along (and named on the batch screen), PREVIEW.BAT written for the folder, and
+# AUTOEXEC.BAT edited.
+for f in zone-fix.com daykeep.com cityzone.db localdst.db; do
     cmp -s "$(in_dos "$DRIVE/TARNWELL" "$f")" "$(in_dos "$DRIVE/DOSINST" "$f")" ||
         fail "$f was not copied into C:\\DOSINST"
 done
+dump_image "$DRIVE" BATCH | grep -qF "In force: the home's LOCALDST.DB, now also in C:\\DOSINST." ||
+    fail "the batch screen does not name the rule: $(dump_image "$DRIVE" BATCH | sed -n 25p)"
+[[ $(cat "$(in_dos "$DRIVE/DOSINST" preview.bat)") == $'@ECHO OFF\r\nC:\\DOSINST\\ZONE-FIX /P\r' ]] ||
+    fail "PREVIEW.BAT in C:\\DOSINST: $(od -c "$(in_dos "$DRIVE/DOSINST" preview.bat)")"
 cmp -s "$(in_dos "$DRIVE/DOSINST" tlv.exe)" "$BUILD/dos/tlv.exe" ||
     fail "TLV.EXE did not copy itself into C:\\DOSINST"
 grep -qF 'C:\DOSINST\zone-fix C:\DOSINST' "$DRIVE/AUTOEXEC.BAT" || fail "AUTOEXEC.BAT: $(cat "$DRIVE/AUTOEXEC.BAT")"
