@@ -92,7 +92,7 @@ for f in zone-fix.com daykeep.com cityzone.db localdst.db; do
     cmp -s "$(in_dos "$DRIVE/TARNWELL" "$f")" "$(in_dos "$DRIVE/DOSINST" "$f")" ||
         fail "$f was not copied into C:\\DOSINST"
 done
-dump_image "$DRIVE" BATCH | grep -qF "In force: the home's LOCALDST.DB, now also in C:\\DOSINST." ||
+shows "$DRIVE" BATCH "In force: the home's LOCALDST.DB, now also in C:\\DOSINST." ||
     fail "the batch screen does not name the rule: $(dump_image "$DRIVE" BATCH | sed -n 25p)"
 [[ $(cat "$(in_dos "$DRIVE/DOSINST" preview.bat)") == $'@ECHO OFF\r\nC:\\DOSINST\\ZONE-FIX /P\r' ]] ||
     fail "PREVIEW.BAT in C:\\DOSINST: $(od -c "$(in_dos "$DRIVE/DOSINST" preview.bat)")"
