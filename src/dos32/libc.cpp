@@ -46,27 +46,35 @@ void fail(const char* message, int status) {
 
 extern "C" {
 
+// The CPU's string instructions, four bytes a step: the screen is copied to text memory on
+// every look at the keyboard, and records and screen images are copied whole.
 void* memcpy(void* to, const void* from, std::size_t n) {
-    auto* d = static_cast<std::uint8_t*>(to);
-    const auto* s = static_cast<const std::uint8_t*>(from);
-    while (n--) *d++ = *s++;
+    void* d = to;
+    const void* s = from;
+    std::size_t words = n / 4, rest = n % 4;
+    asm volatile("cld\n\trep movsl" : "+D"(d), "+S"(s), "+c"(words) : : "memory");
+    asm volatile("rep movsb" : "+D"(d), "+S"(s), "+c"(rest) : : "memory");
     return to;
 }
 
 void* memmove(void* to, const void* from, std::size_t n) {
     auto* d = static_cast<std::uint8_t*>(to);
     const auto* s = static_cast<const std::uint8_t*>(from);
-    if (d < s) {
-        while (n--) *d++ = *s++;
-    } else {
-        while (n--) d[n] = s[n];
-    }
+    if (d <= s || d >= s + n) return memcpy(to, from, n);
+    // Overlapping with the target above: copied from the end down.
+    void* last = d + n - 1;
+    const void* lastFrom = s + n - 1;
+    asm volatile("std\n\trep movsb\n\tcld" : "+D"(last), "+S"(lastFrom), "+c"(n) : : "memory");
     return to;
 }
 
 void* memset(void* to, int value, std::size_t n) {
-    auto* d = static_cast<std::uint8_t*>(to);
-    while (n--) *d++ = static_cast<std::uint8_t>(value);
+    void* d = to;
+    const std::uint32_t byte = static_cast<std::uint8_t>(value);
+    const std::uint32_t pattern = byte * 0x01010101u;
+    std::size_t words = n / 4, rest = n % 4;
+    asm volatile("cld\n\trep stosl" : "+D"(d), "+c"(words) : "a"(pattern) : "memory");
+    asm volatile("rep stosb" : "+D"(d), "+c"(rest) : "a"(pattern) : "memory");
     return to;
 }
 
