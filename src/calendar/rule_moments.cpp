@@ -6,8 +6,10 @@ namespace {
 // Whether a moment lies in the daylight-saving period from begin up to last (both included).
 // A rule whose begin comes later in the year than its end spans the turn of the year (the
 // southern hemisphere): the period runs from the begin to the end of the year and from the
-// start of the year up to the end.
+// start of the year up to the end. A rule whose two moments are the same has no period at
+// all (else the moment itself would count as daylight time).
 bool inPeriod(DayNumber moment, ChangeMoments changes, DayNumber last) {
+    if (changes.begin == changes.end) return false;
     if (changes.begin <= changes.end) return moment <= last && moment >= changes.begin;
     return moment >= changes.begin || moment <= last;
 }

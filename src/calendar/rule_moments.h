@@ -32,6 +32,11 @@ struct DaylightRule {
 // time, 02:00 on the last Sunday of October back.
 constexpr DaylightRule kDefaultRule = {{4, 1, 1, 2, 0, 10, 5, 1, 2, 0}};
 
+// A rule whose two moments are the same never gives daylight-saving time: how a rules file
+// says that its zone keeps standard time all year (the first Sunday of January at 00:00,
+// twice).
+constexpr DaylightRule kNoDaylightRule = {{1, 1, 1, 0, 0, 1, 1, 1, 0, 0}};
+
 int yearOf(DayNumber dayNumber);
 
 // The change moment of one half of a rule (month, ordinal, weekday, hour, minute) in a year,

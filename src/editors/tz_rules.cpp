@@ -1,12 +1,21 @@
 #include "editors/tz_rules.h"
 
 #include "editors/rules_map.h"
+#include "calendar/rule_moments.h"
 #include "platform/dos_keys.h"
 #include "screen/save_or_stay.h"
 #include "screen/step_direction.h"
 #include "screen/text_item.h"
 
 namespace editors {
+std::string_view TzRules::helpText() const {
+    calendar::DaylightRule rule;
+    for (int i = 0; i < calendar::kRuleWords; ++i) rule.words[i] = record_.word(i);
+    const calendar::ChangeMoments moments =
+        calendar::changeMoments(rule, service_.platform().clock.now().year);
+    return moments.begin == moments.end ? kNoDaylightHelp : kRulesHelp;
+}
+
 RuleWords TzRules::words() const {
     RuleWords w{};
     for (int i = 0; i < 10; ++i) w[static_cast<std::size_t>(i)] = record_.word(i);
@@ -36,7 +45,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
     fields_.bind(service_, block, 1, pictures, help_);
     rules::readRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
                      record_, saved_);
-    screen::setText(help_, kRulesHelp);
+    screen::setText(help_, helpText());
     fields_.loadTimes(words());
     putRulesPanel(map);
     map.border = 1;
@@ -48,8 +57,8 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
         block.current = c;
         fields_.fillNames(words());
         service_.VIDEOIO(block);
-        screen::setText(help_,
-                        kRulesHelp);  // a message shown for one step gives way to the help again
+        // A message shown for one step gives way to the help again.
+        screen::setText(help_, helpText());
         const auto& field = block.field(c);
         const int key = field.endingKey;
         const int delta = screen::stepDirection(key, field.selection);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "editors/rule_fields.h"
 #include "rules/rules_file.h"
@@ -29,6 +30,8 @@ class TzRules {
     void setWords(const RuleWords& words);
     // The help line of the save: empty when it went through.
     std::string save();
+    // The help line: the usual one, or the note that the rule keeps no daylight-saving time.
+    std::string_view helpText() const;
 
     screen::ScreenService& service_;
     const std::string& home_;
@@ -41,5 +44,8 @@ class TzRules {
 // The help text of both rule screens (a failed save shows its own message for one step).
 constexpr std::string_view kRulesHelp =
     "Press [F7] to Exit and SAVE Changes - Or Press [Escape] to EXIT Without Saving  ";
+// The help line while the rule's two changes fall on the same moment, which means never.
+constexpr std::string_view kNoDaylightHelp =
+    "No daylight-saving time: both changes at one moment. [F7] Save  [Escape] Exit   ";
 
 }  // namespace editors

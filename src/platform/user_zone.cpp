@@ -28,4 +28,9 @@ std::string userZone(const Environment& environment, const ZoneFiles& files) {
     return zone;
 }
 
+std::filesystem::path zoneinfoFolder(const Environment& environment) {
+    if (const auto folder = environment.get("TZDIR"); folder && !folder->empty()) return *folder;
+    return "/usr/share/zoneinfo";
+}
+
 }  // namespace platform

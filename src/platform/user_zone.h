@@ -19,4 +19,7 @@ struct ZoneFiles {
 // containers have it); empty when none says.
 std::string userZone(const Environment& environment, const ZoneFiles& files = {});
 
+// The tz database's folder as the C library finds it: TZDIR when set, else the system's.
+std::filesystem::path zoneinfoFolder(const Environment& environment);
+
 }  // namespace platform

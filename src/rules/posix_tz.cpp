@@ -1,127 +1,219 @@
 #include "rules/posix_tz.h"
 
-#include <cctype>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace rules {
 
-namespace fs = std::filesystem;
 using calendar::CityRecord;
-
-std::string readFooter(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.size() < 2 || bytes.back() != '\n') return "";
-    const auto start = bytes.rfind('\n', bytes.size() - 2);
-    return start == std::string::npos ? "" : bytes.substr(start + 1, bytes.size() - start - 2);
-}
 
 namespace {
 
-// [+-]hh[:mm[:ss]]
-bool parseTime(const std::string& s, std::size_t& at, int& minutes) {
-    int sign = 1;
-    if (at < s.size() && (s[at] == '+' || s[at] == '-')) sign = s[at++] == '-' ? -1 : 1;
-    if (at >= s.size() || !std::isdigit(static_cast<unsigned char>(s[at]))) return false;
-    int parts[3] = {0, 0, 0};
-    for (int p = 0; p < 3; ++p) {
-        int value = 0;
-        bool any = false;
-        while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at])))
-            value = value * 10 + (s[at++] - '0'), any = true;
-        if (!any) return false;
-        parts[p] = value;
-        if (at < s.size() && s[at] == ':' && p < 2)
-            ++at;
-        else
-            break;
-    }
-    if (parts[2] != 0) return false;  // seconds cannot be kept
-    minutes = sign * (parts[0] * 60 + parts[1]);
-    return true;
+constexpr int kMinute = 60, kHour = 3600;
+// POSIX's bounds: an offset within 24 hours; a change time within 167 hours either way (a
+// change on a day the rule cannot name, written from the day before or after).
+constexpr int kLongestOffsetHours = 24, kLongestChangeHours = 167;
+
+struct Range {
+    int lowest, highest;
+    bool holds(int value) const { return value >= lowest && value <= highest; }
+};
+constexpr Range kMonths{1, 12}, kWeeks{1, 5}, kWeekdays{0, 6}, kJulianDays{1, 365},
+    kDaysOfYear{0, 365}, kSixty{0, 59};
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlpha(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool skipName(const std::string& s, std::size_t& at) {
-    if (at < s.size() && s[at] == '<') {
-        at = s.find('>', at);
-        if (at == std::string::npos) return false;
-        ++at;
+// A cursor over a TZ string. Numbers are read digit by digit and refused beyond `most` digits,
+// so no value can overflow whatever the string holds.
+class Reader {
+  public:
+    explicit Reader(const std::string& text) : text_(text) {}
+    bool atEnd() const { return at_ == text_.size(); }
+    bool take(char c) {
+        if (atEnd() || text_[at_] != c) return false;
+        ++at_;
         return true;
     }
-    const std::size_t start = at;
-    while (at < s.size() && std::isalpha(static_cast<unsigned char>(s[at]))) ++at;
-    return at - start >= 3;
-}
+    bool next(char c) const { return !atEnd() && text_[at_] == c; }
+    bool nextIsDigit() const { return !atEnd() && isDigit(text_[at_]); }
 
-std::optional<ChangeRule> parseRule(const std::string& s, std::size_t& at, std::string& why) {
-    if (at >= s.size() || s[at] != 'M') {
-        why = "a change rule by day of the year";
-        return std::nullopt;
-    }
-    ChangeRule rule{};
-    if (std::sscanf(s.c_str() + at, "M%d.%d.%d", &rule.month, &rule.week, &rule.weekday) != 3)
-        return std::nullopt;
-    rule.weekday += calendar::kRuleSunday;  // POSIX counts as the clock does, from 0 Sunday
-    while (at < s.size() && s[at] != '/' && s[at] != ',') ++at;
-    int minutes = 120;
-    if (at < s.size() && s[at] == '/') {
-        ++at;
-        if (!parseTime(s, at, minutes)) {
-            why = "a change time in seconds";
-            return std::nullopt;
+    std::optional<int> number(int most) {
+        int value = 0, digits = 0;
+        while (nextIsDigit()) {
+            if (++digits > most) return std::nullopt;
+            value = value * 10 + (text_[at_++] - '0');
         }
+        if (digits == 0) return std::nullopt;
+        return value;
     }
-    // Hours beyond 0-23 stay as the footer gives them: the day-number arithmetic carries them.
-    rule.hour = minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60);
-    rule.minute = minutes - rule.hour * 60;
+
+    // An abbreviation: three letters or more, or <...> of letters, digits, + and -.
+    bool name() {
+        const std::size_t start = at_;
+        if (take('<')) {
+            while (!atEnd() && (isAlpha(text_[at_]) || isDigit(text_[at_]) ||
+                                text_[at_] == '+' || text_[at_] == '-'))
+                ++at_;
+            if (at_ - start - 1 < 3) return false;
+            return take('>');
+        }
+        while (!atEnd() && isAlpha(text_[at_])) ++at_;
+        return at_ - start >= 3;
+    }
+
+    // [+-]hh[:mm[:ss]], the hours at most `hours`: seconds, with the sign as written.
+    std::optional<int> time(int hours) {
+        int sign = 1;
+        if (take('-'))
+            sign = -1;
+        else
+            take('+');
+        const auto h = number(3);
+        if (!h || *h > hours) return std::nullopt;
+        int seconds = *h * kHour;
+        for (const int unit : {kMinute, 1}) {
+            if (!take(':')) break;
+            const auto part = number(2);
+            if (!part || !kSixty.holds(*part)) return std::nullopt;
+            seconds += *part * unit;
+        }
+        return sign * seconds;
+    }
+
+  private:
+    const std::string& text_;
+    std::size_t at_ = 0;
+};
+
+std::optional<ChangeRule> changeRule(Reader& in, std::string& why) {
+    ChangeRule rule;
+    auto fail = [&](const char* what) {
+        why = what;
+        return std::nullopt;
+    };
+    if (in.take('M')) {
+        const auto month = in.number(2);
+        if (!month || !kMonths.holds(*month)) return fail("a month outside 1-12");
+        const auto week = in.take('.') ? in.number(1) : std::nullopt;
+        if (!week || !kWeeks.holds(*week)) return fail("a week outside 1-5");
+        const auto weekday = in.take('.') ? in.number(1) : std::nullopt;
+        if (!weekday || !kWeekdays.holds(*weekday)) return fail("a weekday outside 0-6");
+        rule.month = *month;
+        rule.week = *week;
+        rule.weekday = *weekday + calendar::kRuleSunday;  // POSIX counts from 0 Sunday
+    } else if (in.take('J')) {
+        const auto day = in.number(3);
+        if (!day || !kJulianDays.holds(*day)) return fail("a Julian day outside 1-365");
+        rule.form = ChangeRule::Form::kJulian;
+        rule.day = *day;
+    } else {
+        const auto day = in.number(3);
+        if (!day || !kDaysOfYear.holds(*day)) return fail("a day of the year outside 0-365");
+        rule.form = ChangeRule::Form::kDayOfYear;
+        rule.day = *day;
+    }
+    if (in.take('/')) {
+        const auto time = in.time(kLongestChangeHours);
+        if (!time) return fail("a change time beyond 167 hours or unreadable");
+        rule.seconds = *time;
+    }
     return rule;
 }
 
 }  // namespace
 
 std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why) {
+    const std::string shown = "\"" + shownText(tz) + "\"";
+    if (tz.size() > kLongestPosixTz) {
+        why = "a TZ string longer than any rule " + shown;
+        return std::nullopt;
+    }
+    Reader in(tz);
     PosixZone zone;
-    std::size_t at = 0;
-    int minutes = 0;
-    if (!skipName(tz, at) || !parseTime(tz, at, minutes)) {
-        why = "an offset in seconds or an unreadable footer \"" + tz + "\"";
+    const auto standard = in.name() ? in.time(kLongestOffsetHours) : std::nullopt;
+    if (!standard) {
+        why = "an unreadable TZ rule " + shown;
         return std::nullopt;
     }
-    zone.standardMinutes = -minutes;  // POSIX counts west as positive
-    if (at == tz.size()) return zone;
-    if (!skipName(tz, at)) {
-        why = "an unreadable footer \"" + tz + "\"";
+    zone.standardSeconds = -*standard;  // POSIX counts west as positive
+    if (in.atEnd()) return zone;
+    if (!in.name()) {
+        why = "an unreadable TZ rule " + shown;
         return std::nullopt;
     }
-    zone.daylightMinutes = zone.standardMinutes + 60;
-    if (at < tz.size() && tz[at] != ',') {
-        if (!parseTime(tz, at, minutes)) {
-            why = "an unreadable footer \"" + tz + "\"";
+    zone.daylightSeconds = zone.standardSeconds + kHour;
+    if (!in.atEnd() && !in.next(',')) {
+        const auto daylight = in.time(kLongestOffsetHours);
+        if (!daylight) {
+            why = "an unreadable daylight offset in " + shown;
             return std::nullopt;
         }
-        zone.daylightMinutes = -minutes;
+        zone.daylightSeconds = -*daylight;
     }
-    if (at >= tz.size() || tz[at] != ',') {
+    if (!in.take(',')) {
         why = "daylight time without a rule";
         return std::nullopt;
     }
-    ++at;
-    zone.toDaylight = parseRule(tz, at, why);
-    if (!zone.toDaylight || at >= tz.size() || tz[at] != ',') return std::nullopt;
-    ++at;
-    zone.toStandard = parseRule(tz, at, why);
-    if (!zone.toStandard) return std::nullopt;
+    std::string which;
+    zone.toDaylight = changeRule(in, which);
+    if (zone.toDaylight && !in.take(',')) zone.toDaylight.reset(), which = "one change only";
+    if (zone.toDaylight) zone.toStandard = changeRule(in, which);
+    if (zone.toStandard && !in.atEnd()) zone.toStandard.reset(), which = "more after the rule";
+    if (!zone.toStandard) {
+        why = which + " in " + shown;
+        return std::nullopt;
+    }
     return zone;
+}
+
+std::string shownText(const std::string& text, std::size_t longest) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size() && i < longest; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    if (text.size() > longest) shown += "...";
+    return shown;
 }
 
 namespace {
 
-void setRule(CityRecord& record, const ChangeRule& begin, const ChangeRule& end) {
+// A change as the rule words hold it: month, ordinal, weekday, hour, minute.
+struct WordedChange {
+    int month, week, weekday, hour, minute;
+};
+
+void setRule(CityRecord& record, const WordedChange& begin, const WordedChange& end) {
     const int words[10] = {begin.month, begin.week, begin.weekday, begin.hour, begin.minute,
                            end.month,   end.week,   end.weekday,   end.hour,   end.minute};
     for (int i = 0; i < 10; ++i) record.setRule(i, static_cast<std::int16_t>(words[i]));
+}
+
+// The rule words of a change, or the reason they cannot hold it. Hours beyond 0-23 stay as the
+// footer gives them (the day-number arithmetic carries them) and are brought into the screens'
+// two digits below.
+std::optional<WordedChange> wordedChange(const ChangeRule& rule, std::string& why) {
+    if (rule.form != ChangeRule::Form::kMonthWeekDay) {
+        why = "a change rule by day of the year";
+        return std::nullopt;
+    }
+    if (rule.seconds % kMinute != 0) {
+        why = "a change time in seconds";
+        return std::nullopt;
+    }
+    const int minutes = rule.seconds / kMinute;
+    const int hour = minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60);
+    return WordedChange{rule.month, rule.week, rule.weekday, hour, minutes - hour * 60};
 }
 
 // The hours the rule screens hold: two digits. (The day-number arithmetic carries any hour,
@@ -129,7 +221,7 @@ void setRule(CityRecord& record, const ChangeRule& begin, const ChangeRule& end)
 constexpr int kLowestHour = 0, kHighestHour = 99;
 constexpr int kFirstCheckedYear = 2026, kLastCheckedYear = 2099;
 
-bool sameMoments(int month, const ChangeRule& a, const ChangeRule& b) {
+bool sameMoments(int month, const WordedChange& a, const WordedChange& b) {
     for (int year = kFirstCheckedYear; year <= kLastCheckedYear; ++year)
         if (calendar::changeMoment(month, a.week, a.weekday, a.hour, a.minute, year) !=
             calendar::changeMoment(month, b.week, b.weekday, b.hour, b.minute, year))
@@ -140,13 +232,13 @@ bool sameMoments(int month, const ChangeRule& a, const ChangeRule& b) {
 // A change at an hour the screens cannot hold (Nuuk's -1:00 on the last Sunday of March) as
 // the same moments in every year with an hour they can (71:00 on the fourth Thursday): tried
 // ordinal by ordinal, weekday by weekday, whole days later or earlier.
-std::optional<ChangeRule> inScreenHours(const ChangeRule& rule) {
+std::optional<WordedChange> inScreenHours(const WordedChange& rule) {
     if (rule.hour >= kLowestHour && rule.hour <= kHighestHour) return rule;
     for (int week = 1; week <= 5; ++week)
         for (int weekday = 1; weekday <= 7; ++weekday)
             for (int hour = rule.hour % 24 + 24 * 5; hour >= kLowestHour - 24 * 5; hour -= 24) {
                 if (hour < kLowestHour || hour > kHighestHour) continue;
-                const ChangeRule candidate{rule.month, week, weekday, hour, rule.minute};
+                const WordedChange candidate{rule.month, week, weekday, hour, rule.minute};
                 if (sameMoments(rule.month, rule, candidate)) return candidate;
             }
     return std::nullopt;
@@ -160,22 +252,33 @@ void setDefaultRule(CityRecord& record) {
 }
 
 bool negativeDaylight(const PosixZone& posix) {
-    return posix.daylightMinutes && *posix.daylightMinutes == posix.standardMinutes - 60;
+    return posix.daylightSeconds && *posix.daylightSeconds == posix.standardSeconds - kHour;
 }
 
 std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
     CityRecord record;
-    int standard = posix.standardMinutes;
+    if (posix.standardSeconds % kMinute != 0 ||
+        (posix.daylightSeconds && *posix.daylightSeconds % kMinute != 0)) {
+        why = "an offset in seconds";
+        return std::nullopt;
+    }
+    int standard = posix.standardSeconds / kMinute;
     const bool changes = posix.toDaylight && posix.toStandard;
-    ChangeRule begin = changes ? *posix.toDaylight : ChangeRule{};
-    ChangeRule end = changes ? *posix.toStandard : ChangeRule{};
+    std::optional<WordedChange> begin, end;
+    if (changes) {
+        begin = wordedChange(*posix.toDaylight, why);
+        end = begin ? wordedChange(*posix.toStandard, why) : std::nullopt;
+        if (!end) return std::nullopt;
+    }
     if (negativeDaylight(posix)) {
         // Negative daylight time (Europe/Dublin): written the usual way, standard time one hour
         // behind and daylight time in summer; the changes swap places with their clock times.
         standard -= 60;
         std::swap(begin, end);
-    } else if (posix.daylightMinutes && *posix.daylightMinutes != standard + 60) {
-        why = "daylight time of " + std::to_string(*posix.daylightMinutes - standard) + " minutes";
+    } else if (posix.daylightSeconds && *posix.daylightSeconds != posix.standardSeconds + kHour) {
+        why = "daylight time of " +
+              std::to_string((*posix.daylightSeconds - posix.standardSeconds) / kMinute) +
+              " minutes";
         return std::nullopt;
     }
     if (standard % 3 != 0) {
@@ -189,7 +292,7 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
     }
     record.setOffset(static_cast<std::int16_t>(hundredths));
     if (changes) {
-        const auto shownBegin = inScreenHours(begin), shownEnd = inScreenHours(end);
+        const auto shownBegin = inScreenHours(*begin), shownEnd = inScreenHours(*end);
         if (!shownBegin || !shownEnd) {
             why = "a change at an hour the rule screens cannot hold in two digits";
             return std::nullopt;

@@ -1,9 +1,9 @@
-// A tz zone's current rule, as the last line of its file in the tz database gives it (the
-// POSIX TZ footer, "CET-1CEST,M3.5.0,M10.5.0/3"), and the city record that keeps it. One
-// reading for the city-file builder and for tlv --set-rule.
+// A POSIX TZ rule ("CET-1CEST,M3.5.0,M10.5.0/3"): the last line of a zone file in the tz
+// database (the rule for the years after its listed changes), or a TZ value of its own, and
+// the city record that keeps it. One reading for the city-file builder, the user's zone and
+// tlv --set-rule.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,21 +11,37 @@
 
 namespace rules {
 
+// One change of a rule: the day in one of POSIX's three forms, and the local clock time of the
+// change (the clock before it).
 struct ChangeRule {
-    int month = 0, week = 0, weekday = 0, hour = 0, minute = 0;  // weekday 1 Sunday ... 7 Saturday
+    enum class Form : std::uint8_t {
+        kMonthWeekDay,  // Mm.w.d: weekday d of week w (5: the last) of month m
+        kJulian,        // Jn: day n of 1-365, 29 February never counted
+        kDayOfYear,     // n: day n of 0-365, 29 February counted
+    };
+    Form form = Form::kMonthWeekDay;
+    int month = 0, week = 0, weekday = 0;  // weekday 1 Sunday ... 7 Saturday (the rule words)
+    int day = 0;                           // the Julian forms' day
+    int seconds = 2 * 3600;                // may lie outside the day: -167 to 167 hours
 };
 
 struct PosixZone {
-    int standardMinutes = 0;  // east of Greenwich
-    std::optional<int> daylightMinutes;
+    int standardSeconds = 0;  // east of Greenwich
+    std::optional<int> daylightSeconds;
     std::optional<ChangeRule> toDaylight, toStandard;
 };
 
-// The footer of a zone file: its last line; empty when it has none.
-std::string readFooter(const std::filesystem::path& file);
+// The most a TZ value may hold; a longer one is no rule of the tz database.
+constexpr std::size_t kLongestPosixTz = 256;
 
-// A footer read, or nothing and the reason (a rule by day of the year, an offset in seconds).
+// A TZ string read with every field in the range POSIX gives it (offsets within 24 hours,
+// months 1-12, weeks 1-5, weekdays 0-6, Julian days 1-365 or 0-365, change times within 167
+// hours, minutes and seconds below 60), or nothing and the reason.
 std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why);
+
+// The text shown of a string from outside (a footer, a TZ value) in a message: its bytes that
+// are not printable ASCII as \xNN, cut with "..." after `longest` characters.
+std::string shownText(const std::string& text, std::size_t longest = 60);
 
 // Whether the zone keeps negative daylight time (its winter is "daylight" time in tz terms).
 bool negativeDaylight(const PosixZone& posix);

@@ -10,7 +10,6 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
-#include "platform/zone_in_effect.h"
 #include "shell/city_names.h"
 
 namespace shell {
@@ -23,46 +22,6 @@ constexpr std::time_t kMinute = 60, kHour = 3600, kDay = 86'400;
 
 using calendar::dayNumberOfUnix;
 using calendar::unixOfDayNumber;
-
-// The TZ setting of a zone: its file in the zoneinfo folder when it has one, else the zone as
-// given (a POSIX TZ string).
-std::string zoneSetting(const std::string& zone, const fs::path& zoneinfo) {
-    std::error_code error;
-    const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
-    return fs::is_regular_file(zoneinfo / name, error) ? ":" + (zoneinfo / name).string() : zone;
-}
-
-// The zone's offset from UTC at given moments, through the C library's reading of the tz
-// database (or of a POSIX TZ string). TZ is set for the look and put back after it.
-class ZoneClock {
-  public:
-    ZoneClock(const std::string& zone, const fs::path& zoneinfo)
-        : inEffect_(zoneSetting(zone, zoneinfo)) {}
-
-    long offset(std::time_t t) const {
-        std::tm local{};
-        ::localtime_r(&t, &local);
-        return local.tm_gmtoff;
-    }
-
-    // The moments in [from, to) at which the offset changes, to the second.
-    std::vector<std::time_t> changes(std::time_t from, std::time_t to) const {
-        std::vector<std::time_t> found;
-        for (std::time_t t = from; t < to; t += kHour) {
-            if (offset(t) == offset(t + kHour)) continue;
-            std::time_t low = t, high = t + kHour;  // offset(low) differs from offset(high)
-            while (high - low > 1) {
-                const std::time_t middle = low + (high - low) / 2;
-                (offset(middle) == offset(low) ? low : high) = middle;
-            }
-            found.push_back(high);
-        }
-        return found;
-    }
-
-  private:
-    platform::ZoneInEffect inEffect_;
-};
 
 // A city's offset from UTC at a moment, as the world clock works it out from its record.
 long cityOffset(const calendar::CityRecord& city, std::time_t t) {
@@ -93,7 +52,7 @@ bool sameOffset(long a, long b) {
 // Whether the city's clock keeps the zone's from `from` to `to`: both clocks are constant
 // between their changes, so they agree throughout when they agree at the start and just
 // after every change of either.
-bool agrees(const ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
+bool agrees(const rules::ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
             const calendar::CityRecord& city, std::time_t from, std::time_t to, int firstYear,
             int lastYear) {
     std::vector<std::time_t> moments = {from};
@@ -101,7 +60,7 @@ bool agrees(const ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
     for (std::time_t t : cityChanges(city, firstYear, lastYear))
         if (t >= from && t < to) moments.push_back(t + kMinute);
     return std::all_of(moments.begin(), moments.end(), [&](std::time_t t) {
-        return sameOffset(zone.offset(t), cityOffset(city, t));
+        return sameOffset(zone.at(t).utcOffset, cityOffset(city, t));
     });
 }
 
@@ -176,13 +135,15 @@ int cityOfZone(const fs::path& zonesFile, const std::string& zone, const fs::pat
 }
 
 HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zonesFile,
-                           const std::string& zone, const fs::path& zoneinfo, std::time_t now) {
+                           const rules::UserZone& zone, const fs::path& zoneinfo,
+                           std::time_t now) {
     HomeCityChoice choice;
-    if (zone.empty()) return choice;
-    const std::string name = zone.starts_with(":") ? zone.substr(1) : zone;
-    if ((choice.city = cityOfZone(zonesFile, name, zoneinfo)) != 0) return choice;
+    if (!zone.clock) return choice;
+    const std::string& name = zone.name.empty() ? zone.shown : zone.name;
+    if (!zone.name.empty() && (choice.city = cityOfZone(zonesFile, zone.name, zoneinfo)) != 0)
+        return choice;
 
-    const ZoneClock clock(zone, zoneinfo);
+    const rules::ZoneClock& clock = *zone.clock;
     std::tm today{};
     ::gmtime_r(&now, &today);
     const int year = today.tm_year + 1900;

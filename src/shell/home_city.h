@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rules/city_file.h"
+#include "rules/tz_database.h"
 
 namespace shell {
 
@@ -15,13 +16,13 @@ struct HomeCityChoice {
     std::string notice;  // a line for standard error when the choice is not the zone's own
 };
 
-// The city for a user in `zone` (a tz name such as America/Detroit, or a POSIX TZ string):
-// the city of that zone in the zone list (its namesake first); else a city whose clock agrees
+// The city for a user in `zone` (a zone of the tz database such as America/Detroit, a copy of
+// one, or a POSIX TZ string): the city of that zone in the zone list (its namesake first); else a city whose clock agrees
 // with the zone's all through this year and the next (the same offsets, the same changes to
 // the minute), one of the zone's own country first (zone1970.tab); else one with the zone's
 // offset all through this month; else none.
 HomeCityChoice homeCityFor(const rules::CityTable& cities, const std::filesystem::path& zonesFile,
-                           const std::string& zone, const std::filesystem::path& zoneinfo,
+                           const rules::UserZone& zone, const std::filesystem::path& zoneinfo,
                            std::time_t now);
 
 // The city of the zone in the zone list (number, zone, name in the order of priority), or 0:

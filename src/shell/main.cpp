@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/text_encoding.h"
 #include "platform/user_zone.h"
+#include "rules/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
@@ -31,8 +32,11 @@ namespace {
 // Exit statuses of the command line itself (the program's own are in the usage text).
 constexpr int kUsageError = 64;  // an option that is none of tlv's (BSD's EX_USAGE)
 constexpr int kNoHomeFolder = 1;
-// The system's tz database, where the user's zone and --set-rule's zones are looked up.
-const std::filesystem::path kZoneinfo = "/usr/share/zoneinfo";
+// The tz database, where the user's zone and --set-rule's zones are looked up: TZDIR's, as
+// the C library takes it, else the system's.
+std::filesystem::path zoneinfo() {
+    return platform::zoneinfoFolder(platform::SystemEnvironment());
+}
 
 // Standard output written out: `status`, or 1 and a line on standard error when it could not
 // be (a full disk, a closed pipe), so that a script never takes a lost output for success.
@@ -197,9 +201,10 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
                      program.c_str());
         return kNoHomeFolder;
     }
-    const std::string zone = platform::userZone(environment);
+    const rules::UserZone zone = rules::userZoneOf(environment.get("TZ"), zoneinfo());
+    if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
     const auto chooseHomeCity = [&](const rules::CityTable& cities) {
-        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone, kZoneinfo,
+        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone, zoneinfo(),
                                                std::time(nullptr));
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
         return choice.city;
@@ -221,10 +226,10 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     madeUpDrive = putOnADrive(".");
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
     // rules file can hold; otherwise the rules screen shows the default rule, as always.
-    if (made.cityFileMade && !std::filesystem::exists("localdst.db", error) &&
-        shell::ruleOfZone(zone, kZoneinfo).status == 0)
-        shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), ".", zone,
-                            kZoneinfo, platform::SystemClock().now().year);
+    if (const auto own = shell::ruleOfUserZone(zone);
+        made.cityFileMade && !std::filesystem::exists("localdst.db", error) && own.status == 0)
+        shell::writeLocalRule(platform::DriveMap::fromEnvironment(environment), ".", own.rule,
+                              platform::SystemClock().now().year);
     const auto link = std::filesystem::current_path(error) / "tlv.exe";
     if (std::filesystem::is_symlink(link, error) && std::filesystem::equivalent(link, program, error))
         programLink = link;
@@ -281,7 +286,7 @@ int main(int argc, char** argv) {
         platform::SystemEnvironment environment;
         const auto result =
             shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), where, name,
-                                kZoneinfo, platform::SystemClock().now().year);
+                                zoneinfo(), platform::SystemClock().now().year);
         std::fputs(result.error.c_str(), stderr);
         std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
         return flushed(result.status);
@@ -299,7 +304,7 @@ int main(int argc, char** argv) {
         }
         platform::SystemEnvironment environment;
         const auto result = shell::updateCities(platform::DriveMap::fromEnvironment(environment),
-                                                where, *data, kZoneinfo);
+                                                where, *data, zoneinfo());
         std::fputs(result.notes.c_str(), stderr);
         std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
         return flushed(result.status);

@@ -1,10 +1,9 @@
 #include "shell/set_rule.h"
 
-#include <cctype>
-
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
+#include "rules/tz_database.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
@@ -17,40 +16,56 @@ namespace {
 
 constexpr int kNotFound = 66;
 
-RuleFound ruleOfRecord(const calendar::CityRecord& record, const std::string& name) {
+// A city or zone without daylight time gets the rule that says so (its two moments the same).
+RuleFound ruleOfRecord(const calendar::CityRecord& record) {
     RuleFound found;
-    if (!record.observes()) {
-        found.status = kNoDaylightRule;
-        found.error = name + " has no daylight-saving time";
-        return found;
-    }
-    found.rule = record.daylightRule();
+    found.rule = record.observes() ? record.daylightRule() : calendar::kNoDaylightRule;
     return found;
 }
 
+RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
+    std::string why;
+    const auto record = rules::recordOf(posix, why);
+    if (!record) {
+        RuleFound found;
+        found.status = kNoDaylightRule;
+        found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
+        return found;
+    }
+    return ruleOfRecord(*record);
+}
 
 }  // namespace
 
 RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     RuleFound found;
-    const fs::path relative(zone);
-    std::error_code error;
-    bool inside = !zone.empty() && relative.is_relative();
-    for (const auto& part : relative) inside = inside && part != "..";
-    if (!inside || !fs::is_regular_file(zoneinfo / relative, error)) {
-        found.status = kNotFound;
-        found.error = "no tz zone named " + zone;
-        return found;
-    }
     std::string why;
-    const auto posix = rules::parsePosix(rules::readFooter(zoneinfo / relative), why);
-    const auto record = posix ? rules::recordOf(*posix, why) : std::nullopt;
-    if (!record) {
+    const auto data = rules::isZoneName(zone) ? rules::readZone(zoneinfo, zone, why) : std::nullopt;
+    if (data) {
+        if (data->rule) return ruleOfPosix(*data->rule, zone);
         found.status = kNoDaylightRule;
-        found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + why;
+        found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + data->ruleWhy;
         return found;
     }
-    return ruleOfRecord(*record, zone);
+    std::error_code error;
+    if (rules::isZoneName(zone) && fs::exists(zoneinfo / zone, error)) {
+        found.status = kNoDaylightRule;  // there, but no zone file that reads
+        found.error = why;
+        return found;
+    }
+    // A TZ value of its own ("CET-1CEST,M3.5.0,M10.5.0/3") names its rule itself.
+    std::string posixWhy;
+    if (const auto posix = rules::parsePosix(zone, posixWhy))
+        return ruleOfPosix(*posix, rules::shownText(zone));
+    // No zone or city name has a digit: such a name was meant as a TZ string.
+    if (zone.find_first_of("0123456789") != std::string::npos) {
+        found.status = kNoDaylightRule;
+        found.error = "no tz zone named " + rules::shownText(zone) + ", nor a TZ rule: " + posixWhy;
+        return found;
+    }
+    found.status = kNotFound;
+    found.error = "no tz zone named " + rules::shownText(zone);
+    return found;
 }
 
 RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
@@ -65,7 +80,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
         const CityFound city = readable ? findCity(table, name) : CityFound{};
         if (city.number != 0)
-            found = ruleOfRecord(table.city(city.number), foldedName(name));
+            found = ruleOfRecord(table.city(city.number));
         else
             found.error = city.error.starts_with("no city")
                               ? "no tz zone or city named " + name
@@ -76,11 +91,26 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         result.error = "tlv: --set-rule: " + found.error + "\n";
         return result;
     }
+    return writeLocalRule(drives, folder, found.rule, year);
+}
+
+RuleFound ruleOfUserZone(const rules::UserZone& zone) {
+    if (zone.clock && zone.clock->rule()) return ruleOfPosix(*zone.clock->rule(), zone.shown);
+    RuleFound found;
+    found.status = kNoDaylightRule;
+    found.error = zone.shown + " has no rule for the years after its listed changes";
+    return found;
+}
+
+RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
+                       const calendar::DaylightRule& rule, int year) {
+    RuleSet result;
+    platform::PosixFiles files(drives, folder);
     rules::RulesRecord record = rules::RulesRecord::initial();
     rules::SavedFile saved;
     const std::string path = folderFile(files, rules::kFileName);
     rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
-    for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, found.rule.words[w]);
+    for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, rule.words[w]);
     if (const int error = rules::writeRules(files, path, record, saved); error != 0) {
         const std::string reason = files.failureReason();  // before the next look resets it
         const std::string host = files.hostName(path).empty() ? (folder / rules::kFileName).string()

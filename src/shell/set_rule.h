@@ -8,10 +8,11 @@
 
 #include "calendar/rule_moments.h"
 #include "platform/drive_map.h"
+#include "rules/tz_database.h"
 
 namespace shell {
 
-constexpr int kNoDaylightRule = 65;  // the zone or city has no rule the file can hold
+constexpr int kNoDaylightRule = 65;  // the zone's rule is one the file cannot hold
 
 struct RuleFound {
     int status = 0;  // 0, kNoDaylightRule, or 66 (no such zone or city)
@@ -20,8 +21,12 @@ struct RuleFound {
 };
 
 // The current daylight-saving rule of a tz zone (the footer of its file in zoneinfo), read as
-// the city-file builder reads it. Only names inside the tz database are looked at.
+// the city-file builder reads it, or of a POSIX TZ string; a zone without daylight time gets
+// the rule that says so. Only names inside the tz database are looked at.
 RuleFound ruleOfZone(const std::string& zone, const std::filesystem::path& zoneinfo);
+
+// The rule of the user's zone from the zone's own data (a copied /etc/localtime too).
+RuleFound ruleOfUserZone(const rules::UserZone& zone);
 
 struct RuleSet {
     int status = 0;
@@ -34,5 +39,9 @@ struct RuleSet {
 // the folder's city file, its name matched as --changes matches names.
 RuleSet setLocalRule(const platform::DriveMap& drives, const std::filesystem::path& folder,
                      const std::string& name, const std::filesystem::path& zoneinfo, int year);
+
+// Writes the rule into the folder's localdst.db, the record's other bytes kept.
+RuleSet writeLocalRule(const platform::DriveMap& drives, const std::filesystem::path& folder,
+                       const calendar::DaylightRule& rule, int year);
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
+#include "rules/tz_database.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
 #include "shell/option_folder.h"
@@ -59,8 +60,9 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
         if (!(fields >> number >> zone) || number < 1 || number > rules::kCities) continue;
         const calendar::CityRecord ours = mine.table.city(number);
         std::string why;
-        const auto posix = rules::parsePosix(rules::readFooter(zoneinfo / zone), why);
-        auto now = posix ? rules::recordOf(*posix, why) : std::nullopt;
+        const auto data = rules::readZone(zoneinfo, zone, why);
+        if (data && !data->rule) why = data->ruleWhy;
+        auto now = data && data->rule ? rules::recordOf(*data->rule, why) : std::nullopt;
         // A record the tz database agrees with has nothing to do (one updated before, too).
         if (now && sameTime(*now, ours)) continue;
         if (ours.bytes != shipped.city(number).bytes) {

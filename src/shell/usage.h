@@ -51,10 +51,12 @@ nothing is made there), need no terminal, warn on standard error about a
 damaged file and fail (66) when the city file is missing or cannot be read.
 
 --set-rule writes localdst.db with the current daylight-saving rule of a tz
-zone (Europe/Warsaw, from the system's tz database) or of a city of the city
-file, keeping the file's other bytes, and prints its LOCAL line. A zone or city
-without daylight time, or with a rule the file cannot hold, is refused (65), an
-unknown name too (66); nothing is written then. A new --home folder starts with
+zone (Europe/Warsaw, from the tz database: TZDIR, else the system's), of a POSIX
+TZ string (CET-1CEST,M3.5.0,M10.5.0/3) or of a city of the city file, keeping
+the file's other bytes, and prints its LOCAL line. A zone or city without
+daylight time gets the rule that says so ("no daylight-saving time"); a rule the
+file cannot hold is refused (65) with the reason, an unknown name too (66);
+nothing is written then. A new --home folder starts with
 the rule of your zone where it has one.
 
 --update-cities gives every city whose record is still as the package shipped

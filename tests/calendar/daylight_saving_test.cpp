@@ -136,6 +136,24 @@ TEST(DaylightSaving, CitiesThatDoNotObserveGetOnlyTheOffset) {
 
 // A rule whose begin comes later in the year than its end has daylight time over the turn of
 // the year, not never.
+TEST(DaylightSaving, ARuleWhoseTwoMomentsAreTheSameMeansNever) {
+    // The first Sunday of January 2026 (the 4th) at 00:00, twice; and the last Sunday of March.
+    for (const CityRecord& never :
+         {city({1, 1, 1, 0, 0, 1, 1, 1, 0, 0}, 100), city({3, 5, 1, 2, 0, 3, 5, 1, 2, 0}, 100)}) {
+        for (const DayNumber local :
+             {dayNumberOf(2026, 1, 4), dayNumberOf(2026, 3, 29, 2), dayNumberOf(2026, 3, 29, 1, 59),
+              dayNumberOf(2026, 7, 1, 12)}) {
+            DayNumber utc = 0, back = 0;
+            EXPECT_EQ(TZ_GET_ZULU(never, utc, local), 0) << clock(local);
+            EXPECT_EQ(utc, local - offsetAsDayNumber(100)) << clock(local);
+            EXPECT_EQ(TZENDDST(never, utc, back), 0) << clock(local);
+            EXPECT_EQ(back, local) << clock(local);
+        }
+    }
+    EXPECT_FALSE(daylightAtLocalTime(kNoDaylightRule, dayNumberOf(2026, 1, 4)));
+    EXPECT_FALSE(daylightAtStandardTime(kNoDaylightRule, dayNumberOf(2026, 1, 4)));
+}
+
 TEST(DaylightSaving, SouthernHemisphere) {
     struct Case {
         int y, m, d, h, mi;

@@ -1,7 +1,7 @@
-# tlv --set-rule ZONE|CITY writes localdst.db with the zone's (or the city's) current rule,
-# keeping the record's other bytes; zones without daylight time or with one the file cannot
-# hold are refused (65), unknown names too (66), and nothing is written then. A new --home
-# folder starts from the user's own rule.
+# tlv --set-rule ZONE|CITY|TZ-STRING writes localdst.db with the zone's (or the city's, or the
+# string's) current rule, keeping the record's other bytes; a zone without daylight time gets
+# the rule that says so; a rule the file cannot hold is refused (65), an unknown name too
+# (66), and nothing is written then. A new --home folder starts from the user's own rule.
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
 DIR="$WORK/home"
@@ -38,23 +38,40 @@ done <<'TABLE'
 America/Detroit|0|daylight from 2027-03-14 02:00, standard from 2027-11-07 02:00
 Australia/Hobart|0|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
 Atlantic/Canary|0|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-Asia/Novosibirsk|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-Asia/Kathmandu|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-Australia/Lord_Howe|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-Etc/GMT+12|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-UTC|65|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-Atlantis|66|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
-../../../etc/passwd|66|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Asia/Novosibirsk|0|no daylight-saving time in 2027
+Atlantic/Canary|0|daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00
+Asia/Kathmandu|0|no daylight-saving time in 2027
+Australia/Lord_Howe|65|no daylight-saving time in 2027
+Etc/GMT+12|0|no daylight-saving time in 2027
+UTC|0|no daylight-saving time in 2027
+Atlantis|66|no daylight-saving time in 2027
+../../../etc/passwd|66|no daylight-saving time in 2027
 new york|0|daylight from 2027-03-14 02:00, standard from 2027-11-07 02:00
+tokyo|0|no daylight-saving time in 2027
 Sydney|0|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
-tokyo|65|standard from 2027-04-04 03:00, daylight from 2027-10-03 02:00
+CET-1CEST,M3.5.0,M10.5.0/3|0|daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00
+CET-1CEST,M13.5.0,M10.5.0/3|65|daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00
+XST3XDT,J60,J300|65|daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00
+AAA99999999999999BBB|65|daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00
 TABLE
 
-# A new home folder takes the user's rule; a zone without daylight time leaves no rules file.
+# A refusal gives its reason, the file's own text escaped.
+set +e
+"$BUILD/tlv" --home "$DIR" --set-rule 'CET-1CEST,M13.5.0,M10.5.0/3' 2>"$WORK/err" >/dev/null
+set -e
+grep -q 'a month outside 1-12' "$WORK/err" || fail "--set-rule M13: no reason given: $(cat "$WORK/err")"
+set +e
+"$BUILD/tlv" --home "$DIR" --set-rule $'EST5\e[2J' 2>"$WORK/err" >/dev/null
+set -e
+! grep -q $'\e' "$WORK/err" && grep -q 'x1B' "$WORK/err" || fail "--set-rule: escape not shown escaped"
+
+# A new home folder takes the user's rule; a zone without daylight time gets the rule that
+# says so.
 TZ=Europe/Warsaw "$BUILD/tlv" --home "$WORK/warsaw" </dev/null >/dev/null 2>&1 || true
 [[ $("$BUILD/tlv" --home "$WORK/warsaw" --changes 2027 | head -1) == \
    "LOCAL                daylight from 2027-03-28 02:00, standard from 2027-10-31 03:00" ]] ||
     fail "a new home folder in Warsaw: $("$BUILD/tlv" --home "$WORK/warsaw" --changes 2027 | head -1)"
 TZ=Asia/Tokyo "$BUILD/tlv" --home "$WORK/tokyo" </dev/null >/dev/null 2>&1 || true
-[[ -f $WORK/tokyo/cityzone.db && ! -e $WORK/tokyo/localdst.db ]] || fail "a new home folder in Tokyo"
+[[ $("$BUILD/tlv" --home "$WORK/tokyo" --changes 2027 | head -1) == \
+   "LOCAL                no daylight-saving time in 2027" ]] || fail "a new home folder in Tokyo"
 echo "set rule: ok"

@@ -182,6 +182,30 @@ TEST_F(RulesScreen, ANameForAWordOutOfRangeIsBlankAndStepsIntoRange) {
     EXPECT_EQ(cells(14, 46, 9), "January  ");  // the file is read again: 0 stepped forward
 }
 
+TEST_F(RulesScreen, ARuleWhoseTwoChangesMeetSaysItKeepsNoDaylightTime) {
+    struct Case {
+        std::array<std::int16_t, 10> words;
+        bool never;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 0, 0, 1, 1, 1, 0, 0}, true},
+        {{3, 5, 1, 2, 0, 3, 5, 1, 2, 0}, true},
+        // The same words but for the hour: a rule of one hour's daylight time.
+        {{3, 5, 1, 2, 0, 3, 5, 1, 3, 0}, false},
+        {{4, 1, 1, 2, 0, 10, 5, 1, 2, 0}, false},
+    };
+    for (const Case& c : cases) {
+        rules::RulesRecord record = rules::RulesRecord::initial();
+        for (int w = 0; w < 10; ++w) record.setWord(w, c.words[static_cast<std::size_t>(w)]);
+        drive.write("localdst.db",
+                    std::vector<std::uint8_t>(record.bytes.begin(), record.bytes.end()));
+        look();
+        const std::string help = host.display.text(25);
+        EXPECT_EQ(help.find("No daylight-saving time") != std::string::npos, c.never) << help;
+        EXPECT_NE(help.find("[F7]"), std::string::npos) << help;
+    }
+}
+
 TEST_F(RulesScreen, AFailedSaveKeepsTheOldFileAndSaysSo) {
     keys().key(dos::kF7);
     visit();

@@ -8,8 +8,8 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
-#include "platform/zone_in_effect.h"
 #include "rules/posix_tz.h"
+#include "rules/tz_database.h"
 
 namespace cityzone {
 
@@ -36,34 +36,34 @@ constexpr std::time_t kSecondsPerDay = 86'400;
 using calendar::unixOfDayNumber;
 using calendar::unixStartOfYear;
 
-std::string localText(std::time_t at) {
+std::string localText(std::time_t at, const rules::ZoneClock& zone) {
+    const std::time_t shifted = at + zone.at(at).utcOffset;
     tm local{};
-    localtime_r(&at, &local);
+    gmtime_r(&shifted, &local);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
 }
 
-// The record against the tz database (TZ set to the zone) at one moment: the same local time and
+// The record against the tz database's clock of the zone at one moment: the same local time and
 // the same daylight flag. A zone with negative daylight time calls its winter daylight time; the
 // record calls its summer so.
 class Agreement {
   public:
-    Agreement(const CityRecord& record, bool inverted) : record_(record), inverted_(inverted) {}
+    Agreement(const CityRecord& record, const rules::ZoneClock& zone, bool inverted)
+        : record_(record), zone_(zone), inverted_(inverted) {}
     bool at(std::time_t moment) const {
-        tm local{};
-        localtime_r(&moment, &local);
+        const rules::LocalTime local = zone_.at(moment);
         DayNumber ours = 0;
         const int code = calendar::TZENDDST(record_, calendar::dayNumberOfUnix(moment), ours);
-        const DayNumber theirs =
-            calendar::dayNumberOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                  local.tm_hour, local.tm_min, local.tm_sec);
+        const DayNumber theirs = calendar::dayNumberOfUnix(moment + local.utcOffset);
         const bool daylight = (code == calendar::kDaylightTime) != inverted_;
-        return daylight == (local.tm_isdst > 0) && std::llabs(ours - theirs) <= kSameMoment;
+        return daylight == local.daylight && std::llabs(ours - theirs) <= kSameMoment;
     }
 
   private:
     const CityRecord& record_;
+    const rules::ZoneClock& zone_;
     bool inverted_;
 };
 
@@ -94,19 +94,22 @@ std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedY
 
 std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zone,
                                  const CheckedYears& years, std::string& why) {
-    const fs::path file = fs::absolute(zoneinfo / zone);
     std::error_code error;
-    if (zone.empty() || !fs::is_regular_file(file, error)) {
+    if (!rules::isZoneName(zone) || !fs::is_regular_file(zoneinfo / zone, error)) {
         why = "the zone " + zone + " is not in this tz database (an older tzdata?)";
         return std::nullopt;
     }
-    const auto posix = rules::parsePosix(rules::readFooter(file), why);
-    if (!posix) return std::nullopt;
-    const auto record = rules::recordOf(*posix, why);
+    const auto data = rules::readZone(zoneinfo, zone, why);
+    if (!data) return std::nullopt;
+    if (!data->rule) {
+        why = data->ruleWhy;
+        return std::nullopt;
+    }
+    const auto record = rules::recordOf(*data->rule, why);
     if (!record) return std::nullopt;
 
-    const platform::ZoneInEffect inEffect(":" + file.string());
-    const Agreement agrees(*record, rules::negativeDaylight(*posix));
+    const rules::ZoneClock clock = data->clock();
+    const Agreement agrees(*record, clock, rules::negativeDaylight(*data->rule));
     const std::vector<std::time_t> moments = checkedMoments(*record, years);
     const auto lastDisagreement =
         std::find_if_not(moments.rbegin(), moments.rend(), [&](std::time_t at) { return agrees.at(at); });
@@ -118,7 +121,7 @@ std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zo
         const auto late = std::find_if(moments.begin(), moments.end(), [&](std::time_t at) {
             return at >= latest && !agrees.at(at);
         });
-        why = "changes its clock where its rule says nothing (" + localText(*late) +
+        why = "changes its clock where its rule says nothing (" + localText(*late, clock) +
               "), as a lunar calendar or a decree does";
         return std::nullopt;
     }
