@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "cityzone/city_file_build.h"
+#include "rules/tzdata/city_file_build.h"
 #include "platform/system.h"
 #include "platform/user_zone.h"
 
@@ -49,23 +49,23 @@ int main(int argc, char** argv) {
                      "<output file> <report file> [zones file]\n");
         return 2;
     }
-    cityzone::BuildInput input;
+    rules::BuildInput input;
     input.zoneinfo = argv[1];
     input.homeZone = home;
-    input.years.first = cityzone::releaseYear(input.zoneinfo, kFallbackYear);
+    input.years.first = rules::releaseYear(input.zoneinfo, kFallbackYear);
     std::ifstream list(argv[2]);
     if (!list) {
         std::fprintf(stderr, "cityzone_builder: cannot read %s\n", argv[2]);
         return 1;
     }
     std::vector<std::string> problems;
-    input.list = cityzone::readCityList(list, problems);
+    input.list = rules::readCityList(list, problems);
     for (const auto& problem : problems)
         std::fprintf(stderr, "cityzone_builder: %s: %s\n", argv[2], problem.c_str());
     if (!problems.empty()) return 1;
 
-    const cityzone::CityFileBuild build = cityzone::buildCityFile(input);
-    for (const auto& line : cityzone::consoleLines(build))
+    const rules::CityFileBuild build = rules::buildCityFile(input);
+    for (const auto& line : rules::consoleLines(build))
         std::printf("cityzone_builder: %s\n", line.c_str());
     for (const auto& failure : build.failures)
         std::fprintf(stderr, "cityzone_builder: cannot make the city file: %s\n", failure.c_str());
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     const std::string file(reinterpret_cast<const char*>(build.table.bytes.data()),
                            rules::kCityFileSize);
     const bool written =
-        writeFile(argv[3], file) && writeFile(argv[4], cityzone::reportOf(build, input, argv[2])) &&
-        (argc != 6 || writeFile(argv[5], cityzone::zonesFileOf(build)));
+        writeFile(argv[3], file) && writeFile(argv[4], rules::reportOf(build, input, argv[2])) &&
+        (argc != 6 || writeFile(argv[5], rules::zonesFileOf(build)));
     return written ? 0 : 1;
 }

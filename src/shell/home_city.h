@@ -7,7 +7,7 @@
 #include <string>
 
 #include "rules/city_file.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 
 namespace shell {
 

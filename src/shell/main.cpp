@@ -16,7 +16,7 @@
 #include "platform/terminal.h"
 #include "platform/text_encoding.h"
 #include "platform/user_zone.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"

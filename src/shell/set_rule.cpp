@@ -3,7 +3,7 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"

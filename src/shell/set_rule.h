@@ -8,7 +8,7 @@
 
 #include "calendar/rule_moments.h"
 #include "platform/drive_map.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 
 namespace shell {
 

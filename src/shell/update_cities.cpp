@@ -6,7 +6,7 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
 #include "shell/option_folder.h"

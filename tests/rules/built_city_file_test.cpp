@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iomanip>
 #include <set>
 #include <sstream>
 
@@ -36,12 +37,17 @@ class BuiltCityFile : public ::testing::Test {
             std::istringstream words(line);
             BuiltCity city{};
             words >> city.number;
-            // "  7 NAME OF CITY  -7.00 DST America/Vancouver [from <time_t>]"
+            // "  7 NAME OF CITY  -7.00 DST America/Vancouver [from 2026-11-01 09:00 UTC]"
             for (std::string word; words >> word;) {
-                if (word == "from")
-                    words >> city.since;
-                else if (word.find('/') != std::string::npos)
+                if (word == "from") {
+                    std::string date, time;
+                    words >> date >> time;
+                    tm at{};
+                    std::istringstream(date + " " + time) >> std::get_time(&at, "%Y-%m-%d %H:%M");
+                    city.since = timegm(&at);
+                } else if (word.find('/') != std::string::npos) {
                     city.zone = word;
+                }
             }
             cities.push_back(city);
         }

@@ -12,8 +12,8 @@
 
 #include "calendar/day_number.h"
 #include "calendar/unix_time.h"
-#include "rules/tz_database.h"
-#include "rules/tz_file.h"
+#include "rules/tzdata/tz_database.h"
+#include "rules/tzdata/tz_file.h"
 #include "support/temp_home.h"
 
 namespace rules {

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "rules/posix_tz.h"
-#include "rules/zone_clock.h"
+#include "rules/tzdata/zone_clock.h"
 
 namespace rules {
 namespace {

@@ -1,9 +1,9 @@
-#include "city_list.h"
+#include "rules/tzdata/city_list.h"
 
 #include <istream>
 #include <sstream>
 
-namespace cityzone {
+namespace rules {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>&
     return cities;
 }
 
-}  // namespace cityzone
+}  // namespace rules

@@ -10,7 +10,7 @@
 
 #include "calendar/city_record.h"
 
-namespace cityzone {
+namespace rules {
 
 // The years a build checks: its tz database's year and the years after it.
 struct CheckedYears {
@@ -37,4 +37,4 @@ struct ZoneRule {
 std::optional<ZoneRule> zoneRule(const std::filesystem::path& zoneinfo, const std::string& zone,
                                  const CheckedYears& years, std::string& why);
 
-}  // namespace cityzone
+}  // namespace rules

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "city_list.h"
+#include "rules/tzdata/city_list.h"
 #include "rules/city_file.h"
-#include "zone_rule.h"
+#include "rules/tzdata/zone_rule.h"
 
-namespace cityzone {
+namespace rules {
 
 struct BuildInput {
     std::filesystem::path zoneinfo;  // the tz database folder
@@ -47,4 +47,4 @@ std::string reportOf(const CityFileBuild& build, const BuildInput& input,
 // Which tz zone each city number stands for (cityzone.zones), in the order of the list.
 std::string zonesFileOf(const CityFileBuild& build);
 
-}  // namespace cityzone
+}  // namespace rules

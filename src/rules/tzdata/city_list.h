@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cityzone {
+namespace rules {
 
 struct ListedCity {
     std::string name;            // as the screens show it
@@ -20,4 +20,4 @@ struct ListedCity {
 // described in problems, one a line.
 std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>& problems);
 
-}  // namespace cityzone
+}  // namespace rules

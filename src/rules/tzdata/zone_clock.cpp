@@ -1,4 +1,4 @@
-#include "rules/zone_clock.h"
+#include "rules/tzdata/zone_clock.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "city_file_build.h"
+#include "rules/tzdata/city_file_build.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-namespace cityzone {
+namespace rules {
 
 namespace fs = std::filesystem;
 using calendar::CityRecord;
@@ -157,7 +157,7 @@ std::string reportOf(const CityFileBuild& build, const BuildInput& input,
                       city.rule.record.offset() / 100.0, city.rule.record.observes() ? "DST" : "   ",
                       city.listed.zone.c_str());
         report << line;
-        if (city.rule.startsLater) report << " from " << city.rule.since;
+        if (city.rule.startsLater) report << " from " << utcText(city.rule.since);
         report << "\n";
     }
     report << "slots:";
@@ -194,4 +194,4 @@ std::string zonesFileOf(const CityFileBuild& build) {
     return zones.str();
 }
 
-}  // namespace cityzone
+}  // namespace rules

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rules/posix_tz.h"
-#include "rules/tz_file.h"
+#include "rules/tzdata/tz_file.h"
 
 namespace rules {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/user_zone.h"
-#include "rules/zone_clock.h"
+#include "rules/tzdata/zone_clock.h"
 
 namespace rules {
 

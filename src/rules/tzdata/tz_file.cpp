@@ -1,4 +1,4 @@
-#include "rules/tz_file.h"
+#include "rules/tzdata/tz_file.h"
 
 namespace rules {
 namespace {

@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "calendar/daylight_saving.h"
-#include "cityzone/city_file_build.h"
+#include "rules/tzdata/city_file_build.h"
 
-namespace cityzone {
+namespace rules {
 namespace {
 
 using calendar::DayNumber;
@@ -213,4 +213,4 @@ TEST(CityList, ReadsNamesZonesAndTags) {
 }
 
 }  // namespace
-}  // namespace cityzone
+}  // namespace rules

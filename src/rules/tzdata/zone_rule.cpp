@@ -1,4 +1,4 @@
-#include "zone_rule.h"
+#include "rules/tzdata/zone_rule.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
 #include "rules/posix_tz.h"
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 
-namespace cityzone {
+namespace rules {
 
 namespace fs = std::filesystem;
 using calendar::CityRecord;
@@ -136,4 +136,4 @@ std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zo
     return rule;
 }
 
-}  // namespace cityzone
+}  // namespace rules

@@ -1,4 +1,4 @@
-#include "rules/tz_database.h"
+#include "rules/tzdata/tz_database.h"
 
 #include <fstream>
 
