@@ -145,15 +145,6 @@ void putHomeCity(rules::CityTable& cities, int city) {
     cities.setSlot(1, static_cast<std::int16_t>(city));
 }
 
-// The installed city file as a table: all of it, or nothing.
-std::optional<rules::CityTable> readInstalledCities(const fs::path& path) {
-    const auto bytes = readAll(path);
-    if (!bytes || bytes->size() != rules::kCityFileSize) return std::nullopt;
-    rules::CityTable cities;
-    std::copy(bytes->begin(), bytes->end(), cities.bytes.begin());
-    return cities;
-}
-
 // A folder that an installer before TLV.EXE filled: its TLV.COM notice (which DOS would run
 // for the command TLV) goes, and its tlv.exe, the Linux program or a link to it, becomes the
 // DOS build. A plain home folder has no such notice and keeps its link.
@@ -195,7 +186,8 @@ std::optional<fs::path> dataFolderOf(const fs::path& program) {
 }
 
 HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
-                                 const fs::path& program, const HomeCityChooser& chooseHomeCity) {
+                                 const fs::path& program, const HomeCityChooser& chooseHomeCity,
+                                 const HomeCitiesMaker& makeCities) {
     HomeFolderMade made;
     std::error_code error;
     fs::create_directories(folder, error);
@@ -244,15 +236,27 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         }
     }
     if (!fs::exists(fs::symlink_status(folder / kCityFile, error))) {
-        auto cities = readInstalledCities(data / kCityFile);
+        auto cities = makeCities ? makeCities() : shippedCities(data);
         if (!cities) {
             made.error = "cannot read " + (data / kCityFile).string();
             return made;
         }
-        made.homeCity = chooseHomeCity ? chooseHomeCity(*cities) : 0;
-        if (made.homeCity != 0) putHomeCity(*cities, made.homeCity);
-        if (!writeNew(folder / kCityFile, std::span(cities->bytes.data(), rules::kCityFileSize),
-                      0644)) {
+        made.notices = cities->notices;
+        // The zone list first: the chooser reads it, and a later --update-cities too. (A list
+        // left by a start cut short is the one of the city file about to be made.)
+        const fs::path zones = folder / kZonesFile;
+        fs::remove(zones, error);
+        const std::span zoneBytes(reinterpret_cast<const std::uint8_t*>(cities->zones.data()),
+                                  cities->zones.size());
+        if (!writeNew(zones, zoneBytes, 0644)) {
+            made.error = "cannot write " + zones.string() + ": " + platform::reasonInWords(errno);
+            return made;
+        }
+        made.homeCity = chooseHomeCity ? chooseHomeCity(cities->table, zones) : 0;
+        if (made.homeCity != 0) putHomeCity(cities->table, made.homeCity);
+        const std::span file(cities->table.bytes.data(), rules::kCityFileSize);
+        fs::remove(folder / kMadeFile, error);
+        if (!writeNew(folder / kMadeFile, file, 0644) || !writeNew(folder / kCityFile, file, 0644)) {
             made.error = "cannot write the city file in " + folder.string() + ": " +
                          platform::reasonInWords(errno);
             return made;

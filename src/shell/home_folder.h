@@ -10,6 +10,7 @@
 
 #include "platform/platform.h"
 #include "rules/city_file.h"
+#include "shell/home_cities.h"
 
 namespace shell {
 
@@ -27,19 +28,27 @@ struct HomeFolderMade {
     // Files of a folder --home made that are not as it makes them (empty, the wrong size),
     // each in a few words naming it; they are left as they are.
     std::vector<std::string> damaged;
+    std::vector<std::string> notices;  // how the city file was made, for standard error
 };
 
-// Picks the home city for a city file about to be made (the cities as installed): a city
-// number, or 0 to keep the shipped one.
-using HomeCityChooser = std::function<int(const rules::CityTable& cities)>;
+// The cities of a city file about to be made (with their zone list), or nothing when there
+// are none to be had.
+using HomeCitiesMaker = std::function<std::optional<HomeCities>()>;
+
+// Picks the home city for a city file about to be made (its cities, and the file that names
+// their zones): a city number, or 0 to keep the one it has.
+using HomeCityChooser =
+    std::function<int(const rules::CityTable& cities, const std::filesystem::path& zonesFile)>;
 
 // Makes what the folder lacks, and never writes over what it has (but for the stand-ins that
 // earlier versions put there for ZONE-FIX and PREVIEW.BAT, replaced by the real ones): the
 // companion files from the data folder, tlv.exe as a symbolic link to the program, and a city
-// file whose home city (slot 1) is the chooser's.
+// file of the maker's cities (the installed file without one) whose home city (slot 1) is the
+// chooser's, with its zone list (cityzone.zones) and a copy of it as made (cityzone.made).
 HomeFolderMade prepareHomeFolder(const std::filesystem::path& folder,
                                  const std::filesystem::path& data,
                                  const std::filesystem::path& program,
-                                 const HomeCityChooser& chooseHomeCity);
+                                 const HomeCityChooser& chooseHomeCity,
+                                 const HomeCitiesMaker& makeCities = {});
 
 }  // namespace shell

@@ -203,13 +203,18 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     }
     const rules::UserZone zone = rules::userZoneOf(environment.get("TZ"), zoneinfo());
     if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
-    const auto chooseHomeCity = [&](const rules::CityTable& cities) {
-        const auto choice = shell::homeCityFor(cities, *data / "cityzone.zones", zone, zoneinfo(),
-                                               std::time(nullptr));
+    const auto chooseHomeCity = [&](const rules::CityTable& cities,
+                                    const std::filesystem::path& zonesFile) {
+        const auto choice =
+            shell::homeCityFor(cities, zonesFile, zone, zoneinfo(), std::time(nullptr));
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
         return choice.city;
     };
-    const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity);
+    // The cities from the tz database this machine has, checked from now on.
+    const auto makeCities = [&] { return shell::homeCities(*data, zoneinfo(), std::time(nullptr)); };
+    const auto made =
+        shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
+    for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
         return kNoHomeFolder;

@@ -43,8 +43,8 @@ kept = {signature(z) for z in set(zones_of_cities)}
 # says from when): before that moment its record cannot be its zone's clock.
 since = {}
 for line in open(os.path.join(build, "share", "cityzone.report")):
-    m = re.match(r"^ *\d+ (.{20}) +[+-]\d+\.\d\d (?:DST|   ) \S+ from (\d+)$", line)
-    if m: since[m.group(1).strip()] = dt.datetime.fromtimestamp(int(m.group(2)), dt.timezone.utc)
+    m = re.match(r"^ *\d+ (.{20}) +[+-]\d+\.\d\d (?:DST|   ) \S+ from (\d{4}-\d\d-\d\d \d\d:\d\d) UTC$", line)
+    if m: since[m.group(1).strip()] = dt.datetime.strptime(m.group(2), "%Y-%m-%d %H:%M").replace(tzinfo=dt.timezone.utc)
 zones = [l.split("\t")[2].strip() for l in open(os.path.join(zoneinfo, "zone1970.tab"))
          if not l.startswith("#") and l.strip()]
 

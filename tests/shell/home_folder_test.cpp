@@ -36,7 +36,7 @@ class HomeFolderMaking : public ::testing::Test {
 
     HomeFolderMade make(int homeCity = 0) {
         return prepareHomeFolder(folder(), drive.path("share/tolvane"), drive.path("bin/tlv"),
-                                 [homeCity](const rules::CityTable&) { return homeCity; });
+                                 [homeCity](const rules::CityTable&, const fs::path&) { return homeCity; });
     }
     fs::path folder() const { return drive.path("home/tolvane"); }
     std::string text(const std::string& name) const {

@@ -29,6 +29,7 @@ expected="./usr/bin/tlv
 ./usr/share/doc/tolvane/changelog.gz
 ./usr/share/doc/tolvane/copyright
 ./usr/share/man/man1/tlv.1.gz
+./usr/share/tolvane/cities.txt
 ./usr/share/tolvane/cityzone.db
 ./usr/share/tolvane/cityzone.zones
 ./usr/share/tolvane/daykeep.com

@@ -1,0 +1,78 @@
+#include "shell/home_cities.h"
+
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "rules/tzdata/city_file_build.h"
+#include "shell/city_names.h"
+
+namespace shell {
+namespace fs = std::filesystem;
+namespace {
+
+// The home city of a table before the user's is put there: as the shipped file has it.
+const std::string kShippedHome = "Etc/UTC";
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) {
+    const std::string bytes = readText(data / "cityzone.db");
+    if (bytes.size() != rules::kCityFileSize) return std::nullopt;
+    HomeCities cities;
+    std::copy(bytes.begin(), bytes.end(), cities.table.bytes.begin());
+    cities.zones = readText(data / kZonesFile);
+    if (!why.empty())
+        cities.notices.push_back("tlv: --home: " + why + "; the home gets the city file as shipped");
+    return cities;
+}
+
+std::string utcText(std::time_t at) {
+    std::tm utc{};
+    ::gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+}  // namespace
+
+std::optional<HomeCities> shippedCities(const fs::path& data) {
+    return shipped(data, "");
+}
+
+std::optional<HomeCities> homeCities(const fs::path& data, const fs::path& zoneinfo,
+                                     std::time_t now) {
+    std::tm today{};
+    ::gmtime_r(&now, &today);
+    std::ifstream list(data / kCityListFile);
+    if (!list) return shipped(data, "the city list " + (data / kCityListFile).string() + " is missing");
+    std::vector<std::string> problems;
+    rules::BuildInput input;
+    input.list = rules::readCityList(list, problems);
+    if (!problems.empty()) return shipped(data, "the city list: " + problems.front());
+    input.zoneinfo = zoneinfo;
+    input.homeZone = kShippedHome;
+    input.years.first = today.tm_year + 1900;
+    const rules::CityFileBuild build = rules::buildCityFile(input);
+    if (!build.failures.empty())
+        return shipped(data, "the tz database in " + zoneinfo.string() +
+                                 " does not give the city list's cities (" +
+                                 build.failures.front() + ")");
+    HomeCities cities;
+    cities.table = build.table;
+    cities.zones = rules::zonesFileOf(build);
+    cities.fromMachine = true;
+    for (const auto& city : build.cities)
+        if (city.rule.startsLater && city.rule.since > now)
+            cities.notices.push_back("tlv: --home: " + city.listed.name + " (" + city.listed.zone +
+                                     "): its record keeps the zone's rule, which governs from " +
+                                     utcText(city.rule.since) +
+                                     " on; until then its clock can be an hour out");
+    return cities;
+}
+
+}  // namespace shell

@@ -1,0 +1,40 @@
+// The cities of a new home folder: built from the tz database the user's machine has, with the
+// city-file builder's own rules and the installed city list, so that a machine whose tzdata is
+// newer than the package's gets its cities right from the first run; the shipped file when the
+// machine's data fails those rules.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "rules/city_file.h"
+
+namespace shell {
+
+// The files beside the city file that say what a home was made from (Linux only: nothing
+// copies them into a DOS folder).
+constexpr std::string_view kZonesFile = "cityzone.zones";  // city number, zone, name
+constexpr std::string_view kMadeFile = "cityzone.made";    // the city file as it was made
+constexpr std::string_view kCityListFile = "cities.txt";   // the installed city list
+
+struct HomeCities {
+    rules::CityTable table;
+    std::string zones;                 // the zone list of the table (cityzone.zones)
+    bool fromMachine = false;          // built from the machine's tz database
+    std::vector<std::string> notices;  // lines for standard error
+};
+
+// The city table for a new home: from the machine's tz database (`zoneinfo`) and the city list
+// in `data`, checked from the year of `now` on (a city whose rule governs only from a later
+// moment is named, with that moment); else the shipped table and zone list of `data`, with
+// the reason; nothing when neither can be read.
+std::optional<HomeCities> homeCities(const std::filesystem::path& data,
+                                     const std::filesystem::path& zoneinfo, std::time_t now);
+
+// The shipped table and zone list of `data`; nothing when the table cannot be read whole.
+std::optional<HomeCities> shippedCities(const std::filesystem::path& data);
+
+}  // namespace shell
