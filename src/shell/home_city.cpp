@@ -147,7 +147,9 @@ HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zones
     std::tm today{};
     ::gmtime_r(&now, &today);
     const int year = today.tm_year + 1900;
-    const std::time_t from = calendar::unixStartOfYear(year),
+    // From now on: a zone whose rule changed earlier this year (Vancouver's summer time kept
+    // for good) is kept by the city of its new rule.
+    const std::time_t from = std::max(calendar::unixStartOfYear(year), now),
                       to = calendar::unixStartOfYear(year + 2);
     const auto zoneChanges = clock.changes(from, to);
     const auto countries = countriesOfZones(zoneinfo);
