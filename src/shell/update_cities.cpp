@@ -1,15 +1,18 @@
 #include "shell/update_cities.h"
 
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "calendar/names.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
-#include "rules/posix_tz.h"
-#include "rules/tzdata/tz_database.h"
+#include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
 #include "shell/option_folder.h"
+#include "shell/home_cities.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -24,10 +27,100 @@ bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
                       b.bytes.begin());
 }
 
+// Each city's zone by its name, from a zone list ("number, zone, name" a line).
+std::map<std::string, std::string> zonesByName(const fs::path& file) {
+    std::map<std::string, std::string> zones;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string number, zone, name;
+        if (std::getline(fields, number, '\t') && std::getline(fields, zone, '\t') &&
+            std::getline(fields, name))
+            zones.emplace(name, zone);
+    }
+    return zones;
+}
+
+// A table's city of that name, or 0.
+int numberByName(const rules::CityTable& table, const std::string& name) {
+    for (int n = 1; n <= rules::kCities; ++n)
+        if (shownName(table.city(n)) == name) return n;
+    return 0;
+}
+
+std::string changeText(const calendar::CityRecord& city, int first) {
+    const int week = city.rule(first + 1), weekday = city.rule(first + 2),
+              month = city.rule(first);
+    static constexpr const char* kOrdinals[] = {"first", "second", "third", "fourth", "last"};
+    auto trimmed = [](std::string_view name) { return std::string(name.substr(0, name.find(' '))); };
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %s of %s %02d:%02d",
+                  week >= 1 && week <= 5 ? kOrdinals[week - 1] : "?",
+                  weekday >= 1 && weekday <= 7
+                      ? trimmed(calendar::kWeekdayNames[static_cast<std::size_t>(weekday - 1)]).c_str()
+                      : "?",
+                  month >= 1 && month <= 12
+                      ? trimmed(calendar::kMonthNames[static_cast<std::size_t>(month - 1)]).c_str()
+                      : "?",
+                  city.rule(first + 3), city.rule(first + 4));
+    return text;
+}
+
+// What a record says of its zone's time: "+1.00, daylight time from the last Sunday of March
+// 02:00 to the last Sunday of October 03:00", or "-7.00, no daylight time".
+std::string timeText(const calendar::CityRecord& city) {
+    char offset[16];
+    std::snprintf(offset, sizeof offset, "%+.2f", city.offset() / 100.0);
+    if (!city.observes()) return std::string(offset) + ", no daylight time";
+    return std::string(offset) + ", daylight time from the " + changeText(city, 0) + " to the " +
+           changeText(city, 5);
+}
+
+std::string utcText(std::time_t at) {
+    std::tm utc{};
+    ::gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+bool readWhole(const fs::path& path, rules::CityTable& table) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    if (bytes.size() != rules::kCityFileSize) return false;
+    std::copy(bytes.begin(), bytes.end(), table.bytes.begin());
+    return true;
+}
+
+// The cities of the installed city list that the machine's tz database gives and the file
+// lacks (a city whose zone the file can keep now), each with how to add it.
+std::string additions(const rules::CityTable& table, const fs::path& data, const fs::path& zoneinfo,
+                      const rules::CheckedYears& years) {
+    std::ifstream list(data / kCityListFile);
+    std::vector<std::string> problems;
+    rules::BuildInput input;
+    input.list = rules::readCityList(list, problems);
+    if (!list.eof() || !problems.empty()) return "";
+    input.zoneinfo = zoneinfo;
+    input.homeZone = "Etc/UTC";
+    input.years = years;
+    const rules::CityFileBuild build = rules::buildCityFile(input);
+    if (!build.failures.empty()) return "";
+    std::string lines;
+    for (const auto& city : build.cities)
+        if (numberByName(table, city.listed.name) == 0)
+            lines += city.listed.name + " (" + city.listed.zone + ") could now be added: " +
+                     timeText(city.rule.record) +
+                     "; give it the place of a city you do not need on the city screen, or "
+                     "make a new home folder with tlv --home DIR\n";
+    return lines;
+}
+
 }  // namespace
 
 CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& folder,
-                           const fs::path& data, const fs::path& zoneinfo) {
+                           const fs::path& data, const fs::path& zoneinfo, std::time_t now) {
     CitiesUpdated result;
     platform::PosixFiles files(drives, folder);
     const std::string path = folderFile(files, "cityzone.db");
@@ -45,44 +138,57 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                        "\n";
         return result;
     }
-    std::ifstream in(data / "cityzone.db", std::ios::binary);
-    const std::vector<char> shippedBytes((std::istreambuf_iterator<char>(in)), {});
+    // What the home was made from: its own copy of the file as made and its zone list; a home
+    // made before it kept them is taken as made from the installed file.
+    rules::CityFileCopy made;
+    const std::string madePath = folderFile(files, kMadeFile);
+    const bool knowsMade = made.load(files, madePath) == rules::CityFileRead::kWhole;
     rules::CityTable shipped;
-    std::copy_n(shippedBytes.begin(), std::min(shippedBytes.size(), shipped.bytes.size()),
-                shipped.bytes.begin());
-    std::ifstream zones(data / "cityzone.zones");
+    readWhole(data / "cityzone.db", shipped);
+    auto zones = zonesByName(folder / kZonesFile);
+    for (auto& [name, zone] : zonesByName(data / kZonesFile)) zones.emplace(name, zone);
+
+    std::tm today{};
+    ::gmtime_r(&now, &today);
+    rules::CheckedYears years;
+    years.first = today.tm_year + 1900;
     int changed = 0;
-    for (std::string line; std::getline(zones, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        int number = 0;
-        std::string zone;
-        if (!(fields >> number >> zone) || number < 1 || number > rules::kCities) continue;
+    for (int number = 1; number <= rules::kCities; ++number) {
         const calendar::CityRecord ours = mine.table.city(number);
+        const std::string name = shownName(ours);
+        const auto zone = zones.find(name);
+        if (name.empty() || zone == zones.end()) continue;  // a city of the user's own
         std::string why;
-        const auto data = rules::readZone(zoneinfo, zone, why);
-        if (data && !data->rule) why = data->ruleWhy;
-        auto now = data && data->rule ? rules::recordOf(*data->rule, why) : std::nullopt;
+        const auto rule = rules::zoneRule(zoneinfo, zone->second, years, why);
         // A record the tz database agrees with has nothing to do (one updated before, too).
-        if (now && sameTime(*now, ours)) continue;
-        if (ours.bytes != shipped.city(number).bytes) {
-            result.notes += "tlv: --update-cities: " + shownName(ours) +
+        if (rule && sameTime(rule->record, ours)) continue;
+        const int shippedNumber = numberByName(shipped, name);
+        const bool asMade =
+            knowsMade ? made.table.city(number).bytes == ours.bytes
+                      : shippedNumber != 0 && shipped.city(shippedNumber).bytes == ours.bytes;
+        if (!asMade) {
+            result.notes += "tlv: --update-cities: " + name +
                             " was changed on the city screen: left as it is\n";
             continue;
         }
-        if (!now) {
-            result.notes += "tlv: --update-cities: " + shownName(ours) + " (" + zone + "): " + why +
+        if (!rule) {
+            result.notes += "tlv: --update-cities: " + name + " (" + zone->second + "): " + why +
                             "; left as it is\n";
             continue;
         }
-        if (sameTime(*now, ours)) continue;
+        calendar::CityRecord updated = rule->record;
         std::copy(ours.bytes.begin() + calendar::CityRecord::kNameAt, ours.bytes.end(),
-                  now->bytes.begin() + calendar::CityRecord::kNameAt);
-        mine.table.setCity(number, *now);
+                  updated.bytes.begin() + calendar::CityRecord::kNameAt);
+        mine.table.setCity(number, updated);
+        made.table.setCity(number, updated);
         ++changed;
-        result.out +=
-            shownName(ours) + " (" + zone + "): offset and rule now as the tz database has them\n";
+        result.out += name + " (" + zone->second + "): " + timeText(ours) + " -> " +
+                      timeText(updated) + ", " +
+                      (rule->startsLater ? "its zone's rule from " + utcText(rule->since)
+                                         : "as its zone keeps it now") +
+                      "\n";
     }
+    result.out += additions(mine.table, data, zoneinfo, years);
     if (changed > 0) {
         if (const int error = mine.save(files, path); error != 0) {
             const std::string reason = files.failureReason();
@@ -102,7 +208,13 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                                 cannotWrite(host, reason) +
                                 "; the city file is unchanged\n";
             }
+            return result;
         }
+        // The records brought up to date are as made now: the next update changes them again.
+        if (knowsMade && made.save(files, madePath) != 0)
+            result.notes += "tlv: --update-cities: " + std::string(kMadeFile) +
+                            " could not be saved: the next run takes the updated cities for "
+                            "changes of yours\n";
     }
     return result;
 }

@@ -8,14 +8,14 @@ namespace shell {
 constexpr std::string_view kUsageLine =
     "Usage: tlv [--home [DIR]] [CHOICE]\n"
     "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...]\n"
-    "       tlv [--home DIR] --set-rule ZONE|CITY | --update-cities\n"
+    "       tlv [--home DIR] --set-rule ZONE|CITY|TZ | --update-cities\n"
     "       tlv --help | tlv --version\n";
 
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv --home [DIR] [CHOICE]
        tlv [--home DIR] --world [--at "YYYY-MM-DD HH:MM"]
        tlv [--home DIR] --changes [YEAR] [CITY...]
-       tlv [--home DIR] --set-rule ZONE|CITY
+       tlv [--home DIR] --set-rule ZONE|CITY|TZ
        tlv [--home DIR] --update-cities
        tlv --help | --version (-V)
 
@@ -59,10 +59,11 @@ file cannot hold is refused (65) with the reason, an unknown name too (66);
 nothing is written then. A new --home folder starts with
 the rule of your zone where it has one.
 
---update-cities gives every city whose record is still as the package shipped
-it the offset and rule its zone has in the system's tz database today (run it
-after a tzdata update); it prints each city it changed and names on standard
-error those you changed yourself, which it leaves alone.
+--update-cities gives every city whose record is still as its home was made
+(cityzone.made) the offset and rule its zone has in the tz database today (run
+it after a tzdata update), matching cities by name; it prints what changed for
+each city, names the cities of the list that could now be added, and names on
+standard error those you changed yourself, which it leaves alone.
 
 CHOICE (its first character) is carried out before the menu is shown:
   1, I   install the software           5, R   change the daylight-saving rules

@@ -1,7 +1,9 @@
 # tlv --update-cities brings the cities of a city file up to today's tz database where the
-# user has not changed their records: a record still as the package shipped it but with an
-# outdated rule (a package built from an older tzdata) is rewritten and printed; one the user
-# changed is left and named on standard error; every other byte stays.
+# user has not changed their records: a record still as the home was made (cityzone.made; for
+# an older home, as the package shipped it) but with an outdated rule (made from an older
+# tzdata) is rewritten and printed with what changed; one the user changed is left and named
+# on standard error; every other byte stays. Across a tz database that renumbers the city list
+# the cities are matched by name: no slot moves, and a city that could now be added is named.
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
 # The program as installed, beside data of its own that this test may age.
@@ -23,8 +25,8 @@ open(path, "wb").write(data)
 PY
 }
 london=$(number Europe/London) paris=$(number Europe/Paris)
-# LONDON as an older package shipped it (the old US rule), in both files.
-for file in "$WORK/share/tolvane/cityzone.db" "$WORK/home/cityzone.db"; do
+# LONDON as an older package shipped it (the old US rule), in the home as made too.
+for file in "$WORK/share/tolvane/cityzone.db" "$WORK/home/cityzone.db" "$WORK/home/cityzone.made"; do
     set_words "$file" "$london" 4 1 1 2 0 10 5 1 2 0
 done
 # PARIS as the user changed it on the city screen.
@@ -33,7 +35,7 @@ cp "$WORK/home/cityzone.db" "$WORK/before.db"
 
 "$WORK/bin/tlv" --home "$WORK/home" --update-cities >"$WORK/out" 2>"$WORK/err" ||
     fail "--update-cities: $(cat "$WORK/err")"
-[[ $(cat "$WORK/out") == "LONDON (Europe/London): offset and rule now as the tz database has them" ]] ||
+[[ $(cat "$WORK/out") == "LONDON (Europe/London): +0.00, daylight time from the first Sunday of April 02:00 to the last Sunday of October 02:00 -> +0.00, daylight time from the last Sunday of March 01:00 to the last Sunday of October 02:00, as its zone keeps it now" ]] ||
     fail "printed: $(cat "$WORK/out")"
 grep -qF "PARIS was changed on the city screen: left as it is" "$WORK/err" || fail "stderr: $(cat "$WORK/err")"
 "$WORK/bin/tlv" --home "$WORK/home" --changes 2027 london 2>/dev/null | grep -qF "daylight from 2027-03-28 01:00" ||
@@ -50,4 +52,49 @@ PY
 "$WORK/bin/tlv" --home "$WORK/home" --update-cities >"$WORK/out" 2>"$WORK/err"
 [[ ! -s $WORK/out ]] || fail "a second run changed: $(cat "$WORK/out")"
 ! grep -q LONDON "$WORK/err" || fail "a second run: $(cat "$WORK/err")"
+
+# A home made before homes kept cityzone.made is compared with the installed file, by name.
+cp "$WORK/before.db" "$WORK/home/cityzone.db"
+rm "$WORK/home/cityzone.made" "$WORK/home/cityzone.zones"
+"$WORK/bin/tlv" --home "$WORK/home" --update-cities >"$WORK/out" 2>"$WORK/err" ||
+    fail "--update-cities of an older home: $(cat "$WORK/err")"
+[[ $(cat "$WORK/out") == "LONDON (Europe/London): "* ]] || fail "an older home: $(cat "$WORK/out")"
+grep -qF "PARIS was changed on the city screen: left as it is" "$WORK/err" || fail "an older home: $(cat "$WORK/err")"
+
+# A home made from this machine's tz database, then a tz database of this year's changes, in
+# which RABAT can be kept and the list renumbers every city after it: VANCOUVER, which the
+# user left alone, gets -7 for good; TORONTO, changed by the user, stays; the slots show the
+# cities they showed (the last one ZURICH, whose number the newer list moves); RABAT is named
+# as one to add; MILAN, which the newer list gives up, stays in the home.
+NEWER="$BUILD/tests/test-tz-newer"
+TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/new" </dev/null >/dev/null 2>&1 || true
+toronto=$(grep -P "\tTORONTO$" "$WORK/new/cityzone.zones" | cut -f1)
+set_words "$WORK/new/cityzone.db" "$toronto" 3 2 1 2 0 11 1 1 3 0
+python3 - "$WORK/new/cityzone.db" <<'PY'
+import struct, sys
+path = sys.argv[1]
+data = bytearray(open(path, "rb").read())
+names = [data[42 + 44 * i + 23:42 + 44 * i + 43].decode("ascii").strip() for i in range(250)]
+data[40:42] = struct.pack("<h", names.index("ZURICH") + 1)
+open(path, "wb").write(data)
+PY
+world_names() { "$WORK/bin/tlv" --home "$WORK/new" --world --at "2027-01-15 12:00" | cut -c1-21; }
+slots_before=$(world_names)
+[[ $(echo "$slots_before" | tail -1) == "ZURICH"* ]] || fail "the last slot: $slots_before"
+TZDIR="$NEWER" "$WORK/bin/tlv" --home "$WORK/new" --update-cities >"$WORK/out" 2>"$WORK/err" ||
+    fail "--update-cities under a newer tz database: $(cat "$WORK/err")"
+grep -qF "VANCOUVER (America/Vancouver): -8.00, daylight time from the second Sunday of March 02:00 to the first Sunday of November 02:00 -> -7.00, no daylight time, its zone's rule from 2026-11-01 09:00 UTC" "$WORK/out" ||
+    fail "VANCOUVER: $(cat "$WORK/out")"
+grep -qF "RABAT (Africa/Casablanca) could now be added: +0.00, no daylight time" "$WORK/out" ||
+    fail "RABAT: $(cat "$WORK/out")"
+grep -qF "TORONTO was changed on the city screen: left as it is" "$WORK/err" || fail "TORONTO: $(cat "$WORK/err")"
+# Only what the tz database changed: VANCOUVER, EDMONTON's city and HAVANA at most.
+[[ $(grep -c -- "->" "$WORK/out") -le 3 ]] || fail "too many cities changed: $(cat "$WORK/out")"
+[[ $(world_names) == "$slots_before" ]] || fail "the slots moved: $(world_names)"
+"$WORK/bin/tlv" --home "$WORK/new" --world --at "2027-01-15 12:00" | grep -q "^VANCOUVER .*-7$" ||
+    fail "VANCOUVER's time: $("$WORK/bin/tlv" --home "$WORK/new" --world --at "2027-01-15 12:00" | head -1)"
+"$WORK/bin/tlv" --home "$WORK/new" --changes 2027 milan >/dev/null || fail "MILAN left the home's file"
+# And the next run finds nothing more to change.
+TZDIR="$NEWER" "$WORK/bin/tlv" --home "$WORK/new" --update-cities >"$WORK/out" 2>"$WORK/err"
+! grep -q -- "->" "$WORK/out" || fail "a second run under the newer tz database: $(cat "$WORK/out")"
 echo "update cities: ok"
