@@ -20,6 +20,7 @@
 #include "screen/fatal.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
+#include "shell/home_zone_check.h"
 #include "shell/option_folder.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
@@ -95,6 +96,11 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
         } else if (arguments.size() != 1) {
             return usageError(arguments[1]);
         }
+        // Said once: a home city that does not keep this machine's zone puts every slot out.
+        if (const auto disagreement = shell::homeCityDisagreement(
+                drives, folder, rules::userZoneOf(environment.get("TZ"), zoneinfo()),
+                std::time(nullptr)))
+            std::fprintf(stderr, "%s\n", disagreement->c_str());
         return print(shell::worldView(drives, folder, home));
     }
     int year = now.year;

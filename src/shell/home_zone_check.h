@@ -1,0 +1,22 @@
+// Whether the home city's record keeps the machine's zone now: when it does not, the world
+// clock takes the computer's clock for the wrong local time and every other city is out by
+// the difference.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/drive_map.h"
+#include "rules/tzdata/tz_database.h"
+
+namespace shell {
+
+// A line for standard error when the folder's home city (slot 1) is at another offset now than
+// the user's zone; nothing when they agree or there is no home city to look at.
+std::optional<std::string> homeCityDisagreement(const platform::DriveMap& drives,
+                                                const std::filesystem::path& folder,
+                                                const rules::UserZone& zone, std::time_t now);
+
+}  // namespace shell
