@@ -1,5 +1,7 @@
 #include "shell/set_rule.h"
 
+#include <fstream>
+
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
@@ -8,6 +10,7 @@
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
 #include "shell/option_folder.h"
+#include "shell/home_cities.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -34,6 +37,11 @@ RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
     }
     return ruleOfRecord(*record);
 }
+
+// A city's rule from its zone in the tz database, the zone named by the home's zone list (the
+// city's record may be older than the tz data); from its record where the list does not say.
+RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+                     const fs::path& zoneinfo);
 
 }  // namespace
 
@@ -68,6 +76,25 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     return found;
 }
 
+namespace {
+
+RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+                     const fs::path& zoneinfo) {
+    std::ifstream zones(folder / kZonesFile);
+    const std::string name = shownName(city);
+    for (std::string line; std::getline(zones, line);) {
+        const auto first = line.find('\t'), second = line.find('\t', first + 1);
+        if (first == std::string::npos || second == std::string::npos ||
+            line.substr(second + 1) != name)
+            continue;
+        RuleFound found = ruleOfZone(line.substr(first + 1, second - first - 1), zoneinfo);
+        if (found.status != kNotFound) return found;
+    }
+    return ruleOfRecord(city);
+}
+
+}  // namespace
+
 RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                      const std::string& name, const fs::path& zoneinfo, int year) {
     RuleSet result;
@@ -80,7 +107,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
         const CityFound city = readable ? findCity(table, name) : CityFound{};
         if (city.number != 0)
-            found = ruleOfRecord(table.city(city.number));
+            found = ruleOfCity(table.city(city.number), folder, zoneinfo);
         else
             found.error = city.error.starts_with("no city")
                               ? "no tz zone or city named " + name
