@@ -5,7 +5,7 @@
 // rule starts later than the tz database's year, is printed on the console; a capital left out
 // (unless the list names it inexpressible) or a list that cannot fill 250 places fails the build.
 //
-//   cityzone_builder [--home ZONE] <zoneinfo folder> <city list> <output file> <report file>
+//   cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> <city list> <output file> <report file>
 //                    [zones file]
 #include <cstdio>
 #include <cstdlib>
@@ -35,17 +35,33 @@ bool writeFile(const char* path, const std::string& bytes) {
 int main(int argc, char** argv) {
     // --home ZONE fixes the home city (slot 1) to the city of that zone; without it the home is
     // the zone of the machine that builds the file (TZ, else /etc/localtime, else /etc/timezone).
-    std::string home;
-    if (argc >= 3 && std::string_view(argv[1]) == "--home") {
-        home = argv[2];
+    // --aliases FILE checks the other names of the cities against the file made.
+    // --quiet prints only what keeps the file from being made: for a second build of the same
+    // list from the same tz database, whose lines the first has printed.
+    std::string home, aliasFile;
+    bool homeGiven = false, quiet = false;
+    for (;;) {
+        if (argc >= 3 && std::string_view(argv[1]) == "--home") {
+            home = argv[2];
+            homeGiven = true;
+        } else if (argc >= 3 && std::string_view(argv[1]) == "--aliases") {
+            aliasFile = argv[2];
+        } else if (argc >= 2 && std::string_view(argv[1]) == "--quiet") {
+            quiet = true;
+            --argc;
+            ++argv;
+            continue;
+        } else {
+            break;
+        }
         argc -= 2;
         argv += 2;
-    } else {
-        home = platform::userZone(platform::SystemEnvironment());
     }
+    if (!homeGiven) home = platform::userZone(platform::SystemEnvironment());
     if (argc != 5 && argc != 6) {
         std::fprintf(stderr,
-                     "usage: cityzone_builder [--home ZONE] <zoneinfo folder> <city list> "
+                     "usage: cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> "
+                     "<city list> "
                      "<output file> <report file> [zones file]\n");
         return 2;
     }
@@ -65,11 +81,23 @@ int main(int argc, char** argv) {
     if (!problems.empty()) return 1;
 
     const rules::CityFileBuild build = rules::buildCityFile(input);
-    for (const auto& line : rules::consoleLines(build))
-        std::printf("cityzone_builder: %s\n", line.c_str());
+    if (!quiet)
+        for (const auto& line : rules::consoleLines(build))
+            std::printf("cityzone_builder: %s\n", line.c_str());
     for (const auto& failure : build.failures)
         std::fprintf(stderr, "cityzone_builder: cannot make the city file: %s\n", failure.c_str());
     if (!build.failures.empty()) return 1;
+    if (!aliasFile.empty()) {
+        std::ifstream in(aliasFile);
+        std::vector<std::string> aliasProblems;
+        const auto aliases = rules::readAliases(in, aliasProblems);
+        if (!in.eof()) aliasProblems.push_back("cannot be read");
+        for (const auto& failure : rules::aliasFailures(build, input, aliases))
+            aliasProblems.push_back(failure);
+        for (const auto& problem : aliasProblems)
+            std::fprintf(stderr, "cityzone_builder: %s: %s\n", aliasFile.c_str(), problem.c_str());
+        if (!aliasProblems.empty()) return 1;
+    }
 
     const std::string file(reinterpret_cast<const char*>(build.table.bytes.data()),
                            rules::kCityFileSize);

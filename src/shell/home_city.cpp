@@ -18,7 +18,7 @@ namespace {
 
 using calendar::DayNumber;
 
-constexpr std::time_t kMinute = 60, kHour = 3600, kDay = 86'400;
+constexpr std::time_t kMinute = 60, kDay = 86'400;
 
 using calendar::dayNumberOfUnix;
 using calendar::unixOfDayNumber;

@@ -18,6 +18,7 @@
 #include "platform/user_zone.h"
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
+#include "shell/cities_view.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
 #include "shell/home_zone_check.h"
@@ -321,6 +322,15 @@ int main(int argc, char** argv) {
         return flushed(result.status);
     }
     // The text options only read: --home names their folder but makes nothing there.
+    // --cities lists the city file's cities with their zones: text only, like the two below.
+    if (!arguments.empty() && arguments[0] == "--cities") {
+        if (arguments.size() > 1) return usageError(arguments[1]);
+        const auto where = optionFolder(home, folder);
+        if (!where) return kNoHomeFolder;
+        platform::SystemEnvironment environment;
+        return print(shell::citiesView(platform::DriveMap::fromEnvironment(environment), *where,
+                                       installed().data.value_or(std::filesystem::path())));
+    }
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
         std::filesystem::path where;
         if (const int status = optionFolder(home, folder, arguments[0].c_str(), where))

@@ -186,8 +186,18 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     if (cityFileMissing(cities, "--changes", folder, view, files.failureReason())) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
-    for (const auto& wanted : names) {
-        const CityFound found = findCity(table, wanted);
+    for (std::size_t first = 0; first < names.size();) {
+        // The most words from here that name one city, as --set-rule reads its words
+        // ("new york"); a single word as it is.
+        CityFound found;
+        std::size_t words = names.size() - first;
+        for (; words > 1; --words) {
+            std::string joined = names[first];
+            for (std::size_t i = first + 1; i < first + words; ++i) joined += " " + names[i];
+            if ((found = findCity(table, joined)).number != 0) break;
+        }
+        if (words == 1) found = findCity(table, names[first]);
+        first += words;
         if (found.number == 0) {
             view.status = kUnknownCity;
             view.error = "tlv: --changes: " + found.error + "\n";

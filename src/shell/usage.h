@@ -7,7 +7,7 @@ namespace shell {
 
 constexpr std::string_view kUsageLine =
     "Usage: tlv [--home [DIR]] [CHOICE]\n"
-    "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...]\n"
+    "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...] | --cities\n"
     "       tlv [--home DIR] --set-rule ZONE|CITY|TZ | --update-cities\n"
     "       tlv --help | tlv --version\n";
 
@@ -15,6 +15,7 @@ constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv --home [DIR] [CHOICE]
        tlv [--home DIR] --world [--at "YYYY-MM-DD HH:MM"]
        tlv [--home DIR] --changes [YEAR] [CITY...]
+       tlv [--home DIR] --cities
        tlv [--home DIR] --set-rule ZONE|CITY|TZ
        tlv [--home DIR] --update-cities
        tlv --help | --version (-V)
@@ -58,6 +59,12 @@ daylight time gets the rule that says so ("no daylight-saving time"); a rule the
 file cannot hold is refused (65) with the reason, an unknown name too (66);
 nothing is written then. A new --home folder starts with
 the rule of your zone where it has one.
+
+--cities lists the city file's cities, one a line: the name, its tz zone and
+its offset (and "daylight time" where it keeps it). Names may be typed as
+people write them: without apostrophes or blanks (st johns, abudhabi), with any
+accents (Chișinău), or by another name (Delhi, Kiev, Saint Petersburg); the
+words after --changes are read as one name where they make one (new york).
 
 --update-cities gives every city whose record is still as its home was made
 (cityzone.made) the offset and rule its zone has in the tz database today (run

@@ -180,6 +180,32 @@ std::string reportOf(const CityFileBuild& build, const BuildInput& input,
     return report.str();
 }
 
+std::vector<std::string> aliasFailures(const CityFileBuild& build, const BuildInput& input,
+                                       const std::vector<CityAlias>& aliases) {
+    std::vector<std::string> failures;
+    for (const CityAlias& alias : aliases) {
+        const std::string where = "alias line " + std::to_string(alias.line) + ": " + alias.alias;
+        const auto city = std::find_if(build.cities.begin(), build.cities.end(),
+                                       [&](const ChosenCity& c) { return c.listed.name == alias.city; });
+        if (city == build.cities.end()) {
+            failures.push_back(where + ": the file has no city " + alias.city);
+            continue;
+        }
+        std::string why;
+        const auto rule = zoneRule(input.zoneinfo, alias.zone, input.years, why);
+        if (!rule) {
+            failures.push_back(where + " (" + alias.zone + "): " + why);
+            continue;
+        }
+        if (!std::equal(rule->record.bytes.begin(),
+                        rule->record.bytes.begin() + CityRecord::kNameAt,
+                        city->rule.record.bytes.begin()))
+            failures.push_back(where + " (" + alias.zone + ") keeps another clock than " +
+                               alias.city + " (" + ruleText(city->rule.record) + ")");
+    }
+    return failures;
+}
+
 std::string zonesFileOf(const CityFileBuild& build) {
     std::ostringstream zones;
     zones << "# city number, tz zone, name: the cities of cityzone.db in the order of the list\n";

@@ -44,6 +44,11 @@ std::vector<std::string> consoleLines(const CityFileBuild& build);
 std::string reportOf(const CityFileBuild& build, const BuildInput& input,
                      const std::string& listName);
 
+// What keeps the aliases from going with the file: an alias whose city the file lacks, or
+// whose zone gives another offset or rule than the city's record.
+std::vector<std::string> aliasFailures(const CityFileBuild& build, const BuildInput& input,
+                                       const std::vector<CityAlias>& aliases);
+
 // Which tz zone each city number stands for (cityzone.zones), in the order of the list.
 std::string zonesFileOf(const CityFileBuild& build);
 

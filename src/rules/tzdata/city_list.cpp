@@ -55,4 +55,21 @@ std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>&
     return cities;
 }
 
+std::vector<CityAlias> readAliases(std::istream& in, std::vector<std::string>& problems) {
+    std::vector<CityAlias> aliases;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields.size() != 3) {
+            problems.push_back("line " + std::to_string(number) +
+                               ": not another name, a city and a zone: " + line);
+            continue;
+        }
+        aliases.push_back({fields[0], fields[1], fields[2], number});
+    }
+    return aliases;
+}
+
 }  // namespace rules

@@ -20,4 +20,14 @@ struct ListedCity {
 // described in problems, one a line.
 std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>& problems);
 
+// Another name of a city (data/aliases.txt): the name, the city's name in the file, and the
+// zone the other name stands for.
+struct CityAlias {
+    std::string alias, city, zone;
+    int line = 0;
+};
+
+// The aliases: three fields a line, apart by two blanks or more; "#" starts a comment line.
+std::vector<CityAlias> readAliases(std::istream& in, std::vector<std::string>& problems);
+
 }  // namespace rules
