@@ -137,7 +137,13 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
     const DayNumber moment =
         calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);
     const DayNumber begin = calendar::changeMoments(city, local.year).begin;
-    if (moment < begin || moment >= begin + calendar::kOneHour) return std::nullopt;
+    // In whole minutes: the day numbers of 01:00 and of one hour are each rounded to six
+    // places, so begin + one hour can lie a millionth past 02:00 itself, which exists.
+    const auto minutes = [](DayNumber n) {
+        return calendar::roundedDivide(n * 24 * 60, calendar::kOneDay);
+    };
+    if (minutes(moment) < minutes(begin) || minutes(moment) >= minutes(begin) + 60)
+        return std::nullopt;
     char asTyped[24];
     std::snprintf(asTyped, sizeof asTyped, "%04d-%02d-%02d %02d:%02d", local.year, local.month,
                   local.day, local.hour, local.minute);

@@ -26,8 +26,13 @@ for n in range(250):
     data += struct.pack("<10hh", *rule, offset) + observe + name.encode().ljust(20) + b"\0"
 open(sys.argv[1], "wb").write(data[:11041])
 PY
+# (In the home city's own zone: --world says when the machine's zone is another.)
+export TZ='EST5EDT,M3.2.0,M11.1.0'
 out=$(cd "$SMALL" && "$TLV" --world --at "1992-01-25 10:15" 2>"$WORK/err" | cat)
 [[ ! -s $WORK/err ]] || fail "--world wrote to standard error: $(cat "$WORK/err")"
+[[ $(cd "$SMALL" && TZ=UTC "$TLV" --world --at "1992-01-25 10:15" 2>&1 >/dev/null) == \
+   "tlv: --world: the home city HOME CITY is at -"?":00 now, this machine's zone (UTC) at +0:00: "* ]] ||
+    fail "--world in another zone than the home city's said nothing"
 expect_line() {  # expect_line <number> <text>
     [[ "$(sed -n "$1p" <<<"$out")" == "$2" ]] || fail "--world line $1: '$(sed -n "$1p" <<<"$out")', not '$2'"
 }
@@ -167,6 +172,21 @@ done <<'TABLE'
 67|the year 4294969322 is outside the calendar's 1901-2099|--changes 4294969322
 64|the moment is missing: --at "YYYY-MM-DD HH:MM"|--world --at
 TABLE
+
+# The first minute after a skipped hour exists, wherever the change lies in the day (LONDON
+# and LISBON skip 01:00-02:00, DUBLIN too, EASTER ISLAND 22:00-23:00 on a Saturday).
+for home in "Europe/London|2026-03-29 02:00|2026-03-29 01:30" "Europe/Lisbon|2026-03-29 02:00|2026-03-29 01:00" \
+    "Europe/Dublin|2026-03-29 02:00|2026-03-29 01:59" "Pacific/Easter|2026-09-05 23:00|2026-09-05 22:00"; do
+    IFS='|' read -r zone exists skipped <<<"$home"
+    folder="$WORK/home-${zone//\//-}"
+    TZ=$zone HOME="$WORK/user" "$TLV" --home "$folder" </dev/null >/dev/null 2>&1 || true
+    TZ=$zone "$TLV" --home "$folder" --world --at "$exists" >/dev/null 2>"$WORK/err" ||
+        fail "$zone: --world --at \"$exists\" refused: $(cat "$WORK/err")"
+    if TZ=$zone "$TLV" --home "$folder" --world --at "$skipped" >/dev/null 2>"$WORK/err"; then
+        fail "$zone: --world --at \"$skipped\" taken, though its clocks skip it"
+    fi
+    grep -q "does not exist" "$WORK/err" || fail "$zone: $(cat "$WORK/err")"
+done
 
 # In the hour that the change back repeats (01:00-02:00 in New York on 2026-11-01), the Linux
 # clock knows which pass it is: the world clock follows it (first pass daylight time, second
