@@ -98,7 +98,7 @@ rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::Ins
 
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
     const platform::ClockTime now = service_.platform().clock.now();
-    recompute(block, WorldSlots::localTimeOf(now), now.daylight);
+    recompute(block, WorldSlots::localTimeOf(now), WorldSlots::homeDaylight(cities_.table, now));
 }
 
 void TlvWorld::recompute(screen::ControlBlock& block, DayNumber home,

@@ -68,6 +68,17 @@ void WorldSlots::showName(const rules::CityTable& cities, int slot) {
     name[20] = daylight_[static_cast<std::size_t>(slot)] ? kSun : ' ';
 }
 
+std::optional<bool> WorldSlots::homeDaylight(const rules::CityTable& cities,
+                                             const platform::ClockTime& clock) {
+    if (!clock.daylight || !clock.utcOffsetMinutes) return clock.daylight;
+    const calendar::CityRecord home = cityOfSlot(cities, 1);
+    // Hundredths of an hour to minutes: 550 is 330.
+    const int standard = home.offset() * 60 / 100;
+    return *clock.utcOffsetMinutes == standard + (*clock.daylight ? 60 : 0)
+               ? clock.daylight
+               : std::nullopt;
+}
+
 std::array<bool, WorldSlots::kSlots + 1> WorldSlots::setHome(const rules::CityTable& cities,
                                                              calendar::DayNumber home,
                                                              std::optional<bool> clockDaylight) {

@@ -28,6 +28,11 @@ class WorldSlots {
 
     // The home city's local time that a clock reading stands for (to the half minute).
     static calendar::DayNumber localTimeOf(const platform::ClockTime& clock);
+    // The clock's daylight flag, when it speaks of the home city's clock: the computer's zone
+    // is at the home city's offset with the flag's hour (or the platform does not say). A zone
+    // that is not the home city's says nothing of its passes: then none, the first pass.
+    static std::optional<bool> homeDaylight(const rules::CityTable& cities,
+                                            const platform::ClockTime& clock);
 
     // Works out every slot for the home city's local time `home`. `clockDaylight` is what the
     // clock said of daylight time when `home` is its reading: in the hour a change back repeats,

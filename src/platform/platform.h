@@ -118,6 +118,9 @@ struct ClockTime {
     // clock keeps UTC and the zone's rules): in the hour a change back repeats, the one thing
     // that tells its two passes apart. Unknown (DOS's clock) otherwise.
     std::optional<bool> daylight;
+    // The zone's offset from UTC in minutes, where the platform knows it: whether the flag
+    // above speaks of the home city's clock at all.
+    std::optional<int> utcOffsetMinutes;
 };
 
 class Clock {

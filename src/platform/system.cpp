@@ -25,6 +25,7 @@ ClockTime SystemClock::now() {
     t.second = local.tm_sec;
     t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
     if (local.tm_isdst >= 0) t.daylight = local.tm_isdst > 0;
+    t.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
     return t;
 }
 

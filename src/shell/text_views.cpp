@@ -169,7 +169,8 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     slots.reset(table);
     platform::ClockTime reading = home;
     reading.hundredths = 0;  // the screen's time lines are to the minute
-    slots.setHome(table, clocks::WorldSlots::localTimeOf(reading), home.daylight);
+    slots.setHome(table, clocks::WorldSlots::localTimeOf(reading),
+                  clocks::WorldSlots::homeDaylight(table, home));
     for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) {
         const auto text = slots.text(slot);
         view.out += trimmed(platform::cp437::toUtf8(text.name + " " + text.line)) + "\n";

@@ -194,12 +194,15 @@ done
 # (libfaketime and AddressSanitizer both take over the clock calls and deadlock: the
 # sanitizer build leaves this to the plain one.)
 if command -v faketime >/dev/null 2>&1 && ! grep -qa AddressSanitizer "$TLV"; then
-    for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM" \
-        "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM"; do
-        IFS='|' read -r utc home london <<<"$pass"
+    # A computer on another zone's clock (Chicago's second pass, 07:30 UTC) says nothing of
+    # New York's passes: its 01:30 is the first pass there.
+    for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/New_York" \
+        "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM|America/New_York" \
+        "2026-11-01 07:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/Chicago"; do
+        IFS='|' read -r utc home london zone <<<"$pass"
         offset=$(($(date -u -d "$utc" +%s) - $(date +%s)))
         shift_by=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
-        world=$(TZ=America/New_York faketime -f "$shift_by" "$TLV" --home "$NY" --world | tr -s ' ')
+        world=$(TZ=$zone faketime -f "$shift_by" "$TLV" --home "$NY" --world 2>/dev/null | tr -s ' ')
         grep -qF "$home" <<<"$world" || fail "at $utc UTC: $(head -1 <<<"$world"), not $home"
         grep -qF "$london" <<<"$world" || fail "at $utc UTC: $(grep LONDON <<<"$world"), not $london"
     done
