@@ -1,9 +1,7 @@
 #include "shell/cities_view.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
@@ -13,18 +11,6 @@
 namespace shell {
 namespace fs = std::filesystem;
 namespace {
-
-void readZones(const fs::path& file, std::map<std::string, std::string>& zones) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string number, zone, name;
-        if (std::getline(fields, number, '\t') && std::getline(fields, zone, '\t') &&
-            std::getline(fields, name))
-            zones.emplace(name, zone);
-    }
-}
 
 // Pads UTF-8 text to a width in characters (a name's accented letters are two bytes).
 std::string padded(const std::string& text, std::size_t width) {
@@ -47,8 +33,8 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
         return view;
     }
     std::map<std::string, std::string> zones;
-    readZones(folder / kZonesFile, zones);
-    if (!data.empty()) readZones(data / kZonesFile, zones);
+    readZonesByName(folder / kZonesFile, zones);
+    if (!data.empty()) readZonesByName(data / kZonesFile, zones);
     for (int n = 1; n <= rules::kCities; ++n) {
         const calendar::CityRecord city = table.city(n);
         const std::string name = shownName(city);

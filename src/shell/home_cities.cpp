@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 #include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
@@ -30,15 +31,19 @@ std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) 
     return cities;
 }
 
-std::string utcText(std::time_t at) {
-    std::tm utc{};
-    ::gmtime_r(&at, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
-    return text;
-}
-
 }  // namespace
+
+void readZonesByName(const fs::path& zonesFile, std::map<std::string, std::string>& zones) {
+    std::ifstream in(zonesFile);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        std::string number, zone, name;
+        if (std::getline(fields, number, '\t') && std::getline(fields, zone, '\t') &&
+            std::getline(fields, name))
+            zones.emplace(name, zone);
+    }
+}
 
 std::optional<HomeCities> shippedCities(const fs::path& data) {
     return shipped(data, "");
@@ -70,7 +75,7 @@ std::optional<HomeCities> homeCities(const fs::path& data, const fs::path& zonei
         if (city.rule.startsLater && city.rule.since > now)
             cities.notices.push_back("tlv: --home: " + city.listed.name + " (" + city.listed.zone +
                                      "): its record keeps the zone's rule, which governs from " +
-                                     utcText(city.rule.since) +
+                                     rules::utcText(city.rule.since) +
                                      " on; until then its clock can be an hour out");
     return cities;
 }

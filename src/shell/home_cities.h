@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ struct HomeCities {
 // the reason; nothing when neither can be read.
 std::optional<HomeCities> homeCities(const std::filesystem::path& data,
                                      const std::filesystem::path& zoneinfo, std::time_t now);
+
+// Adds each city's zone by its name from a zone list ("number, zone, name" a line); a name
+// the map has keeps its zone.
+void readZonesByName(const std::filesystem::path& zonesFile,
+                     std::map<std::string, std::string>& zones);
 
 // The shipped table and zone list of `data`; nothing when the table cannot be read whole.
 std::optional<HomeCities> shippedCities(const std::filesystem::path& data);

@@ -1,6 +1,6 @@
 #include "shell/set_rule.h"
 
-#include <fstream>
+#include <map>
 
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
@@ -80,16 +80,11 @@ namespace {
 
 RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
                      const fs::path& zoneinfo) {
-    std::ifstream zones(folder / kZonesFile);
-    const std::string name = shownName(city);
-    for (std::string line; std::getline(zones, line);) {
-        const auto first = line.find('\t'), second = line.find('\t', first + 1);
-        if (first == std::string::npos || second == std::string::npos ||
-            line.substr(second + 1) != name)
-            continue;
-        RuleFound found = ruleOfZone(line.substr(first + 1, second - first - 1), zoneinfo);
-        if (found.status != kNotFound) return found;
-    }
+    std::map<std::string, std::string> zones;
+    readZonesByName(folder / kZonesFile, zones);
+    if (const auto zone = zones.find(shownName(city)); zone != zones.end())
+        if (RuleFound found = ruleOfZone(zone->second, zoneinfo); found.status != kNotFound)
+            return found;
     return ruleOfRecord(city);
 }
 

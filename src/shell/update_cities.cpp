@@ -27,21 +27,6 @@ bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
                       b.bytes.begin());
 }
 
-// Each city's zone by its name, from a zone list ("number, zone, name" a line).
-std::map<std::string, std::string> zonesByName(const fs::path& file) {
-    std::map<std::string, std::string> zones;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string number, zone, name;
-        if (std::getline(fields, number, '\t') && std::getline(fields, zone, '\t') &&
-            std::getline(fields, name))
-            zones.emplace(name, zone);
-    }
-    return zones;
-}
-
 // A table's city of that name, or 0.
 int numberByName(const rules::CityTable& table, const std::string& name) {
     for (int n = 1; n <= rules::kCities; ++n)
@@ -75,14 +60,6 @@ std::string timeText(const calendar::CityRecord& city) {
     if (!city.observes()) return std::string(offset) + ", no daylight time";
     return std::string(offset) + ", daylight time from the " + changeText(city, 0) + " to the " +
            changeText(city, 5);
-}
-
-std::string utcText(std::time_t at) {
-    std::tm utc{};
-    ::gmtime_r(&at, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
-    return text;
 }
 
 bool readWhole(const fs::path& path, rules::CityTable& table) {
@@ -145,8 +122,9 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     const bool knowsMade = made.load(files, madePath) == rules::CityFileRead::kWhole;
     rules::CityTable shipped;
     readWhole(data / "cityzone.db", shipped);
-    auto zones = zonesByName(folder / kZonesFile);
-    for (auto& [name, zone] : zonesByName(data / kZonesFile)) zones.emplace(name, zone);
+    std::map<std::string, std::string> zones;
+    readZonesByName(folder / kZonesFile, zones);
+    readZonesByName(data / kZonesFile, zones);
 
     std::tm today{};
     ::gmtime_r(&now, &today);
@@ -184,7 +162,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
         ++changed;
         result.out += name + " (" + zone->second + "): " + timeText(ours) + " -> " +
                       timeText(updated) + ", " +
-                      (rule->startsLater ? "its zone's rule from " + utcText(rule->since)
+                      (rule->startsLater ? "its zone's rule from " + rules::utcText(rule->since)
                                          : "as its zone keeps it now") +
                       "\n";
     }

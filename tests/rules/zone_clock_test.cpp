@@ -172,5 +172,27 @@ TEST(ZoneClock, DaylightTimeAllYearAndChangesFound) {
     EXPECT_EQ(changes[1], 1'792'890'000);
 }
 
+TEST(ZoneClock, TheClockStaysTheSameBetweenItsChangePoints) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 200; ++round) {
+        const std::string tz = randomRule(random);
+        std::string why;
+        const auto zone = parsePosix(tz, why);
+        ASSERT_TRUE(zone) << tz;
+        const ZoneClock clock(*zone);
+        const std::int64_t from = 1'767'225'600, to = from + 3 * 366 * 86'400;
+        const auto points = clock.changePoints(from, to);
+        for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+            if (points[k] < from || points[k + 1] > to || points[k + 1] - points[k] < 2) continue;
+            const LocalTime first = clock.at(points[k]);
+            for (int sample = 0; sample < 4; ++sample) {
+                const std::int64_t t = std::uniform_int_distribution<std::int64_t>(
+                    points[k], points[k + 1] - 1)(random);
+                EXPECT_EQ(clock.at(t).utcOffset, first.utcOffset) << tz << " at " << t;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace rules

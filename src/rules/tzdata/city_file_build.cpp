@@ -26,14 +26,6 @@ const std::string kFallbackHome = "NEW YORK";
 
 constexpr std::size_t kLongestName = 20;
 
-std::string utcText(std::time_t at) {
-    tm utc{};
-    gmtime_r(&at, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
-    return text;
-}
-
 std::string lineOf(const ListedCity& city, const std::string& why) {
     return "line " + std::to_string(city.line) + ": " + city.name + " (" + city.zone + "): " + why;
 }

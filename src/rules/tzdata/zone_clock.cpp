@@ -101,6 +101,27 @@ LocalTime ZoneClock::at(std::int64_t utc) const {
     return {type.utcOffset, type.daylight};
 }
 
+std::vector<std::int64_t> ZoneClock::changePoints(std::int64_t from, std::int64_t to) const {
+    std::vector<std::int64_t> points;
+    for (const Transition& t : file_.transitions)
+        if (t.at >= from && t.at <= to) points.push_back(t.at);
+    if (rule_) {
+        const PosixZone& zone = *rule_;
+        const std::int64_t first = yearOfDays(floorDivide(from, kSecondsPerDay)) - 1,
+                           last = yearOfDays(floorDivide(to, kSecondsPerDay)) + 1;
+        for (std::int64_t year = first; year <= last; ++year) {
+            points.push_back(daysFromCivil(year, 1, 1) * kSecondsPerDay - zone.standardSeconds);
+            if (!zone.daylightSeconds || !zone.toDaylight || !zone.toStandard) continue;
+            points.push_back(changeDay(*zone.toDaylight, year) * kSecondsPerDay +
+                             zone.toDaylight->seconds - zone.standardSeconds);
+            points.push_back(changeDay(*zone.toStandard, year) * kSecondsPerDay +
+                             zone.toStandard->seconds - *zone.daylightSeconds);
+        }
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
 std::vector<std::int64_t> ZoneClock::changes(std::int64_t from, std::int64_t to) const {
     std::vector<std::int64_t> found;
     for (std::int64_t t = from; t < to; t += kHour) {

@@ -30,6 +30,10 @@ class ZoneClock {
     // The moments in [from, to) at which the offset changes, to the second.
     std::vector<std::int64_t> changes(std::int64_t from, std::int64_t to) const;
 
+    // Every moment in [from, to] at which the local time may change (a superset: also each
+    // year's start, where the rule's year turns): between two of them it stays the same.
+    std::vector<std::int64_t> changePoints(std::int64_t from, std::int64_t to) const;
+
     // The rule for the times after the listed transitions, when there is one.
     const std::optional<PosixZone>& rule() const { return rule_; }
 

@@ -90,7 +90,55 @@ std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedY
     return moments;
 }
 
+// The moments at which the record's clock may change, in UTC: each change and each year's
+// start on its standard clock.
+std::vector<std::time_t> recordChangePoints(const CityRecord& record, const CheckedYears& years) {
+    std::vector<std::time_t> points;
+    const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
+    for (int year = years.first - 1; year <= years.last() + 1; ++year) {
+        points.push_back(unixOfDayNumber(calendar::dayNumberOf(year, 1, 1) - offset));
+        if (!record.observes()) continue;
+        const auto changes = calendar::changeMoments(record, year);
+        points.push_back(unixOfDayNumber(changes.begin - offset));
+        points.push_back(unixOfDayNumber(changes.end - offset - calendar::kOneHour));
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
+// The agreement at each moment. Both clocks stay the same between their change points, so a
+// moment with no change point of either since the one before agrees as that one did: it is
+// not worked out again (the same answers, a small part of the work).
+std::vector<bool> agreementAt(const Agreement& agrees, const std::vector<std::time_t>& moments,
+                              const rules::ZoneClock& zone, const CityRecord& record,
+                              const CheckedYears& years) {
+    // A day number holds a moment to 0.09 s: a change point stands for the seconds around it.
+    constexpr std::time_t kSlack = 2;
+    std::vector<std::time_t> points = recordChangePoints(record, years);
+    const auto zonePoints = zone.changePoints(moments.front() - kSlack, moments.back() + kSlack);
+    points.insert(points.end(), zonePoints.begin(), zonePoints.end());
+    std::sort(points.begin(), points.end());
+    std::vector<bool> agreeing(moments.size());
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        // A change point after the moment before (or just before it) and up to this one.
+        const auto point =
+            i == 0 ? points.begin()
+                   : std::upper_bound(points.begin(), points.end(), moments[i - 1] - kSlack);
+        const bool changed = i == 0 || (point != points.end() && *point <= moments[i] + kSlack);
+        agreeing[i] = changed ? agrees.at(moments[i]) : agreeing[i - 1];
+    }
+    return agreeing;
+}
+
 }  // namespace
+
+std::string utcText(std::time_t at) {
+    tm utc{};
+    gmtime_r(&at, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
 
 std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zone,
                                  const CheckedYears& years, std::string& why) {
@@ -111,22 +159,22 @@ std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zo
     const rules::ZoneClock clock = data->clock();
     const Agreement agrees(*record, clock, rules::negativeDaylight(*data->rule));
     const std::vector<std::time_t> moments = checkedMoments(*record, years);
-    const auto lastDisagreement =
-        std::find_if_not(moments.rbegin(), moments.rend(), [&](std::time_t at) { return agrees.at(at); });
+    const std::vector<bool> agreeing = agreementAt(agrees, moments, clock, *record, years);
+    const auto lastDisagreement = std::find(agreeing.rbegin(), agreeing.rend(), false);
     ZoneRule rule{*record, unixStartOfYear(years.first), false};
-    if (lastDisagreement == moments.rend()) return rule;
+    if (lastDisagreement == agreeing.rend()) return rule;
 
+    const auto last = static_cast<std::size_t>(agreeing.rend() - lastDisagreement - 1);
     const std::time_t latest = unixStartOfYear(years.latestStart() + 1);
-    if (*lastDisagreement >= latest) {
-        const auto late = std::find_if(moments.begin(), moments.end(), [&](std::time_t at) {
-            return at >= latest && !agrees.at(at);
-        });
-        why = "changes its clock where its rule says nothing (" + localText(*late, clock) +
+    if (moments[last] >= latest) {
+        std::size_t late = 0;
+        while (moments[late] < latest || agreeing[late]) ++late;
+        why = "changes its clock where its rule says nothing (" + localText(moments[late], clock) +
               "), as a lunar calendar or a decree does";
         return std::nullopt;
     }
     // The rule starts between the last moment that disagrees and the next: to the second.
-    std::time_t before = *lastDisagreement, after = *lastDisagreement.base();
+    std::time_t before = moments[last], after = moments[last + 1];
     while (after - before > 1) {
         const std::time_t middle = before + (after - before) / 2;
         (agrees.at(middle) ? after : before) = middle;

@@ -32,6 +32,9 @@ struct ZoneRule {
     bool startsLater = false;     // it starts after the first checked year began
 };
 
+// A moment as "2026-11-01 09:00 UTC".
+std::string utcText(std::time_t at);
+
 // The zone's rule from now on, or nothing and the reason the city file cannot keep it. The check
 // reads the zone's file in this folder, not the system's.
 std::optional<ZoneRule> zoneRule(const std::filesystem::path& zoneinfo, const std::string& zone,
