@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <vector>
@@ -70,23 +71,27 @@ class Agreement {
 // The moments checked: noon UTC every day, and a minute either side of each change the record
 // makes; in time order.
 std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedYears& years) {
-    std::vector<std::time_t> moments;
-    const std::time_t end = unixStartOfYear(years.last() + 1);
-    for (std::time_t at = unixStartOfYear(years.first) + kSecondsPerDay / 2; at < end;
-         at += kSecondsPerDay)
-        moments.push_back(at);
+    std::vector<std::time_t> changes;
+    const std::time_t first = unixStartOfYear(years.first) + kSecondsPerDay / 2,
+                      end = unixStartOfYear(years.last() + 1);
+    std::vector<std::time_t> noons(static_cast<std::size_t>((end - first - 1) / kSecondsPerDay) + 1);
+    std::time_t* noon = noons.data();  // (filled as an array: this runs for every city)
+    for (std::size_t day = 0; day < noons.size(); ++day) noon[day] = first + static_cast<std::time_t>(day) * kSecondsPerDay;
     if (record.observes()) {
         const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
         for (int year = years.first; year <= years.last(); ++year) {
-            const auto changes = calendar::changeMoments(record, year);
-            for (DayNumber local : {changes.begin, changes.end - calendar::kOneHour}) {
+            const auto moments = calendar::changeMoments(record, year);
+            for (DayNumber local : {moments.begin, moments.end - calendar::kOneHour}) {
                 const std::time_t at = unixOfDayNumber(local - offset);
-                moments.push_back(at - kOneMinute);
-                moments.push_back(at + kOneMinute);
+                changes.push_back(at - kOneMinute);
+                changes.push_back(at + kOneMinute);
             }
         }
     }
-    std::sort(moments.begin(), moments.end());
+    // The noons are in order already: only the few moments around the changes are sorted.
+    std::sort(changes.begin(), changes.end());
+    std::vector<std::time_t> moments(noons.size() + changes.size());
+    std::merge(noons.begin(), noons.end(), changes.begin(), changes.end(), moments.begin());
     return moments;
 }
 
@@ -109,7 +114,7 @@ std::vector<std::time_t> recordChangePoints(const CityRecord& record, const Chec
 // The agreement at each moment. Both clocks stay the same between their change points, so a
 // moment with no change point of either since the one before agrees as that one did: it is
 // not worked out again (the same answers, a small part of the work).
-std::vector<bool> agreementAt(const Agreement& agrees, const std::vector<std::time_t>& moments,
+std::vector<std::uint8_t> agreementAt(const Agreement& agrees, const std::vector<std::time_t>& moments,
                               const rules::ZoneClock& zone, const CityRecord& record,
                               const CheckedYears& years) {
     // A day number holds a moment to 0.09 s: a change point stands for the seconds around it.
@@ -118,14 +123,27 @@ std::vector<bool> agreementAt(const Agreement& agrees, const std::vector<std::ti
     const auto zonePoints = zone.changePoints(moments.front() - kSlack, moments.back() + kSlack);
     points.insert(points.end(), zonePoints.begin(), zonePoints.end());
     std::sort(points.begin(), points.end());
-    std::vector<bool> agreeing(moments.size());
-    for (std::size_t i = 0; i < moments.size(); ++i) {
-        // A change point after the moment before (or just before it) and up to this one.
-        const auto point =
-            i == 0 ? points.begin()
-                   : std::upper_bound(points.begin(), points.end(), moments[i - 1] - kSlack);
-        const bool changed = i == 0 || (point != points.end() && *point <= moments[i] + kSlack);
-        agreeing[i] = changed ? agrees.at(moments[i]) : agreeing[i - 1];
+    // The moments where a change point lies since the one before are worked out; the runs
+    // after each take its answer.
+    std::vector<std::uint8_t> interesting(moments.size(), 0);
+    interesting[0] = 1;
+    for (const std::time_t p : points) {
+        // The first moment from the point on, and the ones after it while the moment before
+        // lies within the slack of the point (either side of it, then).
+        auto at = std::lower_bound(moments.begin(), moments.end(), p - kSlack);
+        for (; at != moments.end(); ++at) {
+            interesting[static_cast<std::size_t>(at - moments.begin())] = 1;
+            if (*at >= p + kSlack) break;
+        }
+    }
+    std::vector<std::uint8_t> agreeing(moments.size());
+    const std::uint8_t* mark = interesting.data();
+    std::uint8_t* answer = agreeing.data();
+    for (std::size_t i = 0; i < moments.size();) {
+        std::size_t next = i + 1;
+        while (next < moments.size() && mark[next] == 0) ++next;
+        std::memset(answer + i, agrees.at(moments[i]) ? 1 : 0, next - i);
+        i = next;
     }
     return agreeing;
 }
@@ -159,8 +177,8 @@ std::optional<ZoneRule> zoneRule(const fs::path& zoneinfo, const std::string& zo
     const rules::ZoneClock clock = data->clock();
     const Agreement agrees(*record, clock, rules::negativeDaylight(*data->rule));
     const std::vector<std::time_t> moments = checkedMoments(*record, years);
-    const std::vector<bool> agreeing = agreementAt(agrees, moments, clock, *record, years);
-    const auto lastDisagreement = std::find(agreeing.rbegin(), agreeing.rend(), false);
+    const std::vector<std::uint8_t> agreeing = agreementAt(agrees, moments, clock, *record, years);
+    const auto lastDisagreement = std::find(agreeing.rbegin(), agreeing.rend(), 0);
     ZoneRule rule{*record, unixStartOfYear(years.first), false};
     if (lastDisagreement == agreeing.rend()) return rule;
 
