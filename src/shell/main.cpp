@@ -325,10 +325,10 @@ int main(int argc, char** argv) {
     // --cities lists the city file's cities with their zones: text only, like the two below.
     if (!arguments.empty() && arguments[0] == "--cities") {
         if (arguments.size() > 1) return usageError(arguments[1]);
-        const auto where = optionFolder(home, folder);
-        if (!where) return kNoHomeFolder;
+        std::filesystem::path where;
+        if (const int status = optionFolder(home, folder, "--cities", where)) return status;
         platform::SystemEnvironment environment;
-        return print(shell::citiesView(platform::DriveMap::fromEnvironment(environment), *where,
+        return print(shell::citiesView(platform::DriveMap::fromEnvironment(environment), where,
                                        installed().data.value_or(std::filesystem::path())));
     }
     if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {

@@ -30,6 +30,9 @@ PY
 age_london "$WORK/share/tolvane/cityzone.db"
 TZ=UTC "$TLV" --home "$WORK/template" </dev/null >/dev/null 2>&1 || true
 [[ -f $WORK/template/cityzone.db ]] || fail "no home folder to copy"
+# (A home is made from this machine's tz database: it is aged too, as made from older data.)
+age_london "$WORK/template/cityzone.db"
+age_london "$WORK/template/cityzone.made"
 rm -f "$WORK/template/localdst.db"
 
 # A home folder in each place: a full small disk, a read-only view of one, a file that may

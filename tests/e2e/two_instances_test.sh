@@ -17,11 +17,13 @@ city() { python3 -c "import sys; d=open(sys.argv[1],'rb').read(); at=42+44*(int(
 slot1() { od -An -tx1 -N2 "$WORK/home/cityzone.db" | tr -d ' '; }
 
 # --- --update-cities held between read and write (its first lock waits 3 s) ---
-python3 - "$WORK/share/tolvane/cityzone.db" "$WORK/home/cityzone.db" "$london" <<'PY'
+# (The home as made from older data: its copy as made too.)
+python3 - "$WORK/share/tolvane/cityzone.db" "$WORK/home/cityzone.db" "$WORK/home/cityzone.made" \
+    "$london" <<'PY'
 import struct, sys
-for path in sys.argv[1:3]:
+for path in sys.argv[1:4]:
     data = bytearray(open(path, "rb").read())
-    at = 42 + 44 * (int(sys.argv[3]) - 1)
+    at = 42 + 44 * (int(sys.argv[4]) - 1)
     data[at:at + 20] = struct.pack("<10h", 4, 1, 1, 2, 0, 10, 5, 1, 2, 0)
     open(path, "wb").write(data)
 PY
