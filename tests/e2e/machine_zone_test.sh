@@ -71,9 +71,9 @@ TABLE
 # The home's cities are the machine's: RABAT is there, MILAN gave way.
 "$WORK/bin/tlv" --home "$WORK/home-link" --changes 2027 rabat >/dev/null || fail "no RABAT"
 ! "$WORK/bin/tlv" --home "$WORK/home-link" --changes 2027 milan >/dev/null 2>&1 || fail "MILAN stayed"
-# --world says once when the home city's record does not keep the machine's zone now: this
-# machine's own tzdata still has Vancouver at -8.
-TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"
+# --world says once when the home city's record does not keep the machine's zone now: tz 2025b
+# still has Vancouver at -8.
+TZDIR="$BUILD/tests/test-tz-older" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"
 [[ $(grep -c "the home city VANCOUVER is at -7:00 now, this machine's zone (America/Vancouver) at -8:00" "$WORK/err") == 1 ]] ||
     fail "--world did not say the home city is out: $(cat "$WORK/err")"
 TZDIR="$NEWER" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"

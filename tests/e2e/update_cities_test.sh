@@ -61,13 +61,14 @@ rm "$WORK/home/cityzone.made" "$WORK/home/cityzone.zones"
 [[ $(cat "$WORK/out") == "LONDON (Europe/London): "* ]] || fail "an older home: $(cat "$WORK/out")"
 grep -qF "PARIS was changed on the city screen: left as it is" "$WORK/err" || fail "an older home: $(cat "$WORK/err")"
 
-# A home made from this machine's tz database, then a tz database of this year's changes, in
+# A home made from tz 2025b (the machine's own may be older or newer), then a tz database of
+# this year's changes, in
 # which RABAT can be kept and the list renumbers every city after it: VANCOUVER, which the
 # user left alone, gets -7 for good; TORONTO, changed by the user, stays; the slots show the
 # cities they showed (the last one ZURICH, whose number the newer list moves); RABAT is named
 # as one to add; MILAN, which the newer list gives up, stays in the home.
-NEWER="$BUILD/tests/test-tz-newer"
-TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/new" </dev/null >/dev/null 2>&1 || true
+NEWER="$BUILD/tests/test-tz-newer" OLDER="$BUILD/tests/test-tz-older"
+TZDIR="$OLDER" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/new" </dev/null >/dev/null 2>&1 || true
 toronto=$(grep -P "\tTORONTO$" "$WORK/new/cityzone.zones" | cut -f1)
 set_words "$WORK/new/cityzone.db" "$toronto" 3 2 1 2 0 11 1 1 3 0
 python3 - "$WORK/new/cityzone.db" <<'PY'
