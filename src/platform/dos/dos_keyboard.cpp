@@ -7,10 +7,6 @@ namespace platform {
 // Takes a key that the BIOS holds, if any (INT 16h function 11h looks, 10h takes).
 bool DosKeyboard::poll() {
     if (!pending_.empty()) return true;
-    // What the program has painted is on the screen before it looks for a key: in DOS the
-    // screen is memory, and showing it costs a copy (the terminal's frames wait for typed-ahead
-    // keys instead), so whatever reads the keyboard, a user or a test, sees the settled screen.
-    if (display_.taken()) display_.present();
     const bios::Registers waiting = bios::call(0x16, 0x1100);
     if (waiting.zero()) return false;
     const bios::Registers key = bios::call(0x16, 0x1000);
@@ -20,6 +16,11 @@ bool DosKeyboard::poll() {
 }
 
 bool DosKeyboard::wait(std::chrono::milliseconds timeout) {
+    // What the program has painted is on the screen before it looks for a key: in DOS the
+    // screen is memory, and showing it costs a copy (the terminal's frames wait for typed-ahead
+    // keys instead), so whatever reads the keyboard, a user or a test, sees the settled screen.
+    // Nothing is painted while it waits, so the later looks need not show it again.
+    if (pending_.empty() && display_.taken()) display_.present();
     if (poll()) return true;
     if (timeout.count() <= 0) return false;
     // Timed on the BIOS tick count (18.2 a second), which the program keeps running by
