@@ -59,6 +59,20 @@ second_wait() {
         sleep 0.05
     done
 }
+# settled <capture command> <screen before>: until the screen below its clock rows differs from
+# the one before the keys and has stopped changing, that is until every key sent was taken
+# (a loaded machine may take its time, and F7 must come after the edit).
+below_clock() { "$@" | sed -n '3,25p'; }
+settled() {
+    local capture=$1 before=$2 now previous="" deadline=$((SECONDS + 10))
+    while :; do
+        now=$(below_clock "$capture")
+        [[ $now != "$before" && $now == "$previous" ]] && return
+        ((SECONDS < deadline)) || fail "the keys were not taken on the screen ($capture)"
+        previous=$now
+        sleep 0.2
+    done
+}
 two_city_screens() {
     start "$WORK/home" "$TLV" 7
     tmux -L "$SOCKET" new-session -d -s u -x 80 -y 25 \
@@ -70,9 +84,11 @@ observe1=$(city 1 22 1) observe2=$(city 2 22 1) offset1=$(city 1 20 2)
 
 # Different cities: city 1's observing on one screen, city 2's on the other.
 two_city_screens
+first_before=$(below_clock screen_text) second_before=$(below_clock second_text)
 keys Enter Space
 second PageDown Enter Space
-sleep 0.3
+settled screen_text "$first_before"
+settled second_text "$second_before"
 keys F7
 wait_for "Enter Choice"
 second F7
@@ -84,9 +100,11 @@ echo "two city screens, different cities: both kept"
 # The same city: its observing on one screen, its offset on the other.
 observe1=$(city 1 22 1)
 two_city_screens
+first_before=$(below_clock screen_text) second_before=$(below_clock second_text)
 keys Enter Space
 second Enter Enter 3 Enter
-sleep 0.3
+settled screen_text "$first_before"
+settled second_text "$second_before"
 keys F7
 wait_for "Enter Choice"
 after_first=$(od -An -tx1 "$WORK/home/cityzone.db")
