@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/terminal_signals.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -23,6 +24,10 @@ void TerminalConsole::write(std::string_view text) {
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
     std::fflush(stdout);
+}
+
+void endAsSignal(int number) {
+    terminal_signals::actAsDefault(number);
 }
 
 Terminal::Terminal() : files(DriveMap::fromEnvironment(environment)) {}

@@ -117,6 +117,10 @@ class TerminalConsole : public Console {
     VideoConsole video_;
 };
 
+// Ends the program as the signal ends a program, so that its parent sees which one (the
+// terminal must have been given back); returns only should the signal not end it.
+void endAsSignal(int number);
+
 // One of everything the real program uses.
 class Terminal {
   public:

@@ -197,11 +197,9 @@ void TerminalDisplay::giveBack() {
 void TerminalDisplay::suspend() {
     if (!active_) return;
     giveBack();
-    // Stopped as the shell would stop a program without a handler; the handler comes back
-    // once the program runs again.
-    ::signal(SIGTSTP, SIG_DFL);
-    ::raise(SIGTSTP);
-    terminal_signals::catchAgain(SIGTSTP);
+    // Stopped as the shell would stop a program without a handler; caught again once the
+    // program runs again.
+    terminal_signals::actAsDefault(SIGTSTP);
     continued();
 }
 

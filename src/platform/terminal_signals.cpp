@@ -1,6 +1,6 @@
 #include "platform/terminal_signals.h"
 
-#include <fcntl.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +10,12 @@
 namespace platform::terminal_signals {
 namespace {
 
-// Signals reach the key wait through a pipe, so no signal is lost between a check and poll().
-int signalPipe[2] = {-1, -1};
+// The caught signals are blocked and read from a signal descriptor in the key wait, so none is
+// lost between a check and poll(), and catching all of them is two system calls at start, not
+// one for each of some fifty signals. Their actions stay the default ones, which is what
+// actAsDefault() relies on.
+int signalDescriptor = -1;
+sigset_t caught;
 
 // The signals that need the program's own doing (a repaint, a stop), not an end.
 constexpr int kHandled[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -40,13 +44,6 @@ std::size_t restoreLength = 0;
 termios restoreModes{};
 volatile sig_atomic_t restoreArmed = 0;
 
-extern "C" void onSignal(int number) {
-    const int saved = errno;
-    const unsigned char byte = static_cast<unsigned char>(number);
-    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-    errno = saved;
-}
-
 extern "C" void onFault(int number) {
     if (restoreArmed) {
         restoreArmed = 0;
@@ -67,13 +64,6 @@ extern "C" void onFault(int number) {
     ::raise(number);
 }
 
-void catchSignal(int number) {
-    struct sigaction action {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(number, &action, nullptr);
-}
-
 void catchFault(int number) {
     struct sigaction action {};
     action.sa_handler = onFault;
@@ -89,29 +79,44 @@ bool isHandled(int number) {
 }  // namespace
 
 void install() {
-    if (signalPipe[0] >= 0) return;
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (signalDescriptor >= 0) return;
     // Every signal whose default would end the program with the terminal still raw is caught:
     // the program gives the terminal back first, then ends as the signal would have ended it.
-    for (int number : kHandled) catchSignal(number);
-    for (int number : kEnding) catchSignal(number);
-    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) catchSignal(number);
+    sigemptyset(&caught);
+    for (int number : kHandled) sigaddset(&caught, number);
+    for (int number : kEnding) sigaddset(&caught, number);
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&caught, number);
+    signalDescriptor = ::signalfd(-1, &caught, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalDescriptor < 0) return;
+    ::sigprocmask(SIG_BLOCK, &caught, nullptr);
     for (int number : kFaults) catchFault(number);
     ::signal(SIGXFSZ, SIG_IGN);
 }
 
-void catchAgain(int number) {
-    catchSignal(number);
+void actAsDefault(int number) {
+    // The default even for a signal the program was started with ignored (nohup's hangup): it
+    // was caught all the same, and now does what it was sent to do. Sent while blocked, the
+    // signal waits; let through alone, it takes that action at once: a stop returns here when
+    // the program is continued, an end does not return.
+    ::signal(number, SIG_DFL);
+    ::raise(number);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, number);
+    ::sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    if (signalDescriptor >= 0 && sigismember(&caught, number) == 1)
+        ::sigprocmask(SIG_BLOCK, &one, nullptr);
 }
 
 int descriptor() {
-    return signalPipe[0];
+    return signalDescriptor;
 }
 
 std::optional<int> take() {
-    unsigned char number = 0;
-    if (signalPipe[0] < 0 || ::read(signalPipe[0], &number, 1) != 1) return std::nullopt;
-    return number;
+    signalfd_siginfo info{};
+    if (signalDescriptor < 0 || ::read(signalDescriptor, &info, sizeof info) != sizeof info)
+        return std::nullopt;
+    return static_cast<int>(info.ssi_signo);
 }
 
 bool terminates(int number) {

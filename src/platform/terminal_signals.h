@@ -1,5 +1,5 @@
 // The signals a full-screen program must see through: each one caught and passed, through a
-// pipe, to the key wait, so that none is lost between a check and poll() and the terminal is
+// signal descriptor, to the key wait, so that none is lost between a check and poll() and the terminal is
 // given back before the program ends or stops. The faults, which cannot wait for the key wait,
 // give the terminal back inside their handler.
 #pragma once
@@ -16,8 +16,9 @@ namespace platform::terminal_signals {
 // numbers them); once, the first time. The file-size limit's signal is ignored, so that a
 // write beyond it fails as a full disk does and the save says so.
 void install();
-// Catches one signal again after it was given its default action for a moment.
-void catchAgain(int number);
+// Lets the signal take its default action now (a stop, or the end of the program), then
+// catches it again should the program go on.
+void actAsDefault(int number);
 // The descriptor that is readable while a caught signal waits to be taken.
 int descriptor();
 // The next caught signal, or nothing when none waits.

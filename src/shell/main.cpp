@@ -389,8 +389,7 @@ int main(int argc, char** argv) {
         terminal.display.restore();
         // Ended as the signal ends a program (its parent sees which one), the terminal given
         // back first; 128 + N should the signal not end it.
-        std::signal(e.signal, SIG_DFL);
-        std::raise(e.signal);
+        platform::endAsSignal(e.signal);
         return 128 + e.signal;
     } catch (const platform::TerminalGone&) {
         terminal.display.restore();
