@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_keys.h"
+#include "platform/key_sequences.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -22,66 +23,7 @@ bool isCsiFinal(char c) {
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {
-    const std::string csi = "\x1b[";
-    for (const auto& k : kTildeKeys) {
-        const std::string n = std::to_string(k.number);
-        sequences_[csi + n + "~"] = keyFor(k.function, k.code, kPlain);
-        for (int m = 2; m <= 8; ++m)
-            sequences_[csi + n + ";" + std::to_string(m) + "~"] =
-                keyFor(k.function, k.code, dominant(m));
-    }
-    for (const auto& k : kLetterKeys) {
-        sequences_[csi + k.letter] = keyFor(k.function, k.code, kPlain);
-        sequences_[std::string("\x1bO") + k.letter] = keyFor(k.function, k.code, kPlain);
-        for (int m = 2; m <= 8; ++m) {
-            const auto key = keyFor(k.function, k.code, dominant(m));
-            sequences_[csi + "1;" + std::to_string(m) + k.letter] = key;
-            sequences_[std::string("\x1bO") + std::to_string(m) + k.letter] = key;
-        }
-    }
-    // The Linux console: F1-F5 as ESC [ [ A-E, Shift-F1..F8 as F13-F20.
-    for (int i = 0; i < 5; ++i)
-        sequences_[csi + "[" + static_cast<char>('A' + i)] =
-            DosKey::scan(functionCode(i + 1, kPlain));
-    for (std::size_t i = 0; i < kLinuxShiftedFunctionKeys.size(); ++i)
-        sequences_[csi + std::to_string(kLinuxShiftedFunctionKeys[i]) + "~"] =
-            DosKey::scan(functionCode(static_cast<int>(i) + 1, kShift));
-    sequences_[csi + "Z"] = DosKey::scan(dos::kShiftTab);
-    // The numeric keypad in application mode (smkx): each key acts as what is printed on it.
-    for (const auto& k : kKeypadKeys) sequences_[std::string("\x1bO") + k.final] = k.key;
-    // Its centre key (5) with NumLock off has nothing printed on it but the 5: no key. xterm
-    // and kitty send ESC O E (ESC [ E in normal cursor mode, with modifiers ESC [ 1 ; m E),
-    // the Linux console ESC [ G.
-    for (const char* centre : {"\x1bOE", "\x1b[E", "\x1b[G"}) sequences_[centre] = DosKey::none();
-    for (int m = 2; m <= 8; ++m) {
-        sequences_[csi + "1;" + std::to_string(m) + "E"] = DosKey::none();
-        sequences_[std::string("\x1bO") + std::to_string(m) + "E"] = DosKey::none();
-    }
-    addRxvtForms();
-}
-
-// rxvt marks a modified CSI key by its last byte: ^ Control, $ Shift, @ Control and Shift; its
-// arrows are ESC [ a-d with Shift and ESC O a-d with Control.
-void KeyDecoder::addRxvtForms() {
-    const std::string csi = "\x1b[";
-    struct Suffix {
-        char last;
-        Modifier modifier;
-    };
-    constexpr std::array<Suffix, 3> kSuffixes = {{{'^', kCtrl}, {'$', kShift}, {'@', kCtrl}}};
-    for (const auto& k : kTildeKeys)
-        for (const auto& suffix : kSuffixes)
-            sequences_[csi + std::to_string(k.number) + suffix.last] =
-                keyFor(k.function, k.code, suffix.modifier);
-    constexpr std::string_view kArrows = "ABCD";
-    for (const auto& k : kLetterKeys) {
-        if (kArrows.find(k.letter) == std::string_view::npos) continue;
-        const char lower = static_cast<char>(k.letter - 'A' + 'a');
-        sequences_[csi + lower] = keyFor(false, k.code, kShift);
-        sequences_[std::string("\x1bO") + lower] = keyFor(false, k.code, kCtrl);
-    }
-}
+KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {}
 
 void KeyDecoder::useRxvtFunctionKeys() {
     // rxvt sends Shift-F1..F10 as the codes of F11..F20 (23-34, skipping 27 and 30), with ~,
@@ -89,9 +31,9 @@ void KeyDecoder::useRxvtFunctionKeys() {
     const std::string csi = "\x1b[";
     for (int i = 0; i < 10; ++i) {
         const std::string n = std::to_string(kRxvtShiftedFunctionKeys[static_cast<std::size_t>(i)]);
-        sequences_[csi + n + "~"] = DosKey::scan(functionCode(i + 1, kShift));
-        sequences_[csi + n + "^"] = DosKey::scan(functionCode(i + 1, kCtrl));
-        sequences_[csi + n + "@"] = DosKey::scan(functionCode(i + 1, kCtrl));
+        addSequence(csi + n + "~", DosKey::scan(functionCode(i + 1, kShift)));
+        addSequence(csi + n + "^", DosKey::scan(functionCode(i + 1, kCtrl)));
+        addSequence(csi + n + "@", DosKey::scan(functionCode(i + 1, kCtrl)));
     }
 }
 
@@ -106,7 +48,33 @@ void KeyDecoder::addSequence(std::string bytes, DosKey key) {
     // stand-in from terminals that had no such function keys.
     for (const auto& k : kKeypadKeys)
         if (bytes == std::string("\x1bO") + k.final) return;
-    sequences_[std::move(bytes)] = key;
+    const auto at = std::lower_bound(own_.begin(), own_.end(), bytes,
+                                     [](const auto& entry, const std::string& b) { return entry.first < b; });
+    if (at != own_.end() && at->first == bytes)
+        at->second = key;
+    else
+        own_.emplace(at, std::move(bytes), key);
+}
+
+std::optional<DosKey> KeyDecoder::find(std::string_view bytes) const {
+    const auto own = std::lower_bound(own_.begin(), own_.end(), bytes,
+                                      [](const auto& entry, std::string_view b) { return entry.first < b; });
+    if (own != own_.end() && own->first == bytes) return own->second;
+    const auto table = builtInSequences();
+    const auto built = std::lower_bound(table.begin(), table.end(), bytes,
+                                        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
+    if (built != table.end() && built->text() == bytes) return built->key;
+    return std::nullopt;
+}
+
+bool KeyDecoder::begins(std::string_view bytes) const {
+    const auto own = std::lower_bound(own_.begin(), own_.end(), bytes,
+                                      [](const auto& entry, std::string_view b) { return entry.first < b; });
+    if (own != own_.end() && own->first.starts_with(bytes)) return true;
+    const auto table = builtInSequences();
+    const auto built = std::lower_bound(table.begin(), table.end(), bytes,
+                                        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
+    return built != table.end() && built->text().starts_with(bytes);
 }
 
 void KeyDecoder::feed(std::string_view bytes) {
@@ -156,10 +124,8 @@ KeyDecoder::Step KeyDecoder::decodeOne(bool final) {
 
 KeyDecoder::Match KeyDecoder::matchAtStart(std::string_view bytes) const {
     for (std::size_t length = 2; length <= bytes.size(); ++length)
-        if (const auto it = sequences_.find(bytes.substr(0, length)); it != sequences_.end())
-            return {it->second, length, false};
-    const auto next = sequences_.lower_bound(bytes);
-    return {{}, 0, next != sequences_.end() && next->first.starts_with(bytes)};
+        if (const auto key = find(bytes.substr(0, length))) return {*key, length, false};
+    return {{}, 0, begins(bytes)};
 }
 
 KeyDecoder::Step KeyDecoder::decodeDeviceString(bool final) {

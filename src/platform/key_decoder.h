@@ -5,10 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/key_tables.h"
 
@@ -20,8 +21,8 @@ class KeyDecoder {
     // other of the two is Control-Backspace.
     explicit KeyDecoder(std::uint8_t eraseByte = 0x7F);
 
-    // The sequences that xterm, tmux, screen and the Linux console send are built in; a terminfo
-    // entry adds or overrides its own.
+    // The sequences that xterm, tmux, screen and the Linux console send are built in
+    // (keys::builtInSequences); a terminfo entry adds or overrides its own.
     void addSequence(std::string bytes, DosKey key);
     // rxvt's function keys: Shift-F1..F10 arrive as the codes that xterm gives F11..F20.
     void useRxvtFunctionKeys();
@@ -55,16 +56,20 @@ class KeyDecoder {
         bool incomplete = false;
     };
     Match matchAtStart(std::string_view bytes) const;
+    // The key a whole sequence stands for: the terminal's own first, then the built-in ones.
+    std::optional<DosKey> find(std::string_view bytes) const;
+    // Whether some sequence, the terminal's own or a built-in one, begins with these bytes.
+    bool begins(std::string_view bytes) const;
     Step decodeOne(bool final);
     Step decodeEscape(bool final);
     Step decodeUtf8(bool final);
     // A device control string (ESC P ... ESC \): a terminal's answer, taken and dropped.
     Step decodeDeviceString(bool final);
     void emit(DosKey key);
-    void addRxvtForms();
 
     std::uint8_t erase_;
-    std::map<std::string, DosKey, std::less<>> sequences_;
+    // The terminal's own sequences, sorted by their bytes: few, added once at start.
+    std::vector<std::pair<std::string, DosKey>> own_;
     std::optional<std::array<std::optional<std::uint8_t>, 128>> eightBit_;
     std::string held_;
     std::deque<std::uint8_t> output_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/dos_keys.h"
 
@@ -28,19 +29,94 @@ namespace keys {
 // The one modifier a DOS key code can carry, numbered as xterm's modifier parameter.
 enum Modifier { kPlain = 1, kShift = 2, kAlt = 3, kCtrl = 5 };
 
+// (These are constexpr, here in the header, because the table of every sequence a terminal
+// sends is built from them when the program is compiled.)
+
 // xterm's modifier parameter (1 + bits: 1 shift, 2 alt, 4 ctrl) reduced to the one modifier a
 // DOS key code can carry; Alt wins over Control, Control over Shift.
-Modifier dominant(int parameter);
+constexpr Modifier dominant(int parameter) {
+    const int bits = parameter - 1;
+    if (bits & 2) return kAlt;
+    if (bits & 4) return kCtrl;
+    if (bits & 1) return kShift;
+    return kPlain;
+}
+
 // The scan code of function key `number` (1-10) under a modifier.
-std::uint8_t functionCode(int number, Modifier modifier);
+constexpr std::uint8_t functionCode(int number, Modifier modifier) {
+    const int first = modifier == kShift ? dos::kShiftF1
+                      : modifier == kCtrl ? dos::kCtrlF1
+                      : modifier == kAlt  ? dos::kAltF1
+                                          : dos::kF1;
+    return static_cast<std::uint8_t>(first + number - 1);
+}
+
+// A cursor or paging key and its Control form.
+struct ControlVariant {
+    std::uint8_t base, control;
+};
+inline constexpr std::array<ControlVariant, 10> kControlVariants = {{
+    {dos::kLeft, dos::kCtrlLeft},
+    {dos::kRight, dos::kCtrlRight},
+    {dos::kEnd, dos::kCtrlEnd},
+    {dos::kPageDown, dos::kCtrlPageDown},
+    {dos::kHome, dos::kCtrlHome},
+    {dos::kPageUp, dos::kCtrlPageUp},
+    {dos::kUp, dos::kCtrlUp},
+    {dos::kDown, dos::kCtrlDown},
+    {dos::kInsert, dos::kCtrlInsert},
+    {dos::kDelete, dos::kCtrlDelete},
+}};
+
+// The DOS code of a cursor or paging key under a modifier. Shift and Alt leave it as it is.
+constexpr std::uint8_t navigationCode(std::uint8_t base, Modifier modifier) {
+    if (modifier != kCtrl) return base;
+    for (const auto& v : kControlVariants)
+        if (v.base == base) return v.control;
+    return base;
+}
+
 // A function key (code = its number) or a cursor or paging key (code = its scan code) under a
 // modifier. Shift and Alt leave a cursor or paging key as it is.
-DosKey keyFor(bool function, int code, Modifier modifier);
+constexpr DosKey keyFor(bool function, int code, Modifier modifier) {
+    return DosKey::scan(function ? functionCode(code, modifier)
+                                 : navigationCode(static_cast<std::uint8_t>(code), modifier));
+}
+
 // The key with Alt held as well. A DOS key code carries one modifier and Alt wins, so every
 // function key becomes its Alt form; the cursor and paging keys have none and stay as they are.
-DosKey withAlt(DosKey key);
+constexpr DosKey withAlt(DosKey key) {
+    if (!key.extended) return key;
+    const int code = key.code;
+    if (code >= dos::kF1 && code <= dos::kF10)
+        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + code - dos::kF1));
+    if (code >= dos::kShiftF1 && code < dos::kAltF1)
+        return DosKey::scan(static_cast<std::uint8_t>(dos::kAltF1 + (code - dos::kShiftF1) % 10));
+    return key;
+}
+
+// The letter rows of a US keyboard and the scan code each begins with.
+struct LetterRow {
+    std::string_view letters;
+    std::uint8_t firstScan;
+};
+inline constexpr std::array<LetterRow, 3> kLetterRows = {{
+    {"QWERTYUIOP", 16},
+    {"ASDFGHJKL", 30},
+    {"ZXCVBNM", 44},
+}};
+
 // Alt with a letter or digit: the scan code of that key on a US keyboard.
-std::optional<std::uint8_t> altScan(std::uint8_t c);
+constexpr std::optional<std::uint8_t> altScan(std::uint8_t c) {
+    if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    for (const LetterRow& row : kLetterRows) {
+        const auto at = row.letters.find(static_cast<char>(c));
+        if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
+    }
+    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(dos::kAlt1 + (c - '1'));
+    if (c == '0') return static_cast<std::uint8_t>(dos::kAlt1 + 9);
+    return std::nullopt;
+}
 
 // A key that a terminal sends as CSI number ~ (with ;modifier before the ~ when modified).
 struct TildeKey {
@@ -121,8 +197,9 @@ inline constexpr std::array<int, 10> kRxvtShiftedFunctionKeys = {23, 24, 25, 26,
 
 // A terminfo capability whose string the terminal backend adds to a decoder.
 struct TerminfoKey {
-    std::string capability;
+    std::array<char, 6> capability;  // its name, ended by a zero byte
     DosKey key;
+    const char* name() const { return capability.data(); }
 };
 // kf1-kf10 and their Shift (kf13-), Control (kf25-) and Alt (kf49-) forms as ncurses numbers
 // them, the cursor and paging keys with and without Control, Shift-Tab and keypad Enter.

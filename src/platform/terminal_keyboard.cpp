@@ -38,7 +38,7 @@ void TerminalKeyboard::start() {
     }
     decoder_ = std::make_unique<KeyDecoder>(erase);
     for (const keys::TerminfoKey& key : keys::terminfoKeys()) {
-        if (std::string value = terminfo::string(key.capability.c_str()); !value.empty())
+        if (std::string value = terminfo::string(key.name()); !value.empty())
             decoder_->addSequence(std::move(value), key.key);
     }
     // rxvt's Shift-F1..F10 use the codes xterm gives F11..F20.

@@ -24,6 +24,31 @@ TEST(Colour, EgaValuesToRgb) {
     for (const auto& c : cases) EXPECT_EQ(egaToRgb(c.ega), c.rgb) << int(c.ega);
 }
 
+// The colours a cell gets come from a table worked out when the program is compiled; for every
+// value a palette register can hold, on every depth, it must agree with the nearest-colour
+// search, for the foreground and the background register alike.
+TEST(Colour, EveryPaletteValueGetsItsNearestColour) {
+    for (int value = 0; value < 64; ++value) {
+        std::array<std::uint8_t, 16> palette = Display::kDefaultPalette;
+        palette[1] = palette[9] = static_cast<std::uint8_t>(value);
+        const Rgb rgb = egaToRgb(static_cast<std::uint8_t>(value));
+        const int ansi = nearestAnsi16(rgb);
+        for (const std::uint8_t attribute : {0x01, 0x10, 0x09}) {
+            const bool foreground = (attribute & 0x0F) != 0;
+            const auto colourOf = [&](Depth depth) {
+                const TerminalStyle style = styleFor(attribute, palette, depth);
+                return foreground ? style.foreground : style.background;
+            };
+            EXPECT_EQ(colourOf(Depth::k256), nearest256(rgb)) << value << " " << int(attribute);
+            EXPECT_EQ(colourOf(Depth::k16), ansi) << value << " " << int(attribute);
+            EXPECT_EQ(colourOf(Depth::k8), ansi & 7) << value << " " << int(attribute);
+            if (foreground) {
+                EXPECT_EQ(styleFor(attribute, palette, Depth::k8).bold, ansi >= 8) << value;
+            }
+        }
+    }
+}
+
 // The default palette through the 16 ANSI colours: DOS blue-green-red order becomes ANSI's
 // red-green-blue order, and the bright half stays bright.
 TEST(Colour, DefaultPaletteOnSixteenColours) {

@@ -273,7 +273,7 @@ namespace {
 TEST(TerminfoKeys, TheFunctionKeyNamesAsNcursesNumbersThem) {
     std::map<std::string, DosKey> byName;
     for (const TerminfoKey& key : terminfoKeys()) {
-        EXPECT_TRUE(byName.emplace(key.capability, key.key).second) << key.capability << " twice";
+        EXPECT_TRUE(byName.emplace(key.name(), key.key).second) << key.name() << " twice";
     }
     struct Case {
         const char* capability;
