@@ -34,12 +34,14 @@ def read_for(master, seconds, until=None):
         out += chunk
     return out
 
-def start():
+def start(ignored=()):
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     before = termios.tcgetattr(slave)
     def controlling():
         fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+        for number in ignored:
+            signal.signal(number, signal.SIG_IGN)
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
     program = subprocess.Popen(["setpriv", "--bounding-set=-sys_time", "--", tlv], cwd=home,
                                stdin=slave, stdout=slave, stderr=slave, env=env,
@@ -81,6 +83,15 @@ read_for(master, 5, lambda out: program.poll() is not None)
 if program.wait(5) != 0 or termios.tcgetattr(slave) != before:
     failures.append("SIGXFSZ: no normal end")
 print("SIGXFSZ     ignored")
+
+# Started with hangups ignored (as nohup starts a program), a hangup still ends it as one, the
+# terminal given back: the terminal it drew on is gone, and the program cannot go on without.
+master, slave, before, program = start(ignored=(signal.SIGHUP,))
+os.kill(program.pid, signal.SIGHUP)
+after = read_for(master, 5, lambda out: program.poll() is not None)
+if program.wait(5) != -signal.SIGHUP or RMCUP not in after or termios.tcgetattr(slave) != before:
+    failures.append("SIGHUP started ignored: ended with %s" % program.returncode)
+print("SIGHUP (started ignored) ended as SIGHUP")
 if failures:
     sys.exit("not given back: " + ", ".join(failures))
 PY
