@@ -91,7 +91,8 @@ os.kill(program.pid, signal.SIGHUP)
 after = read_for(master, 5, lambda out: program.poll() is not None)
 if program.wait(5) != -signal.SIGHUP or RMCUP not in after or termios.tcgetattr(slave) != before:
     failures.append("SIGHUP started ignored: ended with %s" % program.returncode)
-print("SIGHUP (started ignored) ended as SIGHUP")
+else:
+    print("SIGHUP (started ignored) ended as SIGHUP, terminal given back")
 if failures:
     sys.exit("not given back: " + ", ".join(failures))
 PY
