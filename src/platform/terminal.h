@@ -84,6 +84,7 @@ class TerminalDisplay : public Display {
     std::string bell_ = "\a";
     termios saved_{}, raw_{};
     bool taken_ = false;  // the terminal is in the program's modes now
+    bool entered_ = false;  // and enter_ has gone out to it since
     std::optional<std::array<std::optional<std::uint8_t>, 128>> typed_;
 };
 

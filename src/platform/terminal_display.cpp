@@ -65,8 +65,11 @@ std::string wrapped(const std::string& text, int width) {
 // Whether the program is the terminal's foreground (or the terminal cannot tell): only then
 // may it write to the terminal or set its modes without being stopped for it.
 bool inForeground() {
+    // The program never changes its process group, and after its exec nobody else can: it is
+    // asked once, not before every write.
+    static const pid_t own = ::getpgrp();
     const pid_t foreground = ::tcgetpgrp(STDOUT_FILENO);
-    return foreground < 0 || foreground == ::getpgrp();
+    return foreground < 0 || foreground == own;
 }
 
 constexpr const char* kSetTerm =
@@ -170,15 +173,21 @@ void TerminalDisplay::setTextMode() {
 }
 
 void TerminalDisplay::take() {
-    if (!taken_) send(enter_);
+    // The string that takes the terminal over goes out with the first frame, in one write.
+    if (!taken_) entered_ = false;
+    // Setting the modes from the background would stop the program again at each try; it
+    // waits to be in front first, where a signal that ends it is still taken.
+    awaitForeground();
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_);
     taken_ = true;
     keepRestore();
 }
 
 void TerminalDisplay::keepRestore() {
+    // Until the terminal was taken over there is nothing on it to take away: only its modes.
     if (taken_)
-        terminal_signals::keepRestore(leaveHead_ + writer_->releaseCursor() + leaveTail_, saved_);
+        terminal_signals::keepRestore(
+            entered_ ? leaveHead_ + writer_->releaseCursor() + leaveTail_ : std::string(), saved_);
 }
 
 void TerminalDisplay::giveBack() {
@@ -187,8 +196,9 @@ void TerminalDisplay::giveBack() {
     terminal_signals::dropRestore();
     // In the background the program would be stopped for writing, and never end.
     if (!inForeground()) return;
+    // Leaving clears the screen: not the user's own, should nothing have been shown on it.
     try {
-        send(leaveHead_ + writer_->releaseCursor() + leaveTail_);
+        if (entered_) send(leaveHead_ + writer_->releaseCursor() + leaveTail_);
     } catch (const TerminalGone&) {
     }
     ::tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_);
@@ -249,9 +259,18 @@ void TerminalDisplay::awaitForeground() {
 
 void TerminalDisplay::send(const std::string& bytes) {
     awaitForeground();
-    if (!writeAll(STDOUT_FILENO,
-                  std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size())))
-        throw TerminalGone();
+    const auto write = [](const std::string& out) {
+        if (!writeAll(STDOUT_FILENO,
+                      std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size())))
+            throw TerminalGone();
+    };
+    if (!taken_ || entered_) {
+        write(bytes);
+        return;
+    }
+    write(enter_ + bytes);
+    entered_ = true;
+    keepRestore();
 }
 
 void TerminalDisplay::restore() {
