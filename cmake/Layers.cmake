@@ -4,7 +4,8 @@
 # already loaded. So each layer also has a check, a program of nothing but that layer's objects,
 # all of them, over the layers it names: a call to a layer above it or beside it, or to one it
 # does not name, is an undefined reference there, and the build stops. (Which headers a folder
-# may include is for tools/check_layers.sh: one include root, src/, cannot tell.)
+# may include is for tools/check_layers.sh: one include root, src/, cannot tell.) The checks'
+# whole-archive links are CMake 3.24's $<LINK_LIBRARY:WHOLE_ARCHIVE,...>.
 
 # tlv_layer_sources(<variable> <folder>...): the .cpp files of the folders of src/, each folder
 # on its own (src/platform's DOS backend, src/platform/dos, is not src/platform's).
