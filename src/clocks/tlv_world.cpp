@@ -90,10 +90,10 @@ screen::ScreenImage worldMap() {
 rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::InstallPaths& paths) {
     screen::setText(help_, "");
     bindFields(block);
-    lastRead_ = cities_.load(service_.platform().files, paths.path(6));
+    const rules::CityFileRead read = cities_.load(service_.platform().files, paths.path(6));
     slots_.reset(cities_.table);
     refreshFromClock(block);
-    return lastRead_;
+    return read;
 }
 
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {

@@ -24,9 +24,6 @@ class TlvWorld {
 
     void TLVWORLD(const rules::InstallPaths& paths);
 
-    const rules::CityTable& table() const { return cities_.table; }
-    // What the last visit's read of the city file found.
-    rules::CityFileRead lastRead() const { return lastRead_; }
     calendar::DayNumber moment(int element) const { return slots_.moment(element); }
 
   private:
@@ -45,7 +42,6 @@ class TlvWorld {
 
     screen::ScreenService& service_;
     rules::CityFileCopy cities_;
-    rules::CityFileRead lastRead_ = rules::CityFileRead::kMissing;
     WorldSlots slots_;  // the fields' names and time lines
     std::array<std::uint8_t, 80> help_{};
     screen::PictureBlock pictures_;

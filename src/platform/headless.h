@@ -50,8 +50,6 @@ class HeadlessClock : public Clock {
     void set(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
              int hundredths = 0);
     void advance(std::chrono::milliseconds step);
-    // What the clock says of daylight-saving time (unknown unless set), as the Linux clock does.
-    void setDaylight(std::optional<bool> daylight) { now_.daylight = daylight; }
     // Makes setTimeOfDay refuse with this errno (0: accept).
     void refuseSetTime(int error) { refusal_ = error; }
     int timesSet() const { return timesSet_; }

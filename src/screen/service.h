@@ -29,7 +29,6 @@ class ScreenService {
     void WHAT_TYPE_NBR(ControlBlock& block, std::span<std::uint8_t> item);
 
     void beep();
-    bool blackAndWhite() const { return blackAndWhite_; }
     platform::Platform& platform() { return platform_; }
 
     // Paints one field's item into its cells (the refresh pass for one field).
@@ -39,11 +38,12 @@ class ScreenService {
         std::uint8_t raw;  // the first byte; 0 for an extended key
         int code;          // the key code for control and extended keys, 0 for a character
     };
-    // Waits for one key as a field edit does (clock line, idle blanking), for diagnostic tools
-    // that show raw keys; screens get their keys through VIDEOIO.
-    Key waitKey(ControlBlock& block) { return readKey(block, block.currentField()); }
 
   private:
+    // Screens get their keys through VIDEOIO only; the key test program shows every raw key as
+    // the key reader hands it over (tests/support/raw_keys.h).
+    friend struct RawKeys;
+
     void detectDisplay(ControlBlock& block);
     void blackAndWhitePass();
     void refreshPass(ControlBlock& block);

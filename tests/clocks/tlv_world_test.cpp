@@ -241,7 +241,15 @@ TEST(WorldClock, AnotherSlotsNewCityRecomputesThatSlot) {
     EXPECT_EQ(b.name(4), named("PERTH"));
     EXPECT_EQ(b.line(4), "11:15 PM Sat Jan 25  +8 ");
     EXPECT_EQ(b.line(1), "10:15 AM Sat Jan 25  -5 ");
-    EXPECT_EQ(b.screen.table().slot(4), 5);
+    // The choice is the slot's own: F7 writes city 5 into slot 4's word of the file.
+    WorldBench saved;
+    for (int i = 0; i < 7; ++i) saved.keys().byte(dos::kEnter);
+    saved.keys().key(dos::kPageDown).key(dos::kF7);
+    saved.visit();
+    const auto file = saved.drive.read("cityzone.db");
+    ASSERT_EQ(file.size(), 11041u);
+    EXPECT_EQ(file[6] | file[7] << 8, 5);
+    EXPECT_EQ(file[0] | file[1] << 8, 1);  // the home slot as it was
 }
 
 TEST(WorldClock, TheSunMarkAppearsAtTheFirstStepInsideDaylightTime) {

@@ -7,6 +7,7 @@
 #include "platform/terminal.h"
 #include "screen/control_block.h"
 #include "screen/service.h"
+#include "support/raw_keys.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int run(platform::Terminal& terminal) {
     field.kind = screen::kInputUnpainted;
     service.VIDEOPUT(map);
     for (;;) {
-        const auto key = service.waitKey(block);
+        const auto key = screen::RawKeys::wait(service, block);
         const std::string shown = key.raw == 0    ? "scan " + std::to_string(key.code)
                                   : key.code != 0 ? "control " + std::to_string(key.code)
                                                   : "char " + std::to_string(key.raw);

@@ -1,0 +1,27 @@
+#!/bin/bash
+# The layers' link checks stop a call up the layers: a file planted at the calendar's place
+# links when it calls the platform below it, and fails to link, on that very call, when it calls
+# the rules above it.
+#   layer_link_test.sh <build folder>
+set -uo pipefail
+BUILD=$1
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+
+if ! cmake --build "$BUILD" --target planted_downward_call_link_check >"$output" 2>&1; then
+    cat "$output"
+    echo "FAIL: a call down the layers did not link"
+    exit 1
+fi
+if cmake --build "$BUILD" --target planted_upward_call_link_check >"$output" 2>&1; then
+    cat "$output"
+    echo "FAIL: a call up the layers linked"
+    exit 1
+fi
+# It must fail for the planted call, not for another reason (a compile error, say).
+if ! grep -q "undefined reference to .rules::readRules" "$output"; then
+    cat "$output"
+    echo "FAIL: the upward call's link failed, but not on the planted call"
+    exit 1
+fi
+echo "layers: a call up the layers fails to link, a call down links"

@@ -1,0 +1,19 @@
+// A file the layer-link test plants in a layer of its own at the calendar's place (over the
+// platform alone): once calling down into the platform, which links, and once, with
+// TLV_PLANTED_CALL_UP, calling up into the rules, which must not.
+#include <string>
+
+#include "platform/cp437.h"
+#include "rules/rules_file.h"
+
+namespace planted {
+
+#ifdef TLV_PLANTED_CALL_UP
+int call(platform::Files& files, rules::RulesRecord& record) {
+    return rules::readRules(files, "C:\\LOCALDST.DB", record);
+}
+#else
+std::string call(std::string_view bytes) { return platform::cp437::toUtf8(bytes); }
+#endif
+
+}  // namespace planted
