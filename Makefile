@@ -81,7 +81,7 @@ deb: packages-deb
 bench: packages-test
 	CXXFLAGS="$(DEB_CXXFLAGS)" LDFLAGS="$(DEB_LDFLAGS)" \
 	    cmake -S . -B $(PERF_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
-	cmake --build $(PERF_BUILD) -j $(JOBS) --target tlv home pty_probe
+	cmake --build $(PERF_BUILD) -j $(JOBS) --target tlv home pty_probe dos_test_programs dos_dump_screen
 	bash bench/perf_table.sh $(PERF_BUILD)
 
 clean:
