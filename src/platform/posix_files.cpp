@@ -24,6 +24,7 @@
 
 #include "platform/descriptor.h"
 #include "platform/link_walk.h"
+#include "platform/temporary_file.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -141,40 +142,6 @@ int openFolderBeneath(const fs::path& root, const fs::path& relative) {
     return current;
 }
 
-// Flushes a folder held open, so that a name just given in it survives a power cut.
-void flushFolder(int folder) {
-    Descriptor readable{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (readable.fd >= 0) ::fsync(readable.fd);
-}
-
-// Removes the temporary files that saves into this folder left behind when they were killed.
-// A save holds a lock on its temporary file until it is renamed, so a file that can be locked
-// and is a minute old belongs to no save that is still running (this program's or another
-// copy's).
-constexpr std::time_t kStaleAge = 60;  // seconds
-
-void removeStaleTemporaries(int folder) {
-    Descriptor directory{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd < 0) return;
-    DIR* listing = ::fdopendir(::dup(directory.fd));
-    if (listing == nullptr) return;
-    std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string_view name = entry->d_name;
-        if (!name.starts_with(PosixFiles::kTemporaryPrefix)) continue;
-        Descriptor file{::openat(directory.fd, entry->d_name,
-                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
-        struct stat info {};
-        if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        // Another instance's temporary is locked, but only once it has been made: between its
-        // making and its lock it is young. Only an unlocked one a minute old is a leftover.
-        if (std::time(nullptr) - info.st_mtime < kStaleAge) continue;
-        if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) stale.emplace_back(name);
-    }
-    ::closedir(listing);
-    for (const auto& name : stale) ::unlinkat(directory.fd, name.c_str(), 0);
-}
-
 }  // namespace
 
 // A folder held open beneath its drive, and a name in it.
@@ -183,15 +150,10 @@ struct PosixFiles::Folder {
     std::string leaf;
 };
 
-// A temporary file that is removed again unless it was given its final name.
+// A temporary file in a folder held open, removed again unless it was given its final name.
 struct PosixFiles::Temporary {
     Folder folder;  // where it and its final name are
-    std::string name;
-    Descriptor file{-1};
-    bool kept = false;
-    ~Temporary() {
-        if (!kept && !name.empty()) ::unlinkat(folder.fd.fd, name.c_str(), 0);
-    }
+    TemporaryFile file;
 };
 
 int PosixFiles::openFolder(char drive, const fs::path& path, Folder& folder) {
@@ -476,27 +438,14 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
         return dos_error::kAccessDenied;
     }
     if (const int error = fault(FileOperation::kCreate)) return error;
-    removeStaleTemporaries(folder);
-    // A name of its own in the folder held open (mkostemp would resolve the folder's path).
-    std::mt19937 random(std::random_device{}());
-    for (int attempt = 0; attempt < 100 && temporary.file.fd < 0; ++attempt) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "%06x", static_cast<unsigned>(random() & 0xFFFFFF));
-        const std::string name =
-            std::string(kTemporaryPrefix) + temporary.folder.leaf + "." + suffix;
-        temporary.file.fd = ::openat(folder, name.c_str(),
-                                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (temporary.file.fd >= 0) temporary.name = name;
-        if (temporary.file.fd < 0 && errno != EEXIST) break;
-    }
-    if (temporary.file.fd < 0) return dosErrorOf(errno, target);
-    ::flock(temporary.file.fd, LOCK_EX);
+    if (const int error = temporary.file.create(folder, temporary.folder.leaf); error != 0)
+        return dosErrorOf(error, target);
     // A replaced file keeps its owner (when the program may give it) and its permissions; a
     // new one gets the usual ones under the umask.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (exists && ::geteuid() == 0) {
-        [[maybe_unused]] const int ignored = ::fchown(temporary.file.fd, old.st_uid, old.st_gid);
+        [[maybe_unused]] const int ignored = ::fchown(temporary.file.fd(), old.st_uid, old.st_gid);
     }
     // The permission bits only: a copy or a save never carries set-user-ID, set-group-ID or
     // the sticky bit, so that a user's set-user-ID file copied by root never becomes a
@@ -505,15 +454,15 @@ int PosixFiles::writeTemporary(char drive, const fs::path& target,
                          : exists ? old.st_mode
                                   : (0666 & ~mask)) &
                         0777;
-    if (::fchmod(temporary.file.fd, bits) != 0) return dosErrorOf(errno, target);
+    if (::fchmod(temporary.file.fd(), bits) != 0) return dosErrorOf(errno, target);
     if (exists) {
         Descriptor previous{::openat(folder, leaf, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
-        if (previous.fd >= 0) copyAttributes(previous.fd, temporary.file.fd);
+        if (previous.fd >= 0) copyAttributes(previous.fd, temporary.file.fd());
     }
     if (const int error = fault(FileOperation::kWrite)) return error;
-    if (!fill(temporary.file.fd)) return dosErrorOf(errno, target);
+    if (!fill(temporary.file.fd())) return dosErrorOf(errno, target);
     if (const int error = fault(FileOperation::kFlush)) return error;
-    if (::fsync(temporary.file.fd) != 0) return dosErrorOf(errno, target);
+    if (const int error = temporary.file.flush(); error != 0) return dosErrorOf(error, target);
     return dos_error::kNone;
 }
 
@@ -529,11 +478,7 @@ int PosixFiles::replaceHostWith(char drive, const fs::path& target,
     if (const int error = writeTemporary(drive, target, fill, mode, temporary); error != 0)
         return error;
     if (const int error = fault(FileOperation::kRename)) return error;
-    const int folder = temporary.folder.fd.fd;
-    if (::renameat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str()) != 0)
-        return dosErrorOf(errno, target);
-    temporary.kept = true;
-    flushFolder(folder);
+    if (const int error = temporary.file.renameOver(); error != 0) return dosErrorOf(error, target);
     return dos_error::kNone;
 }
 
@@ -557,9 +502,8 @@ int PosixFiles::backUp(std::string_view from, std::string_view to) {
     if (const int error = fault(FileOperation::kRename)) return error;
     // A link to the finished copy gives it its name, and refuses as DOS would when the name is
     // taken, without a moment in which a half-written backup carries it.
-    if (::linkat(folder, temporary.name.c_str(), folder, temporary.folder.leaf.c_str(), 0) != 0)
-        return errno == EEXIST ? dos_error::kFileExists : dosErrorOf(errno, target.named);
-    flushFolder(folder);
+    if (const int error = temporary.file.linkAsNew(); error != 0)
+        return error == EEXIST ? dos_error::kFileExists : dosErrorOf(error, target.named);
     return dos_error::kNone;
 }
 

@@ -79,10 +79,6 @@ class PosixFiles : public Files {
     // hostPath, but for reading: an allowed link may lead off the drive.
     HostPath readablePath(std::string_view dosPath);
 
-    // Temporary files of a save are named with this prefix, so that those of a save that never
-    // finished (the program killed) are known and removed at the next save into their folder.
-    static constexpr std::string_view kTemporaryPrefix = ".tlvsave.";
-
   private:
     // Where the working directory lies: found once (each look costs the file system a
     // canonical path), again only after the program changes directory.

@@ -1,11 +1,11 @@
 #include "shell/update_cities.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "calendar/names.h"
+#include "platform/host_file.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/tzdata/city_file_build.h"
@@ -63,9 +63,10 @@ std::string timeText(const calendar::CityRecord& city) {
 }
 
 bool readWhole(const fs::path& path, rules::CityTable& table) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.size() != rules::kCityFileSize) return false;
+    const platform::FileBytes read = platform::readBounded(path, rules::kCityFileSize);
+    const std::vector<std::uint8_t>& bytes = read.bytes;
+    if (read.status != platform::BoundedRead::kRead || bytes.size() != rules::kCityFileSize)
+        return false;
     std::copy(bytes.begin(), bytes.end(), table.bytes.begin());
     return true;
 }
@@ -74,7 +75,7 @@ bool readWhole(const fs::path& path, rules::CityTable& table) {
 // lacks (a city whose zone the file can keep now), each with how to add it.
 std::string additions(const rules::CityTable& table, const fs::path& data, const fs::path& zoneinfo,
                       const rules::CheckedYears& years) {
-    std::ifstream list(data / kCityListFile);
+    std::istringstream list(platform::readTextTable(data / kCityListFile));
     std::vector<std::string> problems;
     rules::BuildInput input;
     input.list = rules::readCityList(list, problems);
