@@ -105,8 +105,8 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     rules::CityFileCopy mine;
     const std::string host =
         files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
-    if (const auto read = mine.load(files, path); read != rules::CityFileRead::kWhole) {
-        const std::string reason = files.failureReason();
+    std::string reason;
+    if (const auto read = mine.load(files, path, &reason); read != rules::CityFileRead::kWhole) {
         result.status = kUnreadable;
         result.notes = "tlv: --update-cities: the city file " + host +
                        (read == rules::CityFileRead::kShort ? " is cut short"
@@ -169,8 +169,8 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     }
     result.out += additions(mine.table, data, zoneinfo, years);
     if (changed > 0) {
-        if (const int error = mine.save(files, path); error != 0) {
-            const std::string reason = files.failureReason();
+        if (const auto saved = mine.save(files, path); saved.error != 0) {
+            const int error = saved.error;
             result.out.clear();
             if (error == rules::kChangedElsewhere) {
                 result.status = exit_status::kChangedByAnother;
@@ -184,13 +184,13 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
             } else {
                 result.status = exit_status::kCannotWrite;
                 result.notes += "tlv: --update-cities: " +
-                                cannotWrite(host, reason) +
+                                cannotWrite(host, saved.reason) +
                                 "; the city file is unchanged\n";
             }
             return result;
         }
         // The records brought up to date are as made now: the next update changes them again.
-        if (knowsMade && made.save(files, madePath) != 0)
+        if (knowsMade && made.save(files, madePath).error != 0)
             result.notes += "tlv: --update-cities: " + std::string(kMadeFile) +
                             " could not be saved: the next run takes the updated cities for "
                             "changes of yours\n";
