@@ -2,7 +2,9 @@
 # Checks that every #include "folder/..." in src/ goes down the layers, never up or sideways:
 # a folder may include its own headers and those of a lower layer only. The layers are those of
 # docs/ARCHITECTURE.md, lowest first; folders on one line are peers and do not include each other.
-#   check_layers.sh [<source tree>]      prints each include that breaks the order; 1 if any
+# Above platform/, an #include <...> names a header of the C++ library and nothing else: the
+# system (the C library's, POSIX's and the terminal's headers) is reached through platform/.
+#   check_layers.sh [<source tree>]      prints each include that breaks a rule; 1 if any
 set -euo pipefail
 ROOT=${1:-$(dirname "$0")/..}
 LAYERS=(
@@ -18,6 +20,23 @@ declare -A rank
 for i in "${!LAYERS[@]}"; do
     for folder in ${LAYERS[$i]}; do rank[$folder]=$i; done
 done
+PLATFORM_RANK=${rank[platform]}
+
+# The C++ library's headers that code above platform/ may include. Left out on purpose:
+# <fstream> (host files are read and written through platform/host_file.h and Files) and
+# <csignal> (signals are the terminal's, in platform/). The C headers <stdint.h> and <stddef.h>
+# stand in for <cstdint> and <cstddef> in the freestanding code ZONE-FIX compiles.
+CXX_HEADERS=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono
+    cinttypes climits clocale cmath compare complex concepts cstdarg cstddef cstdint cstdio
+    cstdlib cstring ctime cwchar cwctype deque exception expected format forward_list functional
+    initializer_list iomanip ios iosfwd iostream istream iterator limits list locale map memory
+    memory_resource new numbers numeric optional ostream queue random ranges ratio regex
+    scoped_allocator set source_location span sstream stack stdexcept streambuf string
+    string_view system_error tuple type_traits typeindex typeinfo unordered_map unordered_set
+    utility valarray variant vector version filesystem stdint.h stddef.h "
+# The entry point of tlv on Linux composes the platform and may set up the process itself (its
+# includes still go down the layers).
+COMPOSITION_ROOTS=" src/shell/main.cpp "
 
 broken=0
 for dir in "$ROOT"/src/*/; do
@@ -36,6 +55,15 @@ for dir in "$ROOT"/src/*/; do
             broken=1
         fi
     done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' -r "$dir" || true)
+    ((rank[$from] > PLATFORM_RANK)) || continue
+    while IFS=: read -r file line text; do
+        [[ $COMPOSITION_ROOTS == *" ${file#"$ROOT"/} "* ]] && continue
+        header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1/' <<<"$text")
+        [[ $CXX_HEADERS == *[[:space:]]"$header"[[:space:]]* ]] && continue
+        echo "${file#"$ROOT"/}:$line: $from (layer ${rank[$from]}) includes the system header" \
+            "<$header>, which only platform/ may: ${text#"${text%%[![:space:]]*}"}"
+        broken=1
+    done < <(grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -r "$dir" || true)
 done
-((broken == 0)) && echo "layers: every include goes down"
+((broken == 0)) && echo "layers: every include goes down, and only platform/ includes the system"
 exit "$broken"

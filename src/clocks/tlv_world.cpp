@@ -253,8 +253,8 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
-            const int error = cities_.save(files, paths.path(6));
-            const std::string failure = rules::citySaveFailure(error, files.failureReason());
+            const platform::FileStatus saved = cities_.save(files, paths.path(6));
+            const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;
         }

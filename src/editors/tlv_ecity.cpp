@@ -130,8 +130,8 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
         if (delta != 0) block.next = block.current;
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
-            const int error = cities_.save(files, path);
-            const std::string failure = rules::citySaveFailure(error, files.failureReason());
+            const platform::FileStatus saved = cities_.save(files, path);
+            const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;
         }

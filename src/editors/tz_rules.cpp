@@ -31,10 +31,9 @@ std::string TzRules::save() {
     fields_.storeTimes(w);
     setWords(w);
     auto& files = service_.platform().files;
-    const int error =
+    const platform::FileStatus saved =
         rules::writeRules(files, platform::joinPath(home_, rules::kFileName), record_, saved_);
-    return rules::saveFailure("rules", rules::kFileName, error,
-                              error == 0 ? "" : files.failureReason());
+    return rules::saveFailure("rules", rules::kFileName, saved.error, saved.reason);
 }
 
 void TzRules::TZRULES(screen::ScreenImage& map) {

@@ -111,7 +111,7 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     // It is a copy of its own, so the batch file stays in place, whole, until the new one
     // replaces it in one step: a crash at any moment leaves the old file or the new one.
     bool madeBackup = true;
-    if (const int error = files.backUp(batch, backup); error != 0) {
+    if (const int error = files.backUp(batch, backup).error; error != 0) {
         if (error != platform::dos_error::kFileExists) {
             record.setMessage(fitMessage("", backup,
                                          " cannot be made (read-only folder?); the file is unchanged."));
@@ -153,7 +153,7 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     // Still the file that was read, compared under the lock that every save of the program
     // into its folder takes: otherwise another program's lines would be lost with it.
     StillAsRead change(old.bytes, text);
-    if (const int error = files.update(original, kLargestBatchFile + 1, change);
+    if (const int error = files.update(original, kLargestBatchFile + 1, change).error;
         error == kChangedSince) {
         undo();
         record.setMessage(fitMessage("", batch, " changed while it was edited; it is unchanged."));

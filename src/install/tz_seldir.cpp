@@ -65,7 +65,7 @@ Copy copyFor(platform::Files& files, const rules::InstallPaths& paths, int k,
     const std::string from = paths.path(k);
     if (k == kProgramSlot) {
         const std::string dosBuild = platform::joinPath(folderOf(from), kDosBuild);
-        if (files.probe(dosBuild) == 0) return {dosBuild, platform::joinPath(target, kProgramName)};
+        if (files.probe(dosBuild).error == 0) return {dosBuild, platform::joinPath(target, kProgramName)};
     }
     return {from, target};
 }
@@ -116,7 +116,7 @@ void TzSelDir::checkField(int field) {
     auto& files = service_.platform().files;
     if (field == 1) {
         std::uint8_t descriptor = 0;
-        if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor) != 0 ||
+        if (files.mediaDescriptor(static_cast<char>(drive_[0]), descriptor).error != 0 ||
             descriptor != kFixedDisk) {
             screen::setText(
                 message_, "Warning -- " + std::string(1, static_cast<char>(drive_[0])) +
@@ -127,7 +127,7 @@ void TzSelDir::checkField(int field) {
     }
     std::uint16_t attributes = 0;
     const bool refused = refusedTarget(static_cast<char>(drive_[0]), directoryName()).has_value();
-    if (!refused && files.attributes(targetPath(), attributes) == 0 &&
+    if (!refused && files.attributes(targetPath(), attributes).error == 0 &&
         attributes == platform::kAttributeDirectory)
         screen::setText(message_, "Note: -- " + targetPath() +
                                       " Already Exists, Press [F3] if you wish to continue.");
@@ -154,19 +154,19 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         files.selectDrive(previousDrive);
         files.changeDirectory(previousDirectory);
     };
-    auto failed = [&](std::string_view what, const std::string& dosPath) {
-        const std::string reason = files.failureReason();
+    auto failed = [&](const platform::FileStatus& status, std::string_view what,
+                      const std::string& dosPath) {
         undo();
-        return hostFailure(files, reason, what, dosPath);
+        return hostFailure(files, status.reason, what, dosPath);
     };
-    const int made = files.makeDirectory(target);
-    const std::string whyNotMade = files.failureReason();
+    const platform::FileStatus made = files.makeDirectory(target);
     std::uint16_t attributes = 0;
-    if (made != 0 &&
-        (files.attributes(target, attributes) != 0 || attributes != platform::kAttributeDirectory))
-        return hostFailure(files, whyNotMade, "Cannot make the directory ", target);
-    if (files.selectDrive(drive) != 0 || files.changeDirectory(target) != 0)
-        return failed("Cannot enter the directory ", target);
+    if (made.error != 0 && (files.attributes(target, attributes).error != 0 ||
+                            attributes != platform::kAttributeDirectory))
+        return hostFailure(files, made.reason, "Cannot make the directory ", target);
+    platform::FileStatus entered = files.selectDrive(drive);
+    if (entered.error == 0) entered = files.changeDirectory(target);
+    if (entered.error != 0) return failed(entered, "Cannot enter the directory ", target);
     target = std::string(1, drive) + ":\\" + files.currentDirectory(drive);
     // DOS names the directory as it is on the disk; through a link that can be longer than
     // what was typed, and a path slot holds 63 characters.
@@ -181,14 +181,16 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         // command line is built from them for anything to take apart again.
         const std::string name = fileNameOf(paths.path(k));
         if (k == kPreviewSlot) {
-            if (files.replace(platform::joinPath(target, name), previewBatch(target)) != 0)
-                return failed("Cannot write " + name + " to ", target);
+            if (const auto written = files.replace(platform::joinPath(target, name), previewBatch(target));
+                written.error != 0)
+                return failed(written, "Cannot write " + name + " to ", target);
         } else {
             const Copy copy = copyFor(files, paths, k, target);
             // A tlv.exe there that the DOS build replaces (the Linux program, or a link to it)
             // is removed first: a save through a link would replace what the link leads to.
             if (copy.to != target) files.remove(copy.to);
-            if (files.copy(copy.from, copy.to) != 0) return failed("Cannot copy " + name + " to ", target);
+            if (const auto copied = files.copy(copy.from, copy.to); copied.error != 0)
+                return failed(copied, "Cannot copy " + name + " to ", target);
         }
         auto slot = updated.slot(k);
         std::fill(slot.begin(), slot.begin() + 64, 0);
@@ -202,8 +204,9 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         // Installed into the home itself: its rule is the home's, as it was.
     } else if (files.findFile(targetRules).error != 0) {
         if (files.findFile(homeRules).error == 0) {
-            if (files.copy(homeRules, target) != 0)
-                return failed("Cannot copy " + std::string(rules::kFileName) + " to ", target);
+            if (const auto copied = files.copy(homeRules, target); copied.error != 0)
+                return failed(copied, "Cannot copy " + std::string(rules::kFileName) + " to ",
+                              target);
             rule_ = RuleOrigin::kCopied;
         }
     } else {
@@ -212,12 +215,16 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     const std::string menu =
         "@echo off\r\n" + std::string(1, drive) + ":\r\nCD " + target + "\r\ntlv\x1A";
     const std::string menuPath = target + (target.ends_with('\\') ? "" : "\\") + "TLVMENU.BAT";
-    if (files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end())) != 0)
-        return failed("Cannot write ", menuPath);
+    if (const auto written =
+            files.replace(menuPath, std::vector<std::uint8_t>(menu.begin(), menu.end()));
+        written.error != 0)
+        return failed(written, "Cannot write ", menuPath);
     // An earlier installation's notice TLV.COM would run before TLV.EXE: it goes.
     const std::string comPath = platform::joinPath(target, "TLV.COM");
-    if (isOldNotice(files, comPath) && files.remove(comPath) != 0)
-        return failed("Cannot delete ", comPath);
+    if (const auto removed = isOldNotice(files, comPath) ? files.remove(comPath)
+                                                         : platform::FileStatus{};
+        removed.error != 0)
+        return failed(removed, "Cannot delete ", comPath);
     auto mark = updated.slot(5);
     std::fill(mark.begin(), mark.end(), 0xFF);
     paths = updated;

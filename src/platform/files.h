@@ -32,12 +32,18 @@ inline std::string joinPath(std::string_view directory, std::string_view name) {
     return path + std::string(name);
 }
 
-// The operations a test can make fail.
-enum class FileOperation { kOpen, kRead, kCreate, kWrite, kFlush, kRename, kMakeDirectory };
-
 // DOS file attributes.
 constexpr std::uint16_t kAttributeReadOnly = 0x01, kAttributeDirectory = 0x10,
                         kAttributeArchive = 0x20;
+
+// What a file operation came to: its DOS error, and when it failed on the host, why in the few
+// words a message uses ("permission denied", "read-only file system", "no such folder"; empty
+// when it did not fail there). The two travel together, so a message made later still tells
+// the reason of its own failure.
+struct FileStatus {
+    int error = dos_error::kNone;
+    std::string reason;
+};
 
 struct FileInfo {
     int error = dos_error::kNone;
@@ -47,6 +53,7 @@ struct FileInfo {
 struct ReadResult {
     int error = dos_error::kNone;
     std::vector<std::uint8_t> bytes;  // what was read, up to the size asked for
+    std::string reason;               // as FileStatus has it
 };
 
 // The decision of a read-modify-write (Files::update): given what the file holds now, the
@@ -70,7 +77,7 @@ class Files {
     virtual std::string currentDirectory(char drive) = 0;
 
     // Opens the file for reading and closes it again: 0, or the DOS error of the open.
-    virtual int probe(std::string_view dosPath) = 0;
+    virtual FileStatus probe(std::string_view dosPath) = 0;
     // Reads up to maxBytes from the start of the file. Only regular files are read, and none
     // is opened in a way that could block (a FIFO or a device is refused with 5).
     virtual ReadResult read(std::string_view dosPath, std::size_t maxBytes) = 0;
@@ -78,45 +85,42 @@ class Files {
     // renamed over the old one, the folder flushed. A symbolic link is followed: its target is
     // replaced and the link stays. A file the user may not write, or one that is no regular
     // file, is refused (5). On failure the old file is as it was. 0 or a DOS error.
-    virtual int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) = 0;
+    virtual FileStatus replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) = 0;
     // Reads the file (up to maxBytes), lets `change` decide on what it holds now and replaces
     // it as replace() does, with no other instance of the program able to save into the same
     // folder in between. 0, the change's own code, or a DOS error. A system that runs one
     // program at a time needs nothing more than the read and the replace.
-    virtual int update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) {
+    virtual FileStatus update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) {
         std::vector<std::uint8_t> replacement;
         if (const int refused = change.change(read(dosPath, maxBytes), replacement); refused != 0)
-            return refused;
+            return {refused, ""};
         return replace(dosPath, replacement);
     }
 
     // Finds a normal file (not a directory): its size, or the DOS error (2, 3 or 18).
     virtual FileInfo findFile(std::string_view dosPath) = 0;
     // The DOS attribute word of a file or directory (0x10: a directory and nothing else).
-    virtual int attributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
-    virtual int makeDirectory(std::string_view dosPath) = 0;
+    virtual FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
+    virtual FileStatus makeDirectory(std::string_view dosPath) = 0;
     // Changes the current directory of the path's drive.
-    virtual int changeDirectory(std::string_view dosPath) = 0;
-    virtual int selectDrive(char drive) = 0;
+    virtual FileStatus changeDirectory(std::string_view dosPath) = 0;
+    virtual FileStatus selectDrive(char drive) = 0;
     // 0xF8 for a fixed disk, 0xF0 for a removable one; an unmapped drive is an error.
-    virtual int mediaDescriptor(char drive, std::uint8_t& descriptor) = 0;
+    virtual FileStatus mediaDescriptor(char drive, std::uint8_t& descriptor) = 0;
     // The path with every component spelled as the existing entry is (the case of the host's
     // names kept), so that a file written again keeps its name.
     virtual std::string existingName(std::string_view dosPath) = 0;
     // The host's name of what a DOS path names, for telling the user where it is; empty when
     // the path lies on no drive.
     virtual std::string hostName(std::string_view dosPath) = 0;
-    // Why the last operation that failed on the host failed, in a few words ("permission
-    // denied", "read-only file system", "no such folder"); empty when none has.
-    virtual std::string failureReason() = 0;
     // Copies a file; `to` may name a directory. Copying a file onto itself leaves it whole.
     // The copy keeps the source's permission bits.
-    virtual int copy(std::string_view from, std::string_view to) = 0;
+    virtual FileStatus copy(std::string_view from, std::string_view to) = 0;
     // Makes `to` a file of its own holding what `from` holds, complete or not at all; refused
     // (5) when `to` exists. The way to keep a backup while the original is replaced.
-    virtual int backUp(std::string_view from, std::string_view to) = 0;
+    virtual FileStatus backUp(std::string_view from, std::string_view to) = 0;
     // Removes a file (not a directory).
-    virtual int remove(std::string_view dosPath) = 0;
+    virtual FileStatus remove(std::string_view dosPath) = 0;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include "platform/commands.h"
 #include "platform/dos_keys.h"
 #include "platform/platform.h"
+#include "platform/faulty_files.h"
 #include "platform/posix_files.h"
 #include "platform/video_console.h"
 
@@ -123,7 +124,7 @@ class Headless {
     HeadlessKeyboard keyboard{clock};
     HeadlessConsole console{display};
     HeadlessEnvironment environment;
-    PosixFiles files;
+    FaultyFiles files;
     InProcessCommands commands{display};
     Platform platform{display, keyboard, clock, console, environment, commands, files};
 };

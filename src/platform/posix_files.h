@@ -1,9 +1,11 @@
-// Files on the host's file system, reached through the drive map.
+// Files on the host's file system, reached through the drive map. The class's work is spread
+// by job: where a DOS path lies (posix_files_paths.cpp), reading (posix_files_read.cpp), saving
+// a file whole (posix_files_save.cpp), copies and backups (posix_files_copy.cpp), folders and
+// drives (posix_files_folders.cpp).
 #pragma once
 
 #include <sys/stat.h>
 
-#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,12 +15,9 @@
 
 #include "platform/drive_map.h"
 #include "platform/files.h"
+#include "platform/host_error.h"
 
 namespace platform {
-
-// The host's reason for a failure (an errno) in the few words the messages use: "permission
-// denied", "disk full", "file too large", "read-only file system", "link loop", ...
-std::string reasonInWords(int error);
 
 class PosixFiles : public Files {
   public:
@@ -38,50 +37,35 @@ class PosixFiles : public Files {
 
     char currentDrive() override;
     std::string currentDirectory(char drive) override;
-    int probe(std::string_view dosPath) override;
+    FileStatus probe(std::string_view dosPath) override;
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
-    int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
-    int update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) override;
+    FileStatus replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+    FileStatus update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) override;
     FileInfo findFile(std::string_view dosPath) override;
-    int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
-    int makeDirectory(std::string_view dosPath) override;
-    int changeDirectory(std::string_view dosPath) override;
-    int selectDrive(char drive) override;
-    int mediaDescriptor(char drive, std::uint8_t& descriptor) override;
-    int copy(std::string_view from, std::string_view to) override;
-    int backUp(std::string_view from, std::string_view to) override;
-    int remove(std::string_view dosPath) override;
+    FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) override;
+    FileStatus makeDirectory(std::string_view dosPath) override;
+    FileStatus changeDirectory(std::string_view dosPath) override;
+    FileStatus selectDrive(char drive) override;
+    FileStatus mediaDescriptor(char drive, std::uint8_t& descriptor) override;
+    FileStatus copy(std::string_view from, std::string_view to) override;
+    FileStatus backUp(std::string_view from, std::string_view to) override;
+    FileStatus remove(std::string_view dosPath) override;
     std::string existingName(std::string_view dosPath) override;
     std::string hostName(std::string_view dosPath) override;
-    std::string failureReason() override;
-
-    // Makes every later operation of this kind fail with a DOS error, as a full disk or a
-    // broken medium would (for tests; root can write anywhere, so permissions will not do);
-    // the first `spared` of them still go through, so that a fault can hit halfway.
-    void injectFault(FileOperation operation, int dosError = dos_error::kWriteFault,
-                     int spared = 0) {
-        faults_[static_cast<std::size_t>(operation)] = dosError;
-        spared_[static_cast<std::size_t>(operation)] = spared;
-    }
-    void clearFaults() { faults_.fill(0); }
 
     // Where a DOS path lies on the host. A path that leads outside its drive's host folder,
     // through a symbolic link or otherwise, is "path not found" as DOS would say.
     struct HostPath {
-        int error = dos_error::kNone;  // 15 an unmapped drive, 3 a path out of its drive
-        std::filesystem::path named;   // the entry itself: its folder resolved, a link kept
-        std::filesystem::path real;    // every symbolic link resolved: the file read or written
-        char drive = 0;                // the drive it lies on
-        bool outside = false;          // real lies off the drive: the one link allowed to
-        explicit operator bool() const { return error == dos_error::kNone; }
+        FileStatus status;            // 15 an unmapped drive, 3 a path out of its drive
+        std::filesystem::path named;  // the entry itself: its folder resolved, a link kept
+        std::filesystem::path real;   // every symbolic link resolved: the file read or written
+        char drive = 0;               // the drive it lies on
+        bool outside = false;         // real lies off the drive: the one link allowed to
+        explicit operator bool() const { return status.error == dos_error::kNone; }
     };
     HostPath hostPath(std::string_view dosPath);
     // hostPath, but for reading: an allowed link may lead off the drive.
     HostPath readablePath(std::string_view dosPath);
-
-    // Temporary files of a save are named with this prefix, so that those of a save that never
-    // finished (the program killed) are known and removed at the next save into their folder.
-    static constexpr std::string_view kTemporaryPrefix = ".tlvsave.";
 
   private:
     // Where the working directory lies: found once (each look costs the file system a
@@ -92,55 +76,42 @@ class PosixFiles : public Files {
     // root by the names as spelt, no link leading out of the drive, and it is a regular
     // file. Empty when only the full look can tell (a name of other case, a link to judge,
     // no such file...).
-    std::optional<int> probeBeneath(std::string_view dosPath);
+    std::optional<FileStatus> probeBeneath(std::string_view dosPath);
     std::vector<std::filesystem::path> readableLinks_;
 
     std::filesystem::path workingDirectory() const;
     // Makes a host folder the working directory (the process's own, or the stand-in's).
-    int enter(const std::filesystem::path& folder);
+    FileStatus enter(const std::filesystem::path& folder);
     // The folder of a host path on a drive, opened beneath the drive's root with no link
     // followed on the way (openat2 with RESOLVE_BENEATH and RESOLVE_NO_SYMLINKS, or component
     // by component with O_NOFOLLOW on kernels before 5.6), and the path's last name in it.
     // The paths of hostPath are resolved already, so no link is needed; one swapped in since
-    // makes the operation fail instead of leading it off the drive. 0 or a DOS error.
+    // makes the operation fail instead of leading it off the drive.
     struct Folder;
-    int openFolder(char drive, const std::filesystem::path& path, Folder& folder);
+    FileStatus openFolder(char drive, const std::filesystem::path& path, Folder& folder);
     // Opens a regular file for reading, beneath its drive (or through the one allowed link).
-    int openForReading(const HostPath& path, int& fd, struct stat& info);
+    FileStatus openForReading(const HostPath& path, int& fd, struct stat& info);
     // Replaces a host file atomically; mode (when given) sets the new file's permission bits,
     // otherwise an existing file's are kept.
-    int replaceHost(char drive, const std::filesystem::path& path,
-                    std::span<const std::uint8_t> bytes,
-                    std::optional<unsigned> mode = std::nullopt);
+    FileStatus replaceHost(char drive, const std::filesystem::path& path,
+                           std::span<const std::uint8_t> bytes,
+                           std::optional<unsigned> mode = std::nullopt);
     // The same with what `fill` writes into the new file's descriptor (false: it failed).
-    int replaceHostWith(char drive, const std::filesystem::path& path,
-                        const std::function<bool(int)>& fill, std::optional<unsigned> mode);
+    FileStatus replaceHostWith(char drive, const std::filesystem::path& path,
+                               const std::function<bool(int)>& fill, std::optional<unsigned> mode);
     // A complete, flushed file of what `fill` writes, under a temporary name in the target's
     // folder.
     struct Temporary;
-    int writeTemporary(char drive, const std::filesystem::path& target,
-                       const std::function<bool(int)>& fill, std::optional<unsigned> mode,
-                       Temporary& temporary);
+    FileStatus writeTemporary(char drive, const std::filesystem::path& target,
+                              const std::function<bool(int)>& fill, std::optional<unsigned> mode,
+                              Temporary& temporary);
     // Reads a host file; mode, when given, gets its permission bits.
     ReadResult readHost(const HostPath& path, std::size_t maxBytes, unsigned* mode = nullptr);
 
     DriveMap drives_;
     std::optional<std::filesystem::path> workingDirectory_;
-    std::array<int, 7> faults_{};
-    std::array<int, 7> spared_{};
     // The current directory of each drive that is not the current one (DOS keeps one per drive).
     std::map<char, std::string> otherDirectories_;
-
-    // The error an operation of this kind is to fail with now; 0 when it goes through.
-    int fault(FileOperation operation) {
-        const auto kind = static_cast<std::size_t>(operation);
-        if (faults_[kind] == 0) return 0;
-        if (spared_[kind] > 0) {
-            --spared_[kind];
-            return 0;
-        }
-        return faults_[kind];
-    }
 };
 
 }  // namespace platform

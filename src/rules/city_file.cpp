@@ -56,11 +56,15 @@ constexpr std::array<ByteUnit, kSlots + kCities> kRecords = [] {
 
 }  // namespace
 
-CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table) {
-    return fill(files.read(path, kCityFileSize), table);
+CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table,
+                          std::string* reason) {
+    const platform::ReadResult read = files.read(path, kCityFileSize);
+    if (reason != nullptr) *reason = read.reason;
+    return fill(read, table);
 }
 
-int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table) {
+platform::FileStatus writeCityFile(platform::Files& files, std::string_view path,
+                                   const CityTable& table) {
     return files.replace(path, std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize));
 }
 
@@ -68,8 +72,10 @@ std::span<const ByteUnit> cityFileRecords() {
     return kRecords;
 }
 
-CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
+CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path,
+                                std::string* reason) {
     const platform::ReadResult read = files.read(path, kCityFileSize);
+    if (reason != nullptr) *reason = read.reason;
     const CityFileRead result = fill(read, table);
     // What was read is what a save compares with; a read that gave nothing leaves the table,
     // and what it was read from, as they were.
@@ -77,15 +83,16 @@ CityFileRead CityFileCopy::load(platform::Files& files, std::string_view path) {
     return result;
 }
 
-int CityFileCopy::save(platform::Files& files, std::string_view path) {
+platform::FileStatus CityFileCopy::save(platform::Files& files, std::string_view path) {
     // A file that is missing loses nothing; one that is there is not written over with cities
     // that are not its own: never read in this run, or unreadable now (another program may
     // have rewritten it since), whatever an earlier visit read. Looked at on every save.
-    const int error = saved_.save(files, path,
-                                  std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize),
-                                  kRecords, true);
-    if (error == 0) std::copy(saved_.written().begin(), saved_.written().end(), table.bytes.begin());
-    return error;
+    platform::FileStatus saved =
+        saved_.save(files, path, std::span<const std::uint8_t>(table.bytes.data(), kCityFileSize),
+                    kRecords, true);
+    if (saved.error == 0)
+        std::copy(saved_.written().begin(), saved_.written().end(), table.bytes.begin());
+    return saved;
 }
 
 std::string_view cityFileNotice(CityFileRead read) {

@@ -49,10 +49,14 @@ enum class CityFileRead {
 
 // Reads the file into the table. When nothing could be read the table stays as it was, so a
 // screen keeps the cities (and the changes) it held before.
-CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table);
+// `reason`, when given, gets the host's reason when the file could not be read.
+CityFileRead readCityFile(platform::Files& files, std::string_view path, CityTable& table,
+                          std::string* reason = nullptr);
 
-// Replaces the file with the table's first 11,041 bytes atomically: 0 or a DOS error.
-int writeCityFile(platform::Files& files, std::string_view path, const CityTable& table);
+// Replaces the file with the table's first 11,041 bytes atomically: 0 or a DOS error, with
+// the host's reason.
+platform::FileStatus writeCityFile(platform::Files& files, std::string_view path,
+                                   const CityTable& table);
 
 // A screen's copy of the city file, which never overwrites a file that is there but could not
 // be read with cities that did not come from it: that would turn 250 cities into zeros. Its
@@ -66,10 +70,12 @@ class CityFileCopy {
 
     CityTable table;
 
-    CityFileRead load(platform::Files& files, std::string_view path);
+    // `reason` as readCityFile has it.
+    CityFileRead load(platform::Files& files, std::string_view path, std::string* reason = nullptr);
     // 0, kNotRead, kChangedElsewhere, or the DOS error of the write (the old file is then as
-    // it was). Once saved, the table holds what was written, their changes among it.
-    int save(platform::Files& files, std::string_view path);
+    // it was), with the host's reason. Once saved, the table holds what was written, their
+    // changes among it.
+    platform::FileStatus save(platform::Files& files, std::string_view path);
 
   private:
     SavedFile saved_;

@@ -55,21 +55,21 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
     return fill(read, record);
 }
 
-int writeRules(platform::Files& files, std::string_view path, RulesRecord& record) {
+platform::FileStatus writeRules(platform::Files& files, std::string_view path, RulesRecord& record) {
     record.putMarkers();
     return files.replace(path, record.bytes);
 }
 
-int writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
-               SavedFile& saved) {
+platform::FileStatus writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
+                                SavedFile& saved) {
     record.putMarkers();
-    const int error = saved.save(files, path, record.bytes, kWholeRecord, false);
-    if (error == 0) {
-        const auto& written = saved.written();
-        std::copy_n(written.begin(), std::min(written.size(), record.bytes.size()),
+    platform::FileStatus written = saved.save(files, path, record.bytes, kWholeRecord, false);
+    if (written.error == 0) {
+        const auto& bytes = saved.written();
+        std::copy_n(bytes.begin(), std::min(bytes.size(), record.bytes.size()),
                     record.bytes.begin());
     }
-    return error;
+    return written;
 }
 
 }  // namespace rules

@@ -49,12 +49,12 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
               SavedFile& saved);
 
 // Puts the markers into the record and replaces the file with it atomically: 0, or the DOS
-// error of the failed write, the old file then left as it was.
-int writeRules(platform::Files& files, std::string_view path, RulesRecord& record);
+// error of the failed write with the host's reason, the old file then left as it was.
+platform::FileStatus writeRules(platform::Files& files, std::string_view path, RulesRecord& record);
 // The same, as a save of what `saved` read: the file holds one record, so a change that another
 // program saved since gives kChangedElsewhere (nothing written) unless this run left the
 // record as it read it, which then keeps theirs. The record then holds what was written.
-int writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
-               SavedFile& saved);
+platform::FileStatus writeRules(platform::Files& files, std::string_view path, RulesRecord& record,
+                                SavedFile& saved);
 
 }  // namespace rules

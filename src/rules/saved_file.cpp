@@ -89,11 +89,12 @@ void SavedFile::readFrom(const platform::ReadResult& read) {
     told_ = false;
 }
 
-int SavedFile::save(platform::Files& files, std::string_view path,
-                    std::span<const std::uint8_t> mine, std::span<const ByteUnit> records,
-                    bool unreadRefused) {
+platform::FileStatus SavedFile::save(platform::Files& files, std::string_view path,
+                                     std::span<const std::uint8_t> mine,
+                                     std::span<const ByteUnit> records, bool unreadRefused) {
     Merge merge(there_, base_, mine, records, unreadRefused, told_);
-    const int code = files.update(path, std::max(mine.size(), base_.size()), merge);
+    platform::FileStatus saved = files.update(path, std::max(mine.size(), base_.size()), merge);
+    const int code = saved.error;
     // Told once, the user's next save puts this run's records over theirs, also after a save
     // that failed for another reason in between.
     told_ = (told_ || code == kChangedElsewhere) && code != 0;
@@ -101,7 +102,7 @@ int SavedFile::save(platform::Files& files, std::string_view path,
         there_ = true;
         base_ = merge.written();
     }
-    return code;
+    return saved;
 }
 
 std::string saveFailure(std::string_view what, std::string_view file, int error,

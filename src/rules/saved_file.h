@@ -43,8 +43,10 @@ class SavedFile {
     // then puts this run's records over theirs, the user having been told), kNotRead (only
     // when unreadRefused: the file is there and was never read, or cannot be read now), or
     // the DOS error of the write.
-    int save(platform::Files& files, std::string_view path, std::span<const std::uint8_t> mine,
-             std::span<const ByteUnit> records, bool unreadRefused);
+    // The host's reason comes with a DOS error.
+    platform::FileStatus save(platform::Files& files, std::string_view path,
+                              std::span<const std::uint8_t> mine,
+                              std::span<const ByteUnit> records, bool unreadRefused);
     // What the last save that went through wrote: this run's records and theirs.
     const std::vector<std::uint8_t>& written() const { return base_; }
 

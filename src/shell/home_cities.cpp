@@ -1,10 +1,9 @@
 #include "shell/home_cities.h"
 
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "platform/host_file.h"
 #include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
 
@@ -15,17 +14,18 @@ namespace {
 // The home city of a table before the user's is put there: as the shipped file has it.
 const std::string kShippedHome = "Etc/UTC";
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+// A city file or a zone list, or "" when it cannot be read: a city file of the wrong size is
+// refused after, and only one of the right size is read.
+std::string readText(const fs::path& path, std::size_t limit) {
+    return platform::readBoundedText(path, limit).value_or("");
 }
 
 std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) {
-    const std::string bytes = readText(data / "cityzone.db");
+    const std::string bytes = readText(data / "cityzone.db", rules::kCityFileSize);
     if (bytes.size() != rules::kCityFileSize) return std::nullopt;
     HomeCities cities;
     std::copy(bytes.begin(), bytes.end(), cities.table.bytes.begin());
-    cities.zones = readText(data / kZonesFile);
+    cities.zones = readText(data / kZonesFile, platform::kLargestTextTable);
     if (!why.empty())
         cities.notices.push_back("tlv: --home: " + why + "; the home gets the city file as shipped");
     return cities;
@@ -34,7 +34,7 @@ std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) 
 }  // namespace
 
 void readZonesByName(const fs::path& zonesFile, std::map<std::string, std::string>& zones) {
-    std::ifstream in(zonesFile);
+    std::istringstream in(platform::readTextTable(zonesFile));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
@@ -53,8 +53,9 @@ std::optional<HomeCities> homeCities(const fs::path& data, const fs::path& zonei
                                      std::time_t now) {
     std::tm today{};
     ::gmtime_r(&now, &today);
-    std::ifstream list(data / kCityListFile);
-    if (!list) return shipped(data, "the city list " + (data / kCityListFile).string() + " is missing");
+    const auto listed = platform::readBoundedText(data / kCityListFile, platform::kLargestTextTable);
+    std::istringstream list(listed.value_or(""));
+    if (!listed) return shipped(data, "the city list " + (data / kCityListFile).string() + " is missing");
     std::vector<std::string> problems;
     rules::BuildInput input;
     input.list = rules::readCityList(list, problems);

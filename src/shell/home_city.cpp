@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
+#include "platform/host_file.h"
 #include "shell/city_names.h"
 
 namespace shell {
@@ -67,7 +67,7 @@ bool agrees(const rules::ZoneClock& zone, const std::vector<std::time_t>& zoneCh
 // The countries of each zone in zone1970.tab ("CA,US" for America/New_York).
 std::map<std::string, std::vector<std::string>> countriesOfZones(const fs::path& zoneinfo) {
     std::map<std::string, std::vector<std::string>> countries;
-    std::ifstream in(zoneinfo / "zone1970.tab");
+    std::istringstream in(platform::readTextTable(zoneinfo / "zone1970.tab"));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
@@ -88,7 +88,7 @@ struct ListedCity {
 
 std::vector<ListedCity> listedCities(const fs::path& zonesFile) {
     std::vector<ListedCity> cities;
-    std::ifstream in(zonesFile);
+    std::istringstream in(platform::readTextTable(zonesFile));
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
@@ -116,7 +116,7 @@ bool sameZone(const std::string& a, const std::string& b, const fs::path& zonein
 }  // namespace
 
 int cityOfZone(const fs::path& zonesFile, const std::string& zone, const fs::path& zoneinfo) {
-    std::ifstream in(zonesFile);
+    std::istringstream in(platform::readTextTable(zonesFile));
     int first = 0;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;

@@ -1,18 +1,12 @@
 #include "shell/home_folder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
-#include "platform/descriptor.h"
 #include "dos/tlv_com_layout.h"
+#include "platform/host_file.h"
 #include "platform/posix_files.h"
 #include "shell/companion_files.h"
 
@@ -50,71 +44,19 @@ std::vector<Bytes> retiredStandIns(std::string_view name) {
     return {};
 }
 
+// The companions are DOS programs and batch files: none comes near what DOS could load.
+constexpr std::size_t kLargestCompanion = 4 << 20;
+
 std::optional<Bytes> readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    platform::FileBytes read = platform::readBounded(path, kLargestCompanion);
+    if (read.status != platform::BoundedRead::kRead) return std::nullopt;
+    return std::move(read.bytes);
 }
 
-constexpr std::string_view kTemporaryPrefix = ".tlvnew.";
-// A temporary this old belongs to a start that was killed: nobody is writing it any more.
-constexpr auto kStaleAge = std::chrono::minutes(1);
-
-// Writes the bytes whole under a temporary name in the folder: the name, or nothing.
-std::optional<fs::path> writeTemporary(const fs::path& target, std::span<const std::uint8_t> bytes,
-                                       mode_t mode) {
-    std::string name = (target.parent_path() /
-                        (std::string(kTemporaryPrefix) + target.filename().string() + ".XXXXXX"))
-                           .string();
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const bool whole =
-        platform::writeAll(fd, bytes) && ::fchmod(fd, mode & ~mask) == 0 && ::fsync(fd) == 0;
-    ::close(fd);
-    if (whole) return fs::path(name);
-    ::unlink(name.c_str());
-    return std::nullopt;
-}
-
-void flushFolder(const fs::path& folder) {
-    const platform::Descriptor directory{
-        ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd >= 0) ::fsync(directory.fd);
-}
-
-// Publishes a file that must not exist yet: written whole under a temporary name, then linked
-// to its own name. link() refuses a name that is taken, so what the folder has (the user's own
-// file) always wins, and a start killed at any moment leaves the whole file or none.
-bool writeNew(const fs::path& path, std::span<const std::uint8_t> bytes, mode_t mode) {
-    const auto temporary = writeTemporary(path, bytes, mode);
-    if (!temporary) return false;
-    const bool published = ::link(temporary->c_str(), path.c_str()) == 0 || errno == EEXIST;
-    const int failure = errno;
-    ::unlink(temporary->c_str());
-    flushFolder(path.parent_path());
-    errno = failure;  // the reason the message gives
-    return published;
-}
-
-// Replaces a retired stand-in with the real file: written beside it, then renamed over it.
-bool replaceStandIn(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    const auto temporary = writeTemporary(path, bytes, 0644);
-    if (!temporary) return false;
-    if (::rename(temporary->c_str(), path.c_str()) == 0) return true;
-    ::unlink(temporary->c_str());
-    return false;
-}
-
-void removeStaleTemporaries(const fs::path& folder) {
-    std::error_code error;
-    const auto now = fs::file_time_type::clock::now();
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        if (!entry.path().filename().string().starts_with(kTemporaryPrefix)) continue;
-        const auto written = fs::last_write_time(entry.path(), error);
-        if (!error && now - written > kStaleAge) fs::remove(entry.path(), error);
-    }
+// Publishes a file that must not exist yet (what the folder has, the user's own file, wins):
+// 0 or the errno of the failure, for the message.
+int writeNew(const fs::path& path, std::span<const std::uint8_t> bytes, unsigned mode) {
+    return platform::publishNew(path, bytes, mode).error;
 }
 
 // What a folder that --home made should not hold: an empty companion, a city file of the
@@ -160,7 +102,7 @@ bool retireOldInstallation(const fs::path& folder, const fs::path& data) {
     // The link itself is removed, never what it leads to.
     std::error_code error;
     fs::remove(folder / kProgramFile, error);
-    if (!writeNew(folder / kProgramFile, *dosBuild, 0755)) return false;
+    if (writeNew(folder / kProgramFile, *dosBuild, 0755) != 0) return false;
     return fs::remove(notice, error);
 }
 
@@ -196,28 +138,30 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
                      platform::reasonInWords(error ? error.value() : ENOTDIR);
         return made;
     }
-    removeStaleTemporaries(folder);
     for (const std::string_view companion : kCompanionFiles) {
         if (!isCopied(companion)) continue;
         const std::string name(companion);
         const auto bytes = readAll(data / name);
-        if (!bytes || !writeNew(folder / name, *bytes, 0644)) {
+        if (const int failure = bytes ? writeNew(folder / name, *bytes, 0644) : 0; !bytes || failure) {
             made.error = "cannot put " + name + " into " + folder.string() + ": " +
-                         (bytes ? platform::reasonInWords(errno)
+                         (bytes ? platform::reasonInWords(failure)
                                 : "cannot read " + (data / name).string());
             return made;
         }
         const auto retired = retiredStandIns(name);
         if (const auto present = retired.empty() ? std::nullopt : readAll(folder / name);
-            present && std::find(retired.begin(), retired.end(), *present) != retired.end() &&
-            !replaceStandIn(folder / name, *bytes)) {
-            made.error = "cannot replace the stand-in " + name + " in " + folder.string() +
-                         ": " + platform::reasonInWords(errno);
-            return made;
+            present && std::find(retired.begin(), retired.end(), *present) != retired.end()) {
+            // The real file is written beside the stand-in, then renamed over it.
+            if (const auto replaced = platform::replaceWhole(folder / name, *bytes, 0644);
+                !replaced) {
+                made.error = "cannot replace the stand-in " + name + " in " + folder.string() +
+                             ": " + platform::reasonInWords(replaced.error);
+                return made;
+            }
         }
     }
     if (const auto dosBuild = readAll(data / kDosBuildFile);
-        !dosBuild || !writeNew(folder / kDosBuildFile, *dosBuild, 0644)) {
+        !dosBuild || writeNew(folder / kDosBuildFile, *dosBuild, 0644) != 0) {
         made.error = "cannot put " + std::string(kDosBuildFile) + " into " + folder.string();
         return made;
     }
@@ -248,17 +192,19 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         fs::remove(zones, error);
         const std::span zoneBytes(reinterpret_cast<const std::uint8_t*>(cities->zones.data()),
                                   cities->zones.size());
-        if (!writeNew(zones, zoneBytes, 0644)) {
-            made.error = "cannot write " + zones.string() + ": " + platform::reasonInWords(errno);
+        if (const int failure = writeNew(zones, zoneBytes, 0644); failure != 0) {
+            made.error = "cannot write " + zones.string() + ": " + platform::reasonInWords(failure);
             return made;
         }
         made.homeCity = chooseHomeCity ? chooseHomeCity(cities->table, zones) : 0;
         if (made.homeCity != 0) putHomeCity(cities->table, made.homeCity);
         const std::span file(cities->table.bytes.data(), rules::kCityFileSize);
         fs::remove(folder / kMadeFile, error);
-        if (!writeNew(folder / kMadeFile, file, 0644) || !writeNew(folder / kCityFile, file, 0644)) {
+        int failure = writeNew(folder / kMadeFile, file, 0644);
+        if (failure == 0) failure = writeNew(folder / kCityFile, file, 0644);
+        if (failure != 0) {
             made.error = "cannot write the city file in " + folder.string() + ": " +
-                         platform::reasonInWords(errno);
+                         platform::reasonInWords(failure);
             return made;
         }
         made.cityFileMade = true;

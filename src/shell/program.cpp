@@ -64,7 +64,7 @@ int Program::checkCompanionFiles(std::string& message) {
     for (int k : {1, 2, 3, 4, 6}) {
         paths_.setPath(k,
                        platform::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
-        const int error = platform_.files.probe(paths_.path(k));
+        const int error = platform_.files.probe(paths_.path(k)).error;
         if (error != 0) {
             const auto slot = paths_.slot(k);
             message = "Cannot Find: ";

@@ -133,8 +133,9 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     const std::string path = folderFile(files, rules::kFileName);
     rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, rule.words[w]);
-    if (const int error = rules::writeRules(files, path, record, saved); error != 0) {
-        const std::string reason = files.failureReason();  // before the next look resets it
+    if (const auto written = rules::writeRules(files, path, record, saved); written.error != 0) {
+        const int error = written.error;
+        const std::string& reason = written.reason;
         const std::string host = files.hostName(path).empty() ? (folder / rules::kFileName).string()
                                                               : files.hostName(path);
         result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother

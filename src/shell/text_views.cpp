@@ -159,9 +159,10 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
+    std::string reason;
     const rules::CityFileRead read =
-        rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
-    if (cityFileMissing(read, "--world", folder, view, files.failureReason())) return view;
+        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+    if (cityFileMissing(read, "--world", folder, view, reason)) return view;
     view.warnings = cityFileWarning(read);
     // The world clock's own working-out at the given moment: the same numbers as on the screen
     // by construction.
@@ -189,8 +190,10 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     }
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const rules::CityFileRead cities = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
-    if (cityFileMissing(cities, "--changes", folder, view, files.failureReason())) return view;
+    std::string reason;
+    const rules::CityFileRead cities =
+        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+    if (cityFileMissing(cities, "--changes", folder, view, reason)) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
     for (std::size_t first = 0; first < names.size();) {

@@ -1,11 +1,11 @@
 #include "shell/update_cities.h"
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "calendar/names.h"
+#include "platform/host_file.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/tzdata/city_file_build.h"
@@ -63,9 +63,10 @@ std::string timeText(const calendar::CityRecord& city) {
 }
 
 bool readWhole(const fs::path& path, rules::CityTable& table) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-    if (bytes.size() != rules::kCityFileSize) return false;
+    const platform::FileBytes read = platform::readBounded(path, rules::kCityFileSize);
+    const std::vector<std::uint8_t>& bytes = read.bytes;
+    if (read.status != platform::BoundedRead::kRead || bytes.size() != rules::kCityFileSize)
+        return false;
     std::copy(bytes.begin(), bytes.end(), table.bytes.begin());
     return true;
 }
@@ -74,7 +75,7 @@ bool readWhole(const fs::path& path, rules::CityTable& table) {
 // lacks (a city whose zone the file can keep now), each with how to add it.
 std::string additions(const rules::CityTable& table, const fs::path& data, const fs::path& zoneinfo,
                       const rules::CheckedYears& years) {
-    std::ifstream list(data / kCityListFile);
+    std::istringstream list(platform::readTextTable(data / kCityListFile));
     std::vector<std::string> problems;
     rules::BuildInput input;
     input.list = rules::readCityList(list, problems);
@@ -104,8 +105,8 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     rules::CityFileCopy mine;
     const std::string host =
         files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
-    if (const auto read = mine.load(files, path); read != rules::CityFileRead::kWhole) {
-        const std::string reason = files.failureReason();
+    std::string reason;
+    if (const auto read = mine.load(files, path, &reason); read != rules::CityFileRead::kWhole) {
         result.status = kUnreadable;
         result.notes = "tlv: --update-cities: the city file " + host +
                        (read == rules::CityFileRead::kShort ? " is cut short"
@@ -168,8 +169,8 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     }
     result.out += additions(mine.table, data, zoneinfo, years);
     if (changed > 0) {
-        if (const int error = mine.save(files, path); error != 0) {
-            const std::string reason = files.failureReason();
+        if (const auto saved = mine.save(files, path); saved.error != 0) {
+            const int error = saved.error;
             result.out.clear();
             if (error == rules::kChangedElsewhere) {
                 result.status = exit_status::kChangedByAnother;
@@ -183,13 +184,13 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
             } else {
                 result.status = exit_status::kCannotWrite;
                 result.notes += "tlv: --update-cities: " +
-                                cannotWrite(host, reason) +
+                                cannotWrite(host, saved.reason) +
                                 "; the city file is unchanged\n";
             }
             return result;
         }
         // The records brought up to date are as made now: the next update changes them again.
-        if (knowsMade && made.save(files, madePath) != 0)
+        if (knowsMade && made.save(files, madePath).error != 0)
             result.notes += "tlv: --update-cities: " + std::string(kMadeFile) +
                             " could not be saved: the next run takes the updated cities for "
                             "changes of yours\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "install/tz_instl2.h"
+#include "platform/faulty_files.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -38,7 +39,7 @@ struct BatchBench {
         return m.substr(0, m.find_last_not_of(' ') + 1);
     }
     testing_support::TempDrive drive;
-    platform::PosixFiles files;
+    platform::FaultyFiles files;
     BatchRecord record;
 };
 

@@ -192,7 +192,7 @@ TEST(ConcurrentSaves, TwoInstancesNeverFailEachOther) {
         rules::RulesRecord record = rules::RulesRecord::initial();
         record.bytes[0] = fill;
         int failed = 0;
-        for (int i = 0; i < kSaves; ++i) failed += rules::writeRules(files, "C:\\localdst.db", record) != 0;
+        for (int i = 0; i < kSaves; ++i) failed += rules::writeRules(files, "C:\\localdst.db", record).error != 0;
         return failed;
     };
     const pid_t child = ::fork();
@@ -231,7 +231,7 @@ TEST(SavedAttributes, AclAndUserAttributesStay) {
     ASSERT_NE(before.find("user:nobody:r--"), std::string::npos) << before;
     platform::PosixFiles files(drive.drives(), drive.root());
     rules::RulesRecord record = rules::RulesRecord::initial();
-    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", record), 0);
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", record).error, 0);
     EXPECT_EQ(attributes(), before);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);

@@ -4,6 +4,8 @@
 
 #include <numeric>
 
+#include "platform/faulty_files.h"
+
 #include "support/temp_home.h"
 
 namespace rules {
@@ -12,7 +14,7 @@ namespace {
 class RulesFile : public ::testing::Test {
   protected:
     testing_support::TempDrive drive;
-    platform::PosixFiles files{drive.drives(), drive.root()};
+    platform::FaultyFiles files{drive.drives(), drive.root()};
 };
 
 TEST_F(RulesFile, NoFileLeavesTheRecordAndSays4) {
@@ -25,7 +27,7 @@ TEST_F(RulesFile, NoFileLeavesTheRecordAndSays4) {
 TEST_F(RulesFile, WriteAlwaysPutsTheMarkersAndCarriesTheReservedBytes) {
     RulesRecord record;
     std::iota(record.bytes.begin(), record.bytes.end(), 0);  // markers wrong, reserved arbitrary
-    ASSERT_EQ(writeRules(files, "C:\\localdst.db", record), 0);
+    ASSERT_EQ(writeRules(files, "C:\\localdst.db", record).error, 0);
     const auto bytes = drive.read("localdst.db");
     ASSERT_EQ(bytes.size(), 536u);
     for (std::size_t at : {377u, 401u, 417u})
@@ -62,14 +64,14 @@ TEST_F(RulesFile, AShortFileFillsOnlyWhatItHolds) {
 
 TEST_F(RulesFile, AFailedWriteLeavesTheOldFileAndSaysSo) {
     RulesRecord old = RulesRecord::initial();
-    ASSERT_EQ(writeRules(files, "C:\\localdst.db", old), 0);
+    ASSERT_EQ(writeRules(files, "C:\\localdst.db", old).error, 0);
     const auto before = drive.read("localdst.db");
     RulesRecord changed = RulesRecord::initial();
     changed.setWord(0, 9);
     for (auto op : {platform::FileOperation::kCreate, platform::FileOperation::kWrite,
                     platform::FileOperation::kFlush, platform::FileOperation::kRename}) {
         files.injectFault(op);
-        EXPECT_NE(writeRules(files, "C:\\localdst.db", changed), 0) << static_cast<int>(op);
+        EXPECT_NE(writeRules(files, "C:\\localdst.db", changed).error, 0) << static_cast<int>(op);
         files.clearFaults();
         EXPECT_EQ(drive.read("localdst.db"), before) << static_cast<int>(op);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(drive.root()), {}), 1)

@@ -97,15 +97,15 @@ TEST_F(TwoInstances, CitiesAndSlotsChangedOnEachSideAreAllKept) {
         ASSERT_EQ(first.load(files, kCities), rules::CityFileRead::kWhole);
         ASSERT_EQ(second.load(files, kCities), rules::CityFileRead::kWhole);
         c.theirs(second.table);
-        ASSERT_EQ(second.save(files, kCities), 0);
+        ASSERT_EQ(second.save(files, kCities).error, 0);
         const Bytes theirs = drive.read("cityzone.db");
         c.mine(first.table);
         const rules::CityTable mine = first.table;
-        ASSERT_EQ(first.save(files, kCities), c.error);
+        ASSERT_EQ(first.save(files, kCities).error, c.error);
         if (c.error != 0) {
             EXPECT_EQ(drive.read("cityzone.db"), theirs) << "a refused save wrote";
             // Said once, the next save puts this run's city over theirs.
-            ASSERT_EQ(first.save(files, kCities), 0);
+            ASSERT_EQ(first.save(files, kCities).error, 0);
             EXPECT_EQ(drive.read("cityzone.db"),
                       Bytes(mine.bytes.begin(), mine.bytes.begin() + rules::kCityFileSize));
             continue;
@@ -120,26 +120,26 @@ TEST_F(TwoInstances, CitiesAndSlotsChangedOnEachSideAreAllKept) {
 
 TEST_F(TwoInstances, TheRulesFileIsOneRecord) {
     rules::RulesRecord initial = rules::RulesRecord::initial();
-    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", initial), 0);
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", initial).error, 0);
     rules::RulesRecord first, second;
     rules::SavedFile firstRead, secondRead;
     ASSERT_EQ(rules::readRules(files, "C:\\localdst.db", first, firstRead), rules::kRead);
     ASSERT_EQ(rules::readRules(files, "C:\\localdst.db", second, secondRead), rules::kRead);
     second.setWord(3, 11);
-    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", second, secondRead), 0);
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", second, secondRead).error, 0);
     // This run changed nothing: theirs stays, and the record shows it.
     rules::RulesRecord unchanged = first;
     rules::SavedFile unchangedRead = firstRead;
-    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", unchanged, unchangedRead), 0);
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", unchanged, unchangedRead).error, 0);
     EXPECT_EQ(unchanged.word(3), 11);
     // This run changed the rule too: said, then saved over theirs.
     first.setWord(3, 4);
-    EXPECT_EQ(rules::writeRules(files, "C:\\localdst.db", first, firstRead),
+    EXPECT_EQ(rules::writeRules(files, "C:\\localdst.db", first, firstRead).error,
               rules::kChangedElsewhere);
     rules::RulesRecord onDisk;
     rules::readRules(files, "C:\\localdst.db", onDisk);
     EXPECT_EQ(onDisk.word(3), 11);
-    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", first, firstRead), 0);
+    ASSERT_EQ(rules::writeRules(files, "C:\\localdst.db", first, firstRead).error, 0);
     rules::readRules(files, "C:\\localdst.db", onDisk);
     EXPECT_EQ(onDisk.word(3), 4);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_keys.h"
+#include "platform/temporary_file.h"
 #include "shell/program.h"
 #include "support/temp_home.h"
 
@@ -87,7 +88,7 @@ void expectWholeCopiesOrNone(const testing_support::TempDrive& drive, const std:
     if (!std::filesystem::is_directory(drive.path(folder))) return;
     for (const auto& entry : std::filesystem::directory_iterator(drive.path(folder)))
         EXPECT_FALSE(
-            entry.path().filename().string().starts_with(platform::PosixFiles::kTemporaryPrefix))
+            entry.path().filename().string().starts_with(platform::kTemporaryPrefix))
             << what << ": " << entry.path();
 }
 

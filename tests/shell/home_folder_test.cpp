@@ -3,8 +3,13 @@
 // what the folder already holds.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
+
+#include <chrono>
 
 #include "platform/headless.h"
 #include "platform/user_zone.h"
@@ -82,7 +87,9 @@ TEST_F(HomeFolderMaking, MakesEveryCompanionTheFirstTime) {
     EXPECT_EQ(fs::read_symlink(folder() / "tlv.exe"), drive.path("bin/tlv"));
     EXPECT_EQ(drive.read("home/tolvane/cityzone.db"), drive.read("share/tolvane/cityzone.db"));
     for (const auto& entry : fs::directory_iterator(folder()))  // no temporary left behind
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".tlvnew.")) << entry.path();
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".tlvsave.") ||
+                     entry.path().filename().string().starts_with(".tlvnew."))
+            << entry.path();
 }
 
 TEST_F(HomeFolderMaking, PutsTheHomeCityFirstAndShowsNoCityTwice) {
@@ -146,13 +153,33 @@ TEST_F(HomeFolderMaking, NamesWhatAStartCutShortLeftDamaged) {
 }
 
 TEST_F(HomeFolderMaking, RemovesOnlyTheTemporariesOfAKilledStart) {
-    drive.write("home/tolvane/.tlvnew.cityzone.db.old123", "left by a kill");
-    drive.write("home/tolvane/.tlvnew.preview.bat.new456", "being written now");
-    const fs::path old = folder() / ".tlvnew.cityzone.db.old123";
-    fs::last_write_time(old, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    // Only a temporary that is a minute old and that no write holds locked is a leftover: one
+    // being written now (young, or locked by the start that writes it) stays.
+    struct Case {
+        const char* name;
+        std::chrono::minutes age;
+        bool locked;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".tlvnew.cityzone.db.old123", std::chrono::minutes(5), false, true},  // earlier versions'
+        {".tlvnew.preview.bat.new456", std::chrono::minutes(0), false, false},
+        {".tlvsave.cityzone.db.old789", std::chrono::minutes(5), false, true},
+        {".tlvsave.zone-fix.com.busy01", std::chrono::minutes(5), true, false},
+        {".tlvsave.daykeep.com.young1", std::chrono::minutes(0), true, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        drive.write(std::string("home/tolvane/") + c.name, "left by a start");
+        fs::last_write_time(folder() / c.name, fs::file_time_type::clock::now() - c.age);
+        if (!c.locked) continue;
+        locks.push_back(::open((folder() / c.name).c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_GE(locks.back(), 0);
+        ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+    }
     ASSERT_EQ(make().error, "");
-    EXPECT_FALSE(fs::exists(old));
-    EXPECT_TRUE(fs::exists(folder() / ".tlvnew.preview.bat.new456"));
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(folder() / c.name), !c.removed) << c.name;
+    for (const int fd : locks) ::close(fd);
 }
 
 TEST_F(HomeFolderMaking, SaysWhatItCouldNotMake) {

@@ -1,5 +1,6 @@
 # The layering check: passes on the tree as it is, and fails, naming the line, on an include
-# planted upward (platform including shell) and on one sideways between peers.
+# planted upward (platform including shell), on one sideways between peers, and on a system
+# header planted above platform/; one planted in platform/ itself passes.
 #   layers_test.sh <source tree>
 set -euo pipefail
 SOURCE=$1
@@ -23,4 +24,19 @@ plant screen/service.cpp '  #  include "rules/city_file.h"' "screen (layer 3) in
 plant rules/posix_tz.cpp '#include "nowhere/thing.h"' "rules (layer 3) includes nowhere (layer none)"
 # The DOS program's start lies below the platform that calls it.
 plant dos32/heap.cpp '#include "platform/files.h"' "dos32 (layer 0) includes platform (layer 1)"
+# System headers: only platform/ (and tlv's Linux entry point, which composes it) includes them.
+plant shell/home_folder.cpp '#include <unistd.h>' \
+    "src/shell/home_folder.cpp:$(($(wc -l <"$SOURCE/src/shell/home_folder.cpp") + 1)): shell (layer 6) includes the system header <unistd.h>"
+plant rules/tzdata/zone_rule.cpp '#  include <sys/stat.h>' "rules (layer 3) includes the system header <sys/stat.h>"
+plant editors/tz_rules.cpp '#include <fstream>' "editors (layer 4) includes the system header <fstream>"
+plant screen/service.cpp '#include <termios.h>' "screen (layer 3) includes the system header <termios.h>"
+plant calendar/days.cpp '#include<term.h>' "calendar (layer 2) includes the system header <term.h>"
+plant_passes() {  # plant_passes <file in src> <include line>
+    rm -rf "$WORK/tree" && mkdir -p "$WORK/tree" && cp -r "$SOURCE/src" "$WORK/tree/src"
+    printf '%s\n' "$2" >>"$WORK/tree/src/$1"
+    out=$(bash "$CHECK" "$WORK/tree") || { echo "FAIL: the check refused $2 in $1: $out"; exit 1; }
+}
+plant_passes platform/utf8.cpp '#include <termios.h>'
+plant_passes shell/main.cpp '#include <unistd.h>'
+plant_passes clocks/tlv_world.cpp '#include <unordered_map>'
 echo "layers check: ok"

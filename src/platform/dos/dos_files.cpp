@@ -89,9 +89,8 @@ std::string trueName(const std::string& path) {
 
 }  // namespace
 
-int DosFiles::failed(int error) {
-    lastError_ = error;
-    return error;
+FileStatus DosFiles::failed(int error) {
+    return {error, dos_backend::reasonOf(error)};
 }
 
 char DosFiles::currentDrive() {
@@ -111,19 +110,19 @@ std::string DosFiles::currentDirectory(char drive) {
     return std::string(buffer.data());
 }
 
-int DosFiles::probe(std::string_view dosPath) {
+FileStatus DosFiles::probe(std::string_view dosPath) {
     const bios::Registers opened = withPath(0x3D00, std::string(dosPath));
     if (opened.carry()) return failed(opened.ax());
     close(opened.ax());
-    return 0;
+    return {};
 }
 
 ReadResult DosFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     ReadResult result;
     const int handle = openRegular(std::string(dosPath));
     if (handle < 0) {
-        result.error = failed(-handle);
-        return result;
+        const FileStatus refused = failed(-handle);
+        return {refused.error, {}, refused.reason};
     }
     result.bytes.resize(maxBytes);
     std::size_t got = 0;
@@ -131,7 +130,9 @@ ReadResult DosFiles::read(std::string_view dosPath, std::size_t maxBytes) {
         const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(maxBytes - got, kPiece));
         const bios::Registers r = transfer(0x3F00, handle, result.bytes.data() + got, piece);
         if (r.carry()) {
-            result.error = failed(r.ax());
+            const FileStatus broken = failed(r.ax());
+            result.error = broken.error;
+            result.reason = broken.reason;
             break;
         }
         got += r.ax();
@@ -142,17 +143,17 @@ ReadResult DosFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     return result;
 }
 
-int DosFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
+FileStatus DosFiles::replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) {
     return replaceWith(dosPath, Source{bytes, -1});
 }
 
 // A save in DOS: the new bytes into <name>.$$$, committed to the disk (68h), then the old
 // file deleted and the new one renamed into its place (DOS renames onto no existing name).
 // Until the rename the old file is whole; a failure before it leaves it as it was.
-int DosFiles::replaceWith(std::string_view dosPath, const Source& source) {
+FileStatus DosFiles::replaceWith(std::string_view dosPath, const Source& source) {
     const std::string path(dosPath);
     std::uint16_t attributes = 0;
-    const int found = this->attributes(path, attributes);
+    const int found = this->attributes(path, attributes).error;
     const bool exists = found == 0;
     if (exists) {
         if (attributes & (kAttributeDirectory | kAttributeReadOnly))
@@ -223,7 +224,7 @@ int DosFiles::replaceWith(std::string_view dosPath, const Source& source) {
     r.es = to.segment;
     r.edi = to.offset;
     dos32::interrupt(0x21, r);
-    return r.carry() ? failed(r.ax()) : 0;
+    return r.carry() ? failed(r.ax()) : FileStatus{};
 }
 
 FileInfo DosFiles::findFile(std::string_view dosPath) {
@@ -236,41 +237,41 @@ FileInfo DosFiles::findFile(std::string_view dosPath) {
     dta.edx = at.offset;
     dos32::interrupt(0x21, dta);
     const bios::Registers r = withPath(0x4E00, std::string(dosPath), 0);
-    if (r.carry()) return {failed(r.ax()), 0};
+    if (r.carry()) return {r.ax(), 0};
     return {0, static_cast<std::uint32_t>(area[0x1A] | area[0x1B] << 8 | area[0x1C] << 16 |
                                           static_cast<std::uint32_t>(area[0x1D]) << 24)};
 }
 
-int DosFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
+FileStatus DosFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
     const bios::Registers r = withPath(0x4300, std::string(dosPath));
     if (r.carry()) return failed(r.ax());
     attributes = static_cast<std::uint16_t>(r.ecx);
-    return 0;
+    return {};
 }
 
-int DosFiles::makeDirectory(std::string_view dosPath) {
+FileStatus DosFiles::makeDirectory(std::string_view dosPath) {
     const int error = errorOf(withPath(0x3900, std::string(dosPath)));
-    return error ? failed(error) : 0;
+    return error ? failed(error) : FileStatus{};
 }
 
-int DosFiles::changeDirectory(std::string_view dosPath) {
+FileStatus DosFiles::changeDirectory(std::string_view dosPath) {
     const int error = errorOf(withPath(0x3B00, std::string(dosPath)));
-    return error ? failed(error) : 0;
+    return error ? failed(error) : FileStatus{};
 }
 
-int DosFiles::selectDrive(char drive) {
+FileStatus DosFiles::selectDrive(char drive) {
     const int wanted = std::toupper(static_cast<unsigned char>(drive)) - 'A';
     bios::call(0x21, 0x0E00, 0, 0, static_cast<std::uint32_t>(wanted));
     // Select-drive reports nothing: asking which drive is current tells whether it took.
-    return currentDrive() - 'A' == wanted ? 0 : failed(dos_error::kInvalidDrive);
+    return currentDrive() - 'A' == wanted ? FileStatus{} : failed(dos_error::kInvalidDrive);
 }
 
-int DosFiles::mediaDescriptor(char drive, std::uint8_t& descriptor) {
+FileStatus DosFiles::mediaDescriptor(char drive, std::uint8_t& descriptor) {
     const int number = std::toupper(static_cast<unsigned char>(drive)) - 'A' + 1;
     const bios::Registers r = bios::call(0x21, 0x1C00, 0, 0, static_cast<std::uint32_t>(number));
     if ((r.eax & 0xFF) == 0xFF) return failed(dos_error::kInvalidDrive);
     descriptor = *dos32::atLinear<volatile std::uint8_t>(r.ds * 16u + (r.ebx & 0xFFFF));
-    return 0;
+    return {};
 }
 
 std::string DosFiles::existingName(std::string_view dosPath) {
@@ -281,36 +282,32 @@ std::string DosFiles::hostName(std::string_view) {
     return "";  // DOS is the host: there is no other name to show
 }
 
-std::string DosFiles::failureReason() {
-    return dos_backend::reasonOf(lastError_);
-}
-
-int DosFiles::copy(std::string_view from, std::string_view to) {
+FileStatus DosFiles::copy(std::string_view from, std::string_view to) {
     std::string target(to);
     std::uint16_t attributes = 0;
     // Into a directory the copy keeps its name, as COPY does.
-    if (this->attributes(target, attributes) == 0 && (attributes & kAttributeDirectory))
+    if (this->attributes(target, attributes).error == 0 && (attributes & kAttributeDirectory))
         target = joinPath(target, leafOf(from));
     // Copying a file onto itself (installing into the directory the program runs from) is
     // nothing to do: reading and rewriting it could only lose it.
     const std::string source(from);
-    if (trueName(source) == trueName(target)) return 0;
+    if (trueName(source) == trueName(target)) return {};
     const int handle = openRegular(source);
     if (handle < 0) return failed(-handle);
-    const int error = replaceWith(target, Source{{}, handle});
+    FileStatus copied = replaceWith(target, Source{{}, handle});
     close(handle);
-    return error;
+    return copied;
 }
 
-int DosFiles::backUp(std::string_view from, std::string_view to) {
+FileStatus DosFiles::backUp(std::string_view from, std::string_view to) {
     std::uint16_t attributes = 0;
-    if (this->attributes(to, attributes) == 0) return failed(dos_error::kAccessDenied);
+    if (this->attributes(to, attributes).error == 0) return failed(dos_error::kAccessDenied);
     return copy(from, to);
 }
 
-int DosFiles::remove(std::string_view dosPath) {
+FileStatus DosFiles::remove(std::string_view dosPath) {
     const int error = errorOf(withPath(0x4100, std::string(dosPath)));
-    return error ? failed(error) : 0;
+    return error ? failed(error) : FileStatus{};
 }
 
 }  // namespace platform

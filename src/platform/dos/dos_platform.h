@@ -78,21 +78,20 @@ class DosFiles : public Files {
   public:
     char currentDrive() override;
     std::string currentDirectory(char drive) override;
-    int probe(std::string_view dosPath) override;
+    FileStatus probe(std::string_view dosPath) override;
     ReadResult read(std::string_view dosPath, std::size_t maxBytes) override;
-    int replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
+    FileStatus replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
     FileInfo findFile(std::string_view dosPath) override;
-    int attributes(std::string_view dosPath, std::uint16_t& attributes) override;
-    int makeDirectory(std::string_view dosPath) override;
-    int changeDirectory(std::string_view dosPath) override;
-    int selectDrive(char drive) override;
-    int mediaDescriptor(char drive, std::uint8_t& descriptor) override;
+    FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) override;
+    FileStatus makeDirectory(std::string_view dosPath) override;
+    FileStatus changeDirectory(std::string_view dosPath) override;
+    FileStatus selectDrive(char drive) override;
+    FileStatus mediaDescriptor(char drive, std::uint8_t& descriptor) override;
     std::string existingName(std::string_view dosPath) override;
     std::string hostName(std::string_view dosPath) override;
-    std::string failureReason() override;
-    int copy(std::string_view from, std::string_view to) override;
-    int backUp(std::string_view from, std::string_view to) override;
-    int remove(std::string_view dosPath) override;
+    FileStatus copy(std::string_view from, std::string_view to) override;
+    FileStatus backUp(std::string_view from, std::string_view to) override;
+    FileStatus remove(std::string_view dosPath) override;
 
   private:
     // Where a save's bytes come from: a buffer, or another file read piece by piece.
@@ -100,9 +99,9 @@ class DosFiles : public Files {
         std::span<const std::uint8_t> bytes;
         int handle = -1;
     };
-    int replaceWith(std::string_view dosPath, const Source& source);
-    int failed(int error);
-    int lastError_ = 0;
+    FileStatus replaceWith(std::string_view dosPath, const Source& source);
+    // The DOS error with its reason in words, which DOS knows no more of than the error.
+    static FileStatus failed(int error);
 };
 
 // One of everything TLV.EXE uses, and the vectors it holds while it runs.

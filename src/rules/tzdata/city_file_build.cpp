@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <sstream>
+
+#include "platform/host_file.h"
 
 namespace rules {
 
@@ -47,7 +48,7 @@ std::string ruleText(const CityRecord& record) {
 
 // The zones of the tz database, as zone1970.tab lists them.
 std::vector<std::string> zoneTable(const fs::path& zoneinfo) {
-    std::ifstream in(zoneinfo / "zone1970.tab");
+    std::istringstream in(platform::readTextTable(zoneinfo / "zone1970.tab"));
     std::vector<std::string> zones;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;

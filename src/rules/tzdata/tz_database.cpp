@@ -1,8 +1,8 @@
 #include "rules/tzdata/tz_database.h"
 
-#include <fstream>
+#include <sstream>
 
-#include "platform/bounded_read.h"
+#include "platform/host_file.h"
 
 namespace rules {
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ UserZone localtimeZone(const fs::path& zoneinfo, const platform::ZoneFiles& file
     const fs::path target = fs::read_symlink(files.localtime, error);
     if (!error) zone.name = zoneNameOf(target.string());
     if (zone.name.empty()) {
-        std::ifstream named(files.timezone);
+        std::istringstream named(platform::readTextTable(files.timezone));
         std::string name;
         std::getline(named, name);
         std::string unused;

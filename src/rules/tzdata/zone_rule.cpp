@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <regex>
 #include <vector>
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
+#include "platform/host_file.h"
 #include "rules/posix_tz.h"
 #include "rules/tzdata/tz_database.h"
 
@@ -19,7 +20,7 @@ using calendar::CityRecord;
 using calendar::DayNumber;
 
 int releaseYear(const fs::path& zoneinfo, int fallback) {
-    std::ifstream in(zoneinfo / "tzdata.zi");
+    std::istringstream in(platform::readTextTable(zoneinfo / "tzdata.zi"));
     std::string first;
     std::getline(in, first);
     std::smatch match;

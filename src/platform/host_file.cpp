@@ -1,4 +1,4 @@
-#include "platform/bounded_read.h"
+#include "platform/host_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/descriptor.h"
+#include "platform/temporary_file.h"
 
 namespace platform {
 
@@ -55,6 +56,43 @@ FileBytes readBounded(const std::filesystem::path& file, std::size_t limit) {
     result.bytes.resize(done);
     result.status = BoundedRead::kRead;
     return result;
+}
+
+std::optional<std::string> readBoundedText(const std::filesystem::path& file, std::size_t limit) {
+    const FileBytes read = readBounded(file, limit);
+    if (read.status != BoundedRead::kRead) return std::nullopt;
+    return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+namespace {
+
+enum class Naming { kLinkAsNew, kRenameOver };
+
+HostWrite writeWhole(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                     unsigned mode, Naming naming) {
+    const std::filesystem::path parent = file.parent_path().empty() ? "." : file.parent_path();
+    const Descriptor folder{::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) return {errno};
+    TemporaryFile temporary;
+    if (const int error = temporary.create(folder.fd, file.filename().string())) return {error};
+    if (!writeAll(temporary.fd(), bytes)) return {errno == 0 ? EIO : errno};
+    if (::fchmod(temporary.fd(), newFileMode(mode)) != 0) return {errno};
+    if (const int error = temporary.flush()) return {error};
+    if (naming == Naming::kRenameOver) return {temporary.renameOver()};
+    const int error = temporary.linkAsNew();
+    return {error == EEXIST ? 0 : error};
+}
+
+}  // namespace
+
+HostWrite publishNew(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                     unsigned mode) {
+    return writeWhole(file, bytes, mode, Naming::kLinkAsNew);
+}
+
+HostWrite replaceWhole(const std::filesystem::path& file, std::span<const std::uint8_t> bytes,
+                       unsigned mode) {
+    return writeWhole(file, bytes, mode, Naming::kRenameOver);
 }
 
 }  // namespace platform
