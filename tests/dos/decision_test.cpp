@@ -197,6 +197,18 @@ TEST(ZoneFixDecision, TheNextChange) {
         {kSouth, "2026-06-01 12:00:00", kStd, "2026-10-04 02:00:00"},
         {kNewYearsDay, "2026-12-31 23:50:00", kDst, "2027-01-01 00:30:00"},
         {kNewYearsDay, "2026-12-31 23:31:00", kStd, "2027-10-03 02:00:00"},
+        // At the exact moment of a change, as decide() takes it: the change to daylight time
+        // has passed at its own moment, the change back only after it.
+        {kUs, "2026-04-05 01:59:00", kStd, "2026-04-05 02:00:00"},
+        {kUs, "2026-04-05 02:00:00", kStd, "2027-04-04 02:00:00"},
+        {kUs, "2026-10-25 01:59:00", kDst, "2026-10-25 02:00:00"},
+        {kUs, "2026-10-25 02:00:00", kDst, "2026-10-25 02:00:00"},
+        {kUs, "2026-10-25 02:01:00", kDst, "2027-10-31 02:00:00"},
+        {kSouth, "2026-10-04 02:00:00", kStd, "2027-10-03 02:00:00"},
+        {kSouth, "2026-04-05 03:00:00", kDst, "2026-04-05 03:00:00"},
+        {kNewYearsDay, "2027-01-01 00:30:00", kDst, "2027-01-01 00:30:00"},
+        {kAtMidnight, "2026-03-29 00:00:00", kStd, "2027-03-28 00:00:00"},
+        {kAtMidnight, "2026-10-25 00:00:00", kDst, "2026-10-25 00:00:00"},
     };
     for (const auto& c : cases) {
         calendar::DateRecord date;
