@@ -24,12 +24,15 @@ DEB_CXXFLAGS += -fstack-clash-protection
 all: build
 
 # (Explicit rules: make applies no pattern rule to a phony target.)
+# PACKAGES=check only looks: a step run from inside a test installs nothing, it fails naming
+# what is missing.
+PACKAGES ?= ensure
 packages-build:
-	@bash tools/packages.sh ensure build
+	@bash tools/packages.sh $(PACKAGES) build
 packages-test:
-	@bash tools/packages.sh ensure test
+	@bash tools/packages.sh $(PACKAGES) test
 packages-deb:
-	@bash tools/packages.sh ensure deb
+	@bash tools/packages.sh $(PACKAGES) deb
 
 # The program and its data; the tests are configured in when `make test` asks for them.
 $(BUILD)/CMakeCache.txt:

@@ -4,6 +4,8 @@
 #   tools/packages.sh ensure build|test|deb   installs those that are missing: as root with
 #                                             apt-get, otherwise through sudo; without either it
 #                                             names the command to run and fails
+#   tools/packages.sh check  build|test|deb   installs nothing: names those that are missing
+#                                             and fails when any is
 # build: what `make` and `make run` need; test: that and what `make test` needs (GoogleTest,
 # the terminals, DOSBox, and lintian with devscripts' hardening-check for the package's check);
 # deb: that and what `make deb` needs.
@@ -58,8 +60,17 @@ ensure() {
         { "${apt[@]}" update && "${apt[@]}" install -y --no-install-recommends "${wanted[@]}"; }
 }
 
+check() {
+    local wanted
+    mapfile -t wanted < <(missing "$1")
+    ((${#wanted[@]})) || return 0
+    echo "Missing Debian packages: ${wanted[*]}" >&2
+    exit 1
+}
+
 case ${1:-} in
     list) packages "${2:-test}" ;;
     ensure) ensure "${2:-test}" ;;
-    *) echo "usage: tools/packages.sh list|ensure build|test|deb" >&2; exit 2 ;;
+    check) check "${2:-test}" ;;
+    *) echo "usage: tools/packages.sh list|ensure|check build|test|deb" >&2; exit 2 ;;
 esac

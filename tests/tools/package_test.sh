@@ -8,11 +8,13 @@ SOURCE=$1
 for tool in lintian hardening-check dpkg-buildflags dpkg-deb; do
     command -v $tool >/dev/null 2>&1 || { echo "SKIPPED: $tool is not installed"; exit 77; }
 done
+# A test installs nothing: without the packages `make deb` needs it does not run.
+bash "$SOURCE/tools/packages.sh" check deb || { echo "SKIPPED: make deb's packages are missing"; exit 77; }
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-make -C "$SOURCE" --no-print-directory deb BUILD="$WORK/out" DEB_BUILD="$WORK/package" \
+make -C "$SOURCE" --no-print-directory deb PACKAGES=check BUILD="$WORK/out" DEB_BUILD="$WORK/package" \
     >"$WORK/build.log" 2>&1 || { tail -30 "$WORK/build.log"; fail "make deb failed"; }
 ! grep -q "warning:" "$WORK/build.log" || { grep "warning:" "$WORK/build.log"; fail "the release build warns"; }
 deb=$(ls "$WORK"/out/tolvane_*.deb)
