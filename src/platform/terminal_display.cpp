@@ -78,7 +78,14 @@ constexpr const char* kSetTerm =
 }  // namespace
 
 TerminalDisplay::~TerminalDisplay() {
-    restore();
+    // A destructor must not throw: it may run while another exception unwinds, and a second
+    // one ends the program without the terminal given back. Giving it back can meet a
+    // terminating signal while it waits to be in front (Interrupted) or a terminal gone; the
+    // program is leaving either way, so it leaves without the rest.
+    try {
+        restore();
+    } catch (...) {
+    }
 }
 
 int TerminalDisplay::videoType() {
