@@ -97,10 +97,10 @@ void TerminalKeyboard::handleSignal(int number) {
 }
 
 bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
+    using Steady = std::chrono::steady_clock;
     if (!decoder_) start();
-    const auto deadline = Clock::now() + timeout;
-    auto lastByte = Clock::now();
+    const auto deadline = Steady::now() + timeout;
+    auto lastByte = Steady::now();
     for (;;) {
         // Keys typed while the notice hides the screen are not acted on: nothing may happen
         // that the user cannot see. Only leaving is: x, q or Escape ends the program.
@@ -113,7 +113,7 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
             if (leavesUnderNotice(key)) throw LeftUnseen();
         }
         if (decoder_->hasOutput()) break;
-        const auto now = Clock::now();
+        const auto now = Steady::now();
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (decoder_->pending()) {
             constexpr std::chrono::milliseconds kAnswerDelay{500};
@@ -138,7 +138,7 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
         if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (!(fds[0].revents & POLLIN)) throw TerminalGone();
             readTerminal();
-            lastByte = Clock::now();
+            lastByte = Steady::now();
         }
     }
     return true;

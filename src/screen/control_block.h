@@ -57,7 +57,7 @@ struct FieldEntry {
 };
 
 struct ControlBlock {
-    explicit ControlBlock(int fieldCount) : fieldCount(fieldCount), fields(fieldCount) {}
+    explicit ControlBlock(int count) : fieldCount(count), fields(count) {}
 
     int fieldCount;
     int current = 1;

@@ -27,7 +27,7 @@ const char* const kCompanions[] = {"zone-fix.com", "tlv.exe", "daykeep.com", "pr
                                    "cityzone.db"};
 
 struct Disk {
-    explicit Disk(const std::string& home = "HOME") : home(home) {
+    explicit Disk(const std::string& folder = "HOME") : home(folder) {
         drive.companions(home);
         drive.write(home + "/cityzone.db", Bytes(11041, 0x33));
         ::chmod(drive.path(home + "/tlv.exe").c_str(), 0755);
@@ -54,8 +54,8 @@ struct Disk {
 struct Installing {
     // With stepFirst, Enter ends the directory's step before F3, and afterStep keeps the help
     // line then.
-    Installing(Disk& disk, std::string_view drive, std::string_view name, bool stepFirst = false)
-        : disk(disk) {
+    Installing(Disk& onDisk, std::string_view drive, std::string_view name, bool stepFirst = false)
+        : disk(onDisk) {
         auto& k = host.keyboard;
         k.type("1");
         if (!drive.empty()) k.type(drive);  // over the drive field's letter

@@ -44,11 +44,11 @@ TEST_F(DriveMapRules, ResolvesDosPaths) {
         {"\\NEW\\FILE.TXT", 'D', "", d / "NEW/FILE.TXT"},  // a name not there yet, as typed
         {"E:\\ANY", 'C', "", std::nullopt},                 // an unmapped drive
     };
-    for (const Case& c : cases) {
-        const auto host = drives.resolve(c.dosPath, c.currentDrive, c.currentDirectory);
-        ASSERT_EQ(host.has_value(), c.host.has_value()) << c.dosPath;
+    for (const Case& each : cases) {
+        const auto host = drives.resolve(each.dosPath, each.currentDrive, each.currentDirectory);
+        ASSERT_EQ(host.has_value(), each.host.has_value()) << each.dosPath;
         if (host) {
-            EXPECT_EQ(host->lexically_normal(), c.host->lexically_normal()) << c.dosPath;
+            EXPECT_EQ(host->lexically_normal(), each.host->lexically_normal()) << each.dosPath;
         }
     }
 }

@@ -109,7 +109,7 @@ TEST_F(FrameWriterTest, TheCursorIsShownWithCnormThenMadeABlock) {
     strings.veryVisible = "<cvvis>";
     strings.cursorStyle = [](int shape) { return "<Ss " + std::to_string(shape) + ">"; };
     strings.resetCursorStyle = "<Se>";
-    FrameWriter writer(strings, colour::Depth::k256);
+    FrameWriter own(strings, colour::Depth::k256);
     struct Step {
         CursorShape shape;
         std::string sent;
@@ -119,23 +119,23 @@ TEST_F(FrameWriterTest, TheCursorIsShownWithCnormThenMadeABlock) {
         {CursorShape::kNormal, "<cnorm><Se>"}, {CursorShape::kHidden, "<civis>"},
         {CursorShape::kNormal, "<cnorm><Se>"},
     };
-    writer.frame(display);
+    own.frame(display);
     for (const auto& step : steps) {
         display.setCursorShape(step.shape);
-        const std::string out = writer.frame(display);
+        const std::string out = own.frame(display);
         EXPECT_EQ(out.substr(0, out.find("\x1b[")), step.sent);
     }
-    EXPECT_EQ(writer.releaseCursor(), "<cnorm><Se>");
+    EXPECT_EQ(own.releaseCursor(), "<cnorm><Se>");
 }
 
 TEST_F(FrameWriterTest, CharactersGoOutAsTheGlyphTableSays) {
     TerminalStrings strings = xtermStrings();
     strings.glyphs['A'] = "<A>";
-    FrameWriter writer(strings, colour::Depth::k256);
-    writer.frame(display);
+    FrameWriter own(strings, colour::Depth::k256);
+    own.frame(display);
     display.character(2, 2) = 'A';
     display.character(2, 3) = 0xCD;  // a double line, UTF-8 by default
-    EXPECT_EQ(writer.frame(display), "\x1b[2;2H<A>\xE2\x95\x90\x1b[14;39H");
+    EXPECT_EQ(own.frame(display), "\x1b[2;2H<A>\xE2\x95\x90\x1b[14;39H");
 }
 
 }  // namespace

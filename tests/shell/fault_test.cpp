@@ -115,7 +115,7 @@ std::vector<std::pair<FileOperation, int>> cases(const SavePath& path) {
 // One run of a save path: the program started, its keys up to the save, and the fault injected
 // just before the save key. `afterSave` adds the keys that follow.
 struct FaultedRun {
-    FaultedRun(const SavePath& path, FileOperation operation, int spared) : path(path) {
+    FaultedRun(const SavePath& savePath, FileOperation operation, int spared) : path(savePath) {
         if (!path.file.empty()) before = run.drive.read(path.file);
         path.reach(run.host.keyboard);
         run.host.keyboard
