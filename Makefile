@@ -19,7 +19,7 @@ DEB_LDFLAGS  = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 # marking, so no program linked there gets it; hardening-check is told not to look.)
 DEB_CXXFLAGS += -fstack-clash-protection
 
-.PHONY: all build test run install uninstall deb bench clean format packages-build packages-test packages-deb
+.PHONY: all build test run install uninstall deb bench fuzz clean format packages-build packages-test packages-deb
 
 all: build
 
@@ -86,6 +86,17 @@ bench: packages-test
 	    cmake -S . -B $(PERF_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 	cmake --build $(PERF_BUILD) -j $(JOBS) --target tlv home pty_probe dos_test_programs dos_dump_screen
 	bash bench/perf_table.sh $(PERF_BUILD)
+
+# Each fuzz target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600), one after the other, in the
+# sanitizer build: what it finds stays in build/asan/fuzz/<target>/failed.
+FUZZ_SECONDS ?= 60
+fuzz: packages-test $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzzers
+	@for source in fuzz/*_fuzz.cpp; do \
+	    name=$$(basename $$source .cpp); input=$${name%_fuzz}; \
+	    bash fuzz/run_fuzzer.sh $(ASAN_BUILD)/fuzz/$$name $(FUZZ_SECONDS) fuzz/corpus/$$input \
+	        fuzz/dict/$$input.dict $(ASAN_BUILD)/fuzz/$$input || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,14 +1,13 @@
 // The batch file editor on random file contents: either the file is refused and untouched, or
 // the backup equals the old file and the new file is the old first line, CR LF, the inserted
 // lines and the rest of the old file.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fuzz_folder.h"
 #include "install/tz_batins.h"
 #include "install/tz_instl2.h"
 #include "platform/posix_files.h"
@@ -21,11 +20,8 @@ std::vector<std::uint8_t> readAll(const std::filesystem::path& path) {
 }
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tlv-fuzz-XXXXXX").string();
-        return std::filesystem::path(::mkdtemp(pattern.data()));
-    }();
-    return path;
+    static const fuzzing::FuzzFolder made("tlv-fuzz-batch");
+    return made.path();
 }
 
 }  // namespace

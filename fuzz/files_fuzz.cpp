@@ -1,12 +1,11 @@
 // The file readers behind every screen that reads a file: random bytes as the city file and
 // the rules file, then the cities, world clock and rules screens walked with a fixed set of keys.
 // No crash, no report from the sanitizers, and the program comes back to the menu and ends.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "fuzz_folder.h"
 #include "platform/dos_keys.h"
 #include "platform/headless.h"
 #include "shell/program.h"
@@ -14,15 +13,14 @@
 namespace {
 
 const std::filesystem::path& home() {
-    static const std::filesystem::path path = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tlv-fuzz-files-XXXXXX").string();
-        const std::filesystem::path folder = ::mkdtemp(pattern.data());
+    static const fuzzing::FuzzFolder folder("tlv-fuzz-files");
+    static const bool companions = [] {
         for (const char* name : {"zone-fix.com", "tlv.exe", "daykeep.com", "preview.bat"})
-            std::ofstream(folder / name) << "stand-in";
-        return folder;
+            std::ofstream(folder.path() / name) << "stand-in";
+        return true;
     }();
-    return path;
+    (void)companions;
+    return folder.path();
 }
 
 void write(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
