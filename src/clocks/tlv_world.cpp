@@ -30,7 +30,10 @@ constexpr std::array<int, kFields + 1> kFieldToSlot = [] {
     table.fill(kNoSlot);
     table[1] = 1, table[2] = 2, table[3] = 3;
     for (int g = 1; g <= 6; ++g)
-        for (int i = 0; i < 3; ++i) table[static_cast<std::size_t>(6 * g + 4 + i)] = 3 * g + 1 + i;
+        for (int i = 0; i < 3; ++i) {
+            const int slot = 6 * g + 4 + i;
+            table[static_cast<std::size_t>(slot)] = 3 * g + 1 + i;
+        }
     return table;
 }();
 constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToName = {

@@ -94,11 +94,9 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths, RuleOrigin rule) {
         service_.VIDEOIO(block);
         const int key = block.currentField().endingKey;
         record.setMessage(fitting ? "" : kByHand);
-        if (key == dos::kF1 && !fitting) {
+        // F1 beeps where the lines must be added by hand, and where adding them failed.
+        if (key == dos::kF1 && (!fitting || TZBATINS(service_.platform().files, record) > 0))
             service_.beep();
-        } else if (key == dos::kF1 && TZBATINS(service_.platform().files, record) > 0) {
-            service_.beep();
-        }
         if (key == dos::kEscape) break;
     }
     service_.VIDEOCLR();

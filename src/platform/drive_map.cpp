@@ -74,13 +74,13 @@ std::string dosSpelling(const std::string& hostName) {
 // entry that differs only in case, else the name as given (for a file about to be created).
 // The name is looked for as the host spells it, then as its bytes stand.
 std::string matchEntry(const fs::path& folder, const std::string& dosName) {
-    const std::string spelt = hostSpelling(dosName);
+    std::string spelt = hostSpelling(dosName);
     std::error_code error;
     for (const std::string& name : {spelt, dosName}) {
         if (fs::exists(folder / name, error)) return name;
         for (fs::directory_iterator it(folder, error), end; !error && it != end;
              it.increment(error)) {
-            const std::string entry = it->path().filename().string();
+            std::string entry = it->path().filename().string();
             if (sameIgnoringCase(entry, name)) return entry;
         }
         if (spelt == dosName) break;

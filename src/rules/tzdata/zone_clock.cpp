@@ -85,9 +85,9 @@ LocalTime posixLocalTime(const PosixZone& zone, std::int64_t utc) {
 }
 
 ZoneClock::ZoneClock(TzFile file, std::optional<PosixZone> footer)
-    : file_(std::move(file)), rule_(std::move(footer)) {}
+    : file_(std::move(file)), rule_(footer) {}
 
-ZoneClock::ZoneClock(PosixZone posix) : rule_(std::move(posix)), fileOnly_(true) {}
+ZoneClock::ZoneClock(PosixZone posix) : rule_(posix), fileOnly_(true) {}
 
 LocalTime ZoneClock::at(std::int64_t utc) const {
     if (fileOnly_) return posixLocalTime(*rule_, utc);
