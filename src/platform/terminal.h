@@ -126,7 +126,14 @@ void endAsSignal(int number);
 class Terminal {
   public:
     Terminal();
-    ~Terminal() { display.restore(); }
+    // The display first, while the keyboard still is; the display's own destructor throws
+    // nothing, and would give the terminal back too.
+    ~Terminal() {
+        try {
+            display.restore();
+        } catch (...) {
+        }
+    }
 
     SystemEnvironment environment;
     SystemClock clock;

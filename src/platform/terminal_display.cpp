@@ -22,7 +22,7 @@ namespace {
 // so does the C/POSIX locale, which says nothing of the terminal. Any other (an 8-bit codeset
 // such as ISO-8859-1) is the terminal's own and is spoken through iconv.
 std::string chooseCodeset() {
-    const std::string codeset = localeCodeset();
+    std::string codeset = localeCodeset();
     if (speaksUtf8(codeset)) {
         if (codeset != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
         return "UTF-8";
