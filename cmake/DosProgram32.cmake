@@ -14,7 +14,7 @@ set(TLV_DOS32_FLAGS
     -std=c++20 -m32 -march=i386 -Os -fno-exceptions -fno-rtti -fno-pic -fno-pie
     -fno-asynchronous-unwind-tables -fno-stack-protector -fno-threadsafe-statics
     -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
-    -U_FORTIFY_SOURCE -DTLV_DOS=1 -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Werror -Wno-restrict)
+    -U_FORTIFY_SOURCE -DTLV_DOS=1 -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Wshadow -Werror -Wno-restrict)
 set(TLV_DOS32_CXX_ONLY -include ${CMAKE_SOURCE_DIR}/src/dos32/library_config.h)
 
 set(TLV_DOS32_SOURCES

@@ -27,7 +27,7 @@ set(TLV_DOS_FLAGS
     # Each function in a section of its own, so that the link keeps only what is called.
     -ffunction-sections -fdata-sections
     -nostdinc -isystem ${TLV_DOS_GCC_INCLUDE} -I${CMAKE_SOURCE_DIR}/src
-    -Wall -Wextra -Werror)
+    -Wall -Wextra -Wshadow -Werror)
 set(TLV_DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 
 # tlv_dos_program(<output .com> <source>... [FLAGS <flag>...]): compiles each source for DOS,
