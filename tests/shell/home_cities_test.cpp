@@ -7,9 +7,8 @@
 
 #include <fstream>
 
-#include "calendar/day_number.h"
-#include "calendar/unix_time.h"
 #include "shell/city_names.h"
+#include "support/installed_data.h"
 #include "support/temp_home.h"
 
 namespace shell {
@@ -17,12 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::time_t utcOf(int year, int month, int day) {
-    return calendar::unixOfDayNumber(calendar::dayNumberOf(year, month, day));
-}
-
-// The installed data as the build makes it: the shipped file, its zone list, the city list.
-const fs::path kData = fs::path(TLV_BUILT_CITY_FILE).parent_path() / "share" / "tolvane";
+using testing_support::utcOf;
+const fs::path& kData = testing_support::kInstalledData;
 
 int numberOf(const rules::CityTable& table, const std::string& name) {
     for (int n = 1; n <= rules::kCities; ++n)

@@ -9,10 +9,9 @@
 
 #include <fstream>
 
-#include "calendar/day_number.h"
-#include "calendar/unix_time.h"
 #include "shell/city_names.h"
 #include "shell/home_cities.h"
+#include "support/installed_data.h"
 #include "support/temp_home.h"
 
 namespace shell {
@@ -20,12 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::time_t utcOf(int year, int month, int day) {
-    return calendar::unixOfDayNumber(calendar::dayNumberOf(year, month, day));
-}
-
-// The city list the build installs, beside the shipped file.
-const fs::path kData = fs::path(TLV_BUILT_CITY_FILE).parent_path() / "share" / "tolvane";
+using testing_support::utcOf;
+const fs::path& kData = testing_support::kInstalledData;
 
 // The cities a new home gets from the tests' tz database, and their zone list in a file.
 class HomeCityTable : public ::testing::Test {
