@@ -6,6 +6,8 @@ ASAN_BUILD := build/asan
 DEB_BUILD  := build/package
 PERF_BUILD := build/perf
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# Tests at once: twice the jobs, since the terminal and DOSBox tests mostly wait for a screen.
+TEST_JOBS  ?= $(shell echo $$(($(JOBS) * 2)))
 CMAKE_GEN   = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 PREFIX     ?= /usr/local
 # The development builds treat warnings as errors; a plain CMake build (a packager's) does not.
@@ -49,9 +51,9 @@ build: packages-build $(BUILD)/CMakeCache.txt
 test: packages-test $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 
 run: build
 	cd $(BUILD)/home && ../tlv
