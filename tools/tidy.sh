@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # clang-tidy's checks (.clang-tidy) over the program's sources and tools, as the build compiles
-# them (its compile_commands.json); fails naming each finding. A file passed once is not looked
-# at again until it, a header of src/ or .clang-tidy changes: a clean build looks at all of
-# them, a rebuild at what changed.
+# them (its compile_commands.json); fails naming each finding. In a git checkout it looks at
+# the files the branch changes against origin/main (TLV_TIDY_BASE=<revision> for another base),
+# all of them when a header of src/ or .clang-tidy is among the changes or TLV_TIDY_ALL=1 asks;
+# elsewhere at all of them. A file passed once is not looked at again until it, a header of src/
+# or .clang-tidy changes.
 #   tidy.sh <source folder> <build folder> [parallel jobs, 4 at most by default]
 set -euo pipefail
 SOURCE=$(cd "$1" && pwd) BUILT=$(cd "$2" && pwd)
@@ -26,6 +28,20 @@ for entry in json.load(open(sys.argv[1])):
         print(path)
 ' "$BUILT/compile_commands.json" "$SOURCE" | sort)
 ((${#files[@]})) || { echo "FAIL: no source of src/ or tools/ in the compile commands"; exit 1; }
+all=${#files[@]}
+
+# The files the branch changes, when it can tell: those since it left origin/main, and those
+# not committed yet.
+if [[ -z ${TLV_TIDY_ALL:-} ]] && base=$(git -C "$SOURCE" merge-base HEAD "${TLV_TIDY_BASE:-origin/main}" 2>/dev/null); then
+    mapfile -t changed < <( { git -C "$SOURCE" diff --name-only "$base"; git -C "$SOURCE" ls-files --others --exclude-standard; } | sort -u)
+    if ! printf '%s\n' "${changed[@]}" | grep -qE '^(src/.*\.h|\.clang-tidy)$'; then
+        wanted=()
+        for file in "${files[@]}"; do
+            printf '%s\n' "${changed[@]}" | grep -qxF "${file#"$SOURCE"/}" && wanted+=("$file")
+        done
+        files=("${wanted[@]}")
+    fi
+fi
 
 todo=()
 for file in "${files[@]}"; do
@@ -52,4 +68,4 @@ if ((${#todo[@]})); then
     printf '%s\0' "${todo[@]}" | xargs -0 -n 1 -P "$JOBS" bash -c 'check "$0"' || status=1
 fi
 ((status == 0)) || { echo "FAIL: clang-tidy found the above"; exit 1; }
-echo "clang-tidy: ${#todo[@]} of ${#files[@]} files looked at, nothing found"
+echo "clang-tidy: ${#files[@]} of the $all files asked for, ${#todo[@]} looked at again, nothing found"
