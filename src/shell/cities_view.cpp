@@ -6,6 +6,7 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
 #include "shell/home_cities.h"
 
 namespace shell {
@@ -27,7 +28,7 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
     rules::CityTable table;
     const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort) {
-        view.status = kUnknownCity;
+        view.status = exit_status::kNotFound;
         view.error = "tlv: --cities: the city file " + (folder / "cityzone.db").string() +
                      " is missing or cannot be read\n";
         return view;

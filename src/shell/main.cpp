@@ -19,6 +19,7 @@
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/cities_view.h"
+#include "shell/exit_status.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
 #include "shell/home_zone_check.h"
@@ -31,9 +32,6 @@
 
 namespace {
 
-// Exit statuses of the command line itself (the program's own are in the usage text).
-constexpr int kUsageError = 64;  // an option that is none of tlv's (BSD's EX_USAGE)
-constexpr int kNoHomeFolder = 1;
 // The tz database, where the user's zone and --set-rule's zones are looked up: TZDIR's, as
 // the C library takes it, else the system's.
 std::filesystem::path zoneinfo() {
@@ -51,7 +49,7 @@ int flushed(int status) {
 int usageError(std::string_view argument) {
     std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
                  argument.data(), shell::kUsageLine.data());
-    return kUsageError;
+    return shell::exit_status::kUsage;
 }
 
 int print(const shell::TextView& view) {
@@ -76,7 +74,7 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
         if (arguments.size() == 2 && arguments[1] == "--at") {
             std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n",
                        stderr);
-            return kUsageError;
+            return shell::exit_status::kUsage;
         }
         if (arguments.size() == 3 && arguments[1] == "--at") {
             const auto moment = shell::parseMoment(arguments[2]);
@@ -85,13 +83,13 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
                              "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
                              "between 1901 and 2099\n",
                              arguments[2].c_str());
-                return shell::kBadMoment;
+                return shell::exit_status::kBadValue;
             }
             // A time the home city's clock skips is no moment there; a time it shows twice means
             // its first pass.
             if (const auto skipped = shell::skippedTime(drives, folder, *moment)) {
                 std::fprintf(stderr, "tlv: --world --at: %s\n", skipped->c_str());
-                return shell::kBadMoment;
+                return shell::exit_status::kBadValue;
             }
             home = *moment;
         } else if (arguments.size() != 1) {
@@ -113,7 +111,7 @@ int textOption(const std::vector<std::string>& arguments, const std::filesystem:
             std::fprintf(stderr,
                          "tlv: --changes: the year %s is outside the calendar's 1901-2099\n",
                          arguments[1].c_str());
-            return shell::kYearOutOfRange;
+            return shell::exit_status::kBadYear;
         }
         year = std::stoi(arguments[1]);
         first = 2;
@@ -163,7 +161,7 @@ int optionFolder(bool home, const std::string& given, const char* option,
     std::error_code error;
     if (home) {
         const auto named = homeFolder(given);
-        if (!named) return kNoHomeFolder;
+        if (!named) return shell::exit_status::kError;
         putOnADrive(*named);
         folder = *named;
     } else {
@@ -195,7 +193,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
                     bool& madeUpDrive) {
     platform::SystemEnvironment environment;
     const auto folder = homeFolder(given);
-    if (!folder) return kNoHomeFolder;
+    if (!folder) return shell::exit_status::kError;
     std::error_code error;
     // (Named one by one: a lambda below captures data, which no structured binding allows.)
     const Installed found = installed();
@@ -206,7 +204,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
                      "tlv: --home: the installed data (share/tolvane beside %s) is "
                      "missing\n",
                      program.c_str());
-        return kNoHomeFolder;
+        return shell::exit_status::kError;
     }
     const rules::UserZone zone = rules::userZoneOf(environment.get("TZ"), zoneinfo());
     if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
@@ -224,7 +222,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
-        return kNoHomeFolder;
+        return shell::exit_status::kError;
     }
     for (const auto& damaged : made.damaged)
         std::fprintf(stderr, "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
@@ -233,7 +231,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
     if (error) {
         std::fprintf(stderr, "tlv: --home: cannot enter %s: %s\n", folder->c_str(),
                      error.message().c_str());
-        return kNoHomeFolder;
+        return shell::exit_status::kError;
     }
     madeUpDrive = putOnADrive(".");
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
@@ -289,7 +287,7 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && arguments[0] == "--set-rule") {
         if (arguments.size() < 2) {
             std::fputs("tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n", stderr);
-            return kUsageError;
+            return shell::exit_status::kUsage;
         }
         std::filesystem::path where;
         if (const int status = optionFolder(home, folder, "--set-rule", where)) return status;
@@ -312,7 +310,7 @@ int main(int argc, char** argv) {
         if (!data) {
             std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
                        stderr);
-            return kNoHomeFolder;
+            return shell::exit_status::kError;
         }
         platform::SystemEnvironment environment;
         const auto result = shell::updateCities(platform::DriveMap::fromEnvironment(environment),
@@ -355,7 +353,7 @@ int main(int argc, char** argv) {
     if (programLink) terminal.files.allowReadingThrough(*programLink);
     if (const auto error = terminal.files.locationError()) {
         std::fprintf(stderr, "tlv: %s\n", error->c_str());
-        return 3;
+        return shell::exit_status::kNoFolder;
     }
     try {
         shell::Program program(terminal.platform);

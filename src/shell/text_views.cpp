@@ -12,6 +12,7 @@
 #include "rules/city_file.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
 
 namespace shell {
 namespace {
@@ -34,7 +35,7 @@ bool cityFileMissing(rules::CityFileRead read, const char* option,
     if (read != rules::CityFileRead::kMissing && read != rules::CityFileRead::kUnreadable)
         return false;
     const std::string path = (folder / "cityzone.db").string();
-    view.status = kUnknownCity;
+    view.status = exit_status::kNotFound;
     view.error = std::string("tlv: ") + option + ": " +
                  (read == rules::CityFileRead::kMissing ? "there is no city file " + path
                                                         : "the city file " + path +
@@ -183,7 +184,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
                      int year, const std::vector<std::string>& names) {
     TextView view;
     if (year < kFirstYear || year > kLastYear) {
-        view.status = kYearOutOfRange;
+        view.status = exit_status::kBadYear;
         view.error = "tlv: --changes: the year " + std::to_string(year) +
                      " is outside the calendar's 1901-2099\n";
         return view;
@@ -209,7 +210,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
         if (words == 1) found = findCity(table, names[first]);
         first += words;
         if (found.number == 0) {
-            view.status = kUnknownCity;
+            view.status = exit_status::kNotFound;
             view.error = "tlv: --changes: " + found.error + "\n";
             view.warnings.clear();
             return view;

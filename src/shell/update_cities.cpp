@@ -19,8 +19,6 @@ namespace shell {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kUnreadable = 66;
-
 // The rule words, the offset and the observe flag: what the tz database decides.
 bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
     return std::equal(a.bytes.begin(), a.bytes.begin() + calendar::CityRecord::kNameAt,
@@ -107,7 +105,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
         files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
     std::string reason;
     if (const auto read = mine.load(files, path, &reason); read != rules::CityFileRead::kWhole) {
-        result.status = kUnreadable;
+        result.status = exit_status::kNotFound;
         result.notes = "tlv: --update-cities: the city file " + host +
                        (read == rules::CityFileRead::kShort ? " is cut short"
                         : read == rules::CityFileRead::kMissing
@@ -178,7 +176,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                                 " was changed by another tlv in the same cities since it was "
                                 "read: nothing written; run it again\n";
             } else if (error == rules::kNotRead) {
-                result.status = kUnreadable;
+                result.status = exit_status::kNotFound;
                 result.notes += "tlv: --update-cities: the city file " + host +
                                 " cannot be read now: nothing written\n";
             } else {
