@@ -220,7 +220,7 @@ void TlvWorld::bindFields(screen::ControlBlock& block) {
 void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     screen::ControlBlock block(kFields);
     block.normalAttribute = kTitle;
-    block.clockFormat = 14;
+    block.clockFormat = screen::ClockFormat::kT12D;
     const rules::CityFileRead read = open(block, paths);
     const screen::ScreenImage map = worldMap();
     service_.VIDEOPUT(map);

@@ -71,7 +71,7 @@ void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t sel
 void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths) {
     screen::ControlBlock block(13);
     block.normalAttribute = 0x0C;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     bindName(block, false);
     screen::bindField(service_, block, kObserve, {7, 41, 8}, observeText_, help_,
                       pictures_.at(screen::PictureBlock::kSelection));

@@ -73,7 +73,7 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths, RuleOrigin rule) {
     screen::ControlBlock block(2);
     screen::PictureBlock pictures;
     block.normalAttribute = 0x2F;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     const auto any = pictures.at(screen::PictureBlock::kAny);
     screen::bindField(service_, block, 1, {19, 51, 21}, record.name(), record.message(), any);
     screen::bindField(service_, block, 2, {20, 9, 63}, record.statement(), record.message(), any,

@@ -235,7 +235,7 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     screen::ControlBlock block(2);
     screen::PictureBlock pictures;
     block.normalAttribute = 0x2F;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     drive_[0] = static_cast<std::uint8_t>(drive);
     rule_ = RuleOrigin::kNotMoved;
     screen::setText(directory_, "TARNWELL");

@@ -85,7 +85,7 @@ void Program::bindChoiceField() {
     menuBlock_.normalAttribute = 0x2F;
     menuBlock_.clockRow = 1;
     menuBlock_.clockColumn = 63;
-    menuBlock_.clockFormat = 5;
+    menuBlock_.clockFormat = screen::ClockFormat::kT12DLong;
     screen::bindField(service_, menuBlock_, 1, {kChoiceRow, kChoiceColumn, 1}, choice_, menuHelp_,
                       pictures_.at(screen::PictureBlock::kUpper));
 }
