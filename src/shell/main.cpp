@@ -23,6 +23,7 @@
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
 #include "shell/home_zone_check.h"
+#include "shell/menu_choices.h"
 #include "shell/option_folder.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
@@ -249,8 +250,7 @@ int enterHomeFolder(const std::string& given, std::optional<std::filesystem::pat
 // A word that is one of the menu's choices: `--home 6` is the world clock in the home folder,
 // not a folder named 6 (write ./6 for that).
 bool menuChoice(std::string_view word) {
-    return word.size() == 1 &&
-           std::string_view("14567ICRWEXicrwex").find(word[0]) != std::string_view::npos;
+    return word.size() == 1 && shell::choiceOf(word[0]).has_value();
 }
 
 }  // namespace

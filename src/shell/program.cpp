@@ -13,22 +13,6 @@ namespace shell {
 namespace {
 
 constexpr std::uint8_t kEmptyChoice = 0xFF;
-constexpr std::string_view kValidChoices = "1Ii4Cc5Rr6Ww7EeXx";
-
-// The dispatch order: the first entry that matches by character or by ending key is carried
-// out.
-struct DispatchEntry {
-    std::string_view characters;
-    int key;
-    int choice;
-};
-constexpr std::array<DispatchEntry, 5> kDispatch = {{
-    {"1Ii", dos::kF1, 1},
-    {"5Rr", dos::kF5, 2},
-    {"4Cc", dos::kF4, 3},
-    {"7Ee", dos::kF7, 4},
-    {"6Ww", dos::kF6, 5},
-}};
 
 // Keys that move about in the menu and do nothing there.
 constexpr std::array<int, 10> kIgnoredKeys = {
@@ -91,20 +75,12 @@ void Program::bindChoiceField() {
 }
 
 bool Program::validChoice(std::uint8_t c) const {
-    return c == kEmptyChoice || kValidChoices.find(static_cast<char>(c)) != std::string_view::npos;
+    return c == kEmptyChoice || choiceOf(static_cast<char>(c)).has_value();
 }
 
-Program::Choice Program::choiceFor(std::uint8_t c, int key) const {
-    for (const auto& entry : kDispatch) {
-        const bool byCharacter =
-            entry.characters.find(static_cast<char>(c)) != std::string_view::npos;
-        if (byCharacter || key == entry.key) return static_cast<Choice>(entry.choice);
-    }
-    return Choice::kNone;
-}
-
-void Program::carryOut(Choice choice) {
-    switch (choice) {
+void Program::carryOut(std::optional<Choice> chosen) {
+    if (!chosen) return;
+    switch (*chosen) {
         case Choice::kRules:
             service_.VIDEOCLR();
             rules_.TZRULES(rulesMap_);
@@ -124,7 +100,7 @@ void Program::carryOut(Choice choice) {
         case Choice::kInstall:
             installChoice();
             break;
-        case Choice::kNone:
+        case Choice::kExit:  // ends only the menu's loop
             return;
     }
     service_.VIDEOPUT(menu_);
@@ -158,10 +134,10 @@ void Program::runMenu() {
             continue;
         }
         const int key = field.endingKey;
-        if (key == dos::kEscape || c == 'X' || c == 'x') return;
+        if (key == dos::kEscape || choiceOf(static_cast<char>(c)) == Choice::kExit) return;
         if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), key) != kIgnoredKeys.end())
             continue;
-        carryOut(choiceFor(c, key));
+        carryOut(choiceOf(static_cast<char>(c), key));
         choice_[0] = kEmptyChoice;
     }
 }
@@ -183,7 +159,7 @@ int Program::TLV(std::string_view argument) {
         if (validChoice(first)) {
             // Carried out as a typed choice is: the chosen screen comes before the menu.
             choice_[0] = first;
-            carryOut(choiceFor(first, 0));
+            carryOut(choiceOf(static_cast<char>(first), 0));
         } else {
             service_.beep();
         }

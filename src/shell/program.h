@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "screen/screen_image.h"
 #include "screen/service.h"
 #include "shell/companion_files.h"
+#include "shell/menu_choices.h"
 
 namespace shell {
 
@@ -40,8 +42,6 @@ class Program {
     const rules::InstallPaths& installPaths() const { return paths_; }
 
   private:
-    enum class Choice { kNone, kInstall, kRules, kCalibrate, kCities, kWorld };
-
     void buildHomeDirectory();
     // Builds the path slots and opens each companion file; the DOS error of the first that
     // cannot be opened, else 0, and the message that names it.
@@ -49,8 +49,7 @@ class Program {
     void installChoice();
     void bindChoiceField();
     bool validChoice(std::uint8_t c) const;
-    Choice choiceFor(std::uint8_t c, int key) const;
-    void carryOut(Choice choice);
+    void carryOut(std::optional<Choice> chosen);
     void runMenu();
 
     platform::Platform& platform_;
