@@ -90,7 +90,8 @@ screen::ScreenImage worldMap() {
 rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::InstallPaths& paths) {
     screen::setText(help_, "");
     bindFields(block);
-    const rules::CityFileRead read = cities_.load(service_.platform().files, paths.path(6));
+    const rules::CityFileRead read =
+        cities_.load(service_.platform().files, paths.path(rules::PathSlot::kCityFile));
     slots_.reset(cities_.table);
     refreshFromClock(block);
     return read;
@@ -253,7 +254,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
-            const platform::FileStatus saved = cities_.save(files, paths.path(6));
+            const platform::FileStatus saved = cities_.save(files, paths.path(rules::PathSlot::kCityFile));
             const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;

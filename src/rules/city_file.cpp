@@ -110,7 +110,7 @@ std::string_view cityFileNotice(CityFileRead read) {
 }
 
 std::string citySaveFailure(int error, std::string_view reason) {
-    return saveFailure("cities", "cityzone.db", error, reason);
+    return saveFailure("cities", kCityFile, error, reason);
 }
 
 }  // namespace rules

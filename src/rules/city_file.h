@@ -15,6 +15,9 @@
 
 namespace rules {
 
+// The city file's name, in the home directory and in the installed data.
+constexpr std::string_view kCityFile = "cityzone.db";
+
 constexpr int kCities = 250;
 constexpr int kSlots = 21;
 constexpr std::size_t kCityFileSize = 11'041;

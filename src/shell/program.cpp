@@ -39,15 +39,14 @@ void Program::buildHomeDirectory() {
     auto& files = platform_.files;
     const char drive = files.currentDrive();
     std::string directory = files.currentDirectory(drive);
-    if (directory.size() > 61) directory.resize(61);
+    if (directory.size() > rules::kDirectoryLength) directory.resize(rules::kDirectoryLength);
     home_ = std::string(1, drive) + ":\\" + directory;
 }
 
 int Program::checkCompanionFiles(std::string& message) {
-    paths_.setPath(5, "");
-    for (int k : {1, 2, 3, 4, 6}) {
-        paths_.setPath(k,
-                       platform::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+    paths_.setPath(rules::PathSlot::kMark, "");
+    for (const rules::PathSlot k : rules::kFileSlots) {
+        paths_.setPath(k, platform::joinPath(home_, companionFile(k)));
         const int error = platform_.files.probe(paths_.path(k)).error;
         if (error != 0) {
             const auto slot = paths_.slot(k);
@@ -114,8 +113,8 @@ void Program::installChoice() {
         service_.VIDEOCLR();
         // The product now lives in the new directory: the home moves there and its companion
         // files must all be found again.
-        const auto slot = paths_.slot(1);
-        home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + 64, 0));
+        const auto slot = paths_.slot(rules::kInstalledDirectory);
+        home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + rules::kHomeLength, 0));
         std::string message;
         if (const int error = checkCompanionFiles(message); error != 0)
             screen::stop(message, error);

@@ -38,10 +38,9 @@ class Program {
     // start made up a drive for the home folder, the drive DOS boots from.
     void startInstallationOn(char drive) { installDrive_ = drive; }
 
-    const std::string& homeDirectory() const { return home_; }
-    const rules::InstallPaths& installPaths() const { return paths_; }
-
   private:
+    friend struct ProgramProbe;  // the tests' look at the home and the path slots
+
     void buildHomeDirectory();
     // Builds the path slots and opens each companion file; the DOS error of the first that
     // cannot be opened, else 0, and the message that names it.

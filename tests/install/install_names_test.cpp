@@ -14,6 +14,7 @@
 #include "install/tz_seldir.h"
 #include "platform/dos_keys.h"
 #include "shell/program.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -161,10 +162,10 @@ TEST(InstallNames, LongNamesAndTheirNeighbours) {
         }
         if (c.installs) {
             expectInstalledIn(disk, hostOf(c.name), "C:\\" + c.name);
-            EXPECT_EQ(run.program.homeDirectory(), "C:\\" + c.name);
+            EXPECT_EQ(shell::ProgramProbe::homeDirectory(run.program), "C:\\" + c.name);
         } else {
             EXPECT_EQ(disk.entries(), before);  // nothing made, nothing written over
-            EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME");
+            EXPECT_EQ(shell::ProgramProbe::homeDirectory(run.program), "C:\\HOME");
             if (!userFile.empty()) {
                 EXPECT_EQ(disk.drive.read(b60Host), userFile);
             }
