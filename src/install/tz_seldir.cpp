@@ -94,11 +94,9 @@ std::string TzSelDir::targetPath() const {
 }
 
 void TzSelDir::announceHostFolder() {
-    // Without a drive variable the drives are the host's own (C: its root): say once where the
+    // With the host's own drives (C: its root) a DOS name is a host path: say once where the
     // directory will be, before anything is made there.
-    auto& environment = service_.platform().environment;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        if (environment.get(std::string("TLV_DRIVE_") + letter)) return;
+    if (!hostsOwn_) return;
     const std::string host = service_.platform().files.hostName(targetPath());
     if (host.empty()) return;
     const char drive = static_cast<char>(drive_[0]);

@@ -122,10 +122,10 @@ class TerminalConsole : public Console {
 // terminal must have been given back); returns only should the signal not end it.
 void endAsSignal(int number);
 
-// One of everything the real program uses.
+// One of everything the real program uses, over the drive map the start-up built.
 class Terminal {
   public:
-    Terminal();
+    explicit Terminal(DriveMap drives);
     ~Terminal() { display.restore(); }
 
     SystemEnvironment environment;

@@ -34,9 +34,13 @@ class Program {
     // returns the exit status.
     int TLV(std::string_view argument);
 
-    // The drive the installation screen starts at, in place of the current drive: where the
-    // start made up a drive for the home folder, the drive DOS boots from.
-    void startInstallationOn(char drive) { installDrive_ = drive; }
+    // How the installation screen starts: its drive in place of the current one (where the
+    // start made up a drive for the home folder, the drive DOS boots from) and whether the
+    // drives are the host's own.
+    void startInstallation(const install::InstallStart& start) {
+        installDrive_ = start.drive;
+        selectDirectory_.drivesAreHostsOwn(start.hostsOwn);
+    }
 
   private:
     friend struct ProgramProbe;  // the tests' look at the home and the path slots

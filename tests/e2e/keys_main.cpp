@@ -52,7 +52,8 @@ int run(platform::Terminal& terminal) {
 }  // namespace
 
 int main() {
-    platform::Terminal terminal;
+    // The drives as tlv takes them (the key test reads no file).
+    platform::Terminal terminal{platform::DriveMap::fromEnvironment(platform::SystemEnvironment())};
     try {
         const int status = run(terminal);
         terminal.display.restore();

@@ -364,7 +364,7 @@ TEST(InstallNames, TheDriveFieldStartsWhereDosBoots) {
         drives.map('D', d.root());
         platform::Headless host{drives, d.path("HOME")};
         shell::Program program{host.platform};
-        if (madeUp) program.startInstallationOn('C');
+        if (madeUp) program.startInstallation({.drive = 'C', .hostsOwn = false});
         std::string field;
         host.keyboard.type("1").then([&] { field = host.display.text(17, 35, 35); });
         host.keyboard.key(dos::kF3).byte(' ').byte(dos::kEscape).type("x");

@@ -10,8 +10,8 @@
 #include "install/tz_when.h"
 #include "platform/dos_keys.h"
 #include "shell/program.h"
-#include "support/program_probe.h"
 #include "support/golden_screen.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -128,12 +128,12 @@ TEST(Installation, CompanionsThatAreLinksAreCopiedByTheirNames) {
     EXPECT_FALSE(b.drive.exists("TARNWELL/tlv.exe.real"));
 }
 
-// Where no drive variable maps the drives, the first visit says where the directory will be on
-// the host (C: is the host's root then); a later visit, or a drive variable, says nothing.
+// With the host's own drives, the first visit says where the directory will be on the host
+// (C: is the host's root then); a later visit, or drives placed elsewhere, says nothing.
 TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
-    for (bool variable : {false, true}) {
+    for (bool placed : {false, true}) {
         InstallBench b;
-        if (variable) b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+        b.screen.drivesAreHostsOwn(!placed);
         std::vector<std::string> lines;
         auto look = [&] { lines.push_back(b.host->display.text(25)); };
         b.keys().then(look).byte(dos::kEscape);
@@ -146,8 +146,8 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
         // Within the help line's 80 columns: a long host path gives up its middle.
         const std::string note =
             fitMessage("Note: -- C:\\TARNWELL will be ", there, " here (TLV_DRIVE_C moves C:)");
-        EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), variable ? "" : note);
-        EXPECT_TRUE(variable || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
+        EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), placed ? "" : note);
+        EXPECT_TRUE(placed || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
         EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
     }
 }
@@ -155,7 +155,7 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
 // With the drives mapped, the directory screen says nothing of the host on its help line.
 TEST(Installation, TheDirectoryScreenAsItIsLaidOut) {
     InstallBench b;
-    b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+    b.screen.drivesAreHostsOwn(false);
     b.keys().pause(1s);
     EXPECT_THROW(b.run(), platform::TerminalGone);
     testing_support::expectGoldenScreen(b.host->display, "install_directory");
@@ -256,7 +256,7 @@ TEST(Installation, IntoTheHomeItselfLeavesTheFilesWhole) {
     const auto before = b.drive.read("HOME/cityzone.db");
     EXPECT_EQ(b.run(), kInstalled);
     EXPECT_EQ(b.drive.read("HOME/cityzone.db"), before);
-    EXPECT_EQ(b.paths.path(rules::PathSlot::kZoneFix), "C:\\HOME");  // the name as the disk spells it
+    EXPECT_EQ(b.paths.path(rules::kInstalledDirectory), "C:\\HOME");  // as the disk spells it
 }
 
 TEST(Installation, DriveWarnings) {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "platform/dos_keys.h"
-#include "support/program_probe.h"
 #include "support/golden_screen.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace shell {
