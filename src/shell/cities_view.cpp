@@ -26,10 +26,10 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort) {
         view.status = exit_status::kNotFound;
-        view.error = "tlv: --cities: the city file " + (folder / "cityzone.db").string() +
+        view.error = "tlv: --cities: the city file " + (folder / rules::kCityFile).string() +
                      " is missing or cannot be read\n";
         return view;
     }

@@ -28,7 +28,7 @@ std::optional<std::string> homeCityDisagreement(const platform::DriveMap& drives
     if (!zone.clock) return std::nullopt;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
         return std::nullopt;
     const int home = table.slot(1);

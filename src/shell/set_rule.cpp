@@ -95,7 +95,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     RuleFound found = ruleOfZone(name, zoneinfo);
     if (found.status == exit_status::kNotFound) {
         rules::CityTable table;
-        const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+        const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
         const bool readable =
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
         const CityFound city = readable ? findCity(table, name) : CityFound{};

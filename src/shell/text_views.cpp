@@ -34,7 +34,7 @@ bool cityFileMissing(rules::CityFileRead read, const char* option,
                      const std::string& reason) {
     if (read != rules::CityFileRead::kMissing && read != rules::CityFileRead::kUnreadable)
         return false;
-    const std::string path = (folder / "cityzone.db").string();
+    const std::string path = (folder / rules::kCityFile).string();
     view.status = exit_status::kNotFound;
     view.error = std::string("tlv: ") + option + ": " +
                  (read == rules::CityFileRead::kMissing ? "there is no city file " + path
@@ -128,7 +128,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const platform::ClockTime& local) {
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
         return std::nullopt;  // --world itself says what is wrong with the file
     const int home = table.slot(1);
@@ -162,7 +162,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     rules::CityTable table;
     std::string reason;
     const rules::CityFileRead read =
-        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+        rules::readCityFile(files, folderFile(files, rules::kCityFile), table, &reason);
     if (cityFileMissing(read, "--world", folder, view, reason)) return view;
     view.warnings = cityFileWarning(read);
     // The world clock's own working-out at the given moment: the same numbers as on the screen
@@ -193,7 +193,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     rules::CityTable table;
     std::string reason;
     const rules::CityFileRead cities =
-        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+        rules::readCityFile(files, folderFile(files, rules::kCityFile), table, &reason);
     if (cityFileMissing(cities, "--changes", folder, view, reason)) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;

@@ -99,10 +99,10 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                            const fs::path& data, const fs::path& zoneinfo, std::time_t now) {
     CitiesUpdated result;
     platform::PosixFiles files(drives, folder);
-    const std::string path = folderFile(files, "cityzone.db");
+    const std::string path = folderFile(files, rules::kCityFile);
     rules::CityFileCopy mine;
     const std::string host =
-        files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
+        files.hostName(path).empty() ? (folder / rules::kCityFile).string() : files.hostName(path);
     std::string reason;
     if (const auto read = mine.load(files, path, &reason); read != rules::CityFileRead::kWhole) {
         result.status = exit_status::kNotFound;
@@ -120,7 +120,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     const std::string madePath = folderFile(files, kMadeFile);
     const bool knowsMade = made.load(files, madePath) == rules::CityFileRead::kWhole;
     rules::CityTable shipped;
-    readWhole(data / "cityzone.db", shipped);
+    readWhole(data / rules::kCityFile, shipped);
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);
     readZonesByName(data / kZonesFile, zones);
