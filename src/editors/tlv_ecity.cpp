@@ -23,21 +23,21 @@ constexpr std::int16_t kHighestOffset = 1300;  // +13.00
 }  // namespace
 
 void TlvECity::load(int city) {
-    const calendar::CityRecord record = cities_.table.city(city);
+    const rules::CityRecord record = cities_.table.city(city);
     for (int i = 0; i < 10; ++i) words_[static_cast<std::size_t>(i)] = record.rule(i);
     screen::numeric::write(offset_, 3, screen::kPacked, record.offset());
     observe_ = record.observe() == 'Y' ? 1 : 2;
-    std::copy_n(record.bytes.begin() + calendar::CityRecord::kNameAt, name_.size(), name_.begin());
+    std::copy_n(record.bytes.begin() + rules::CityRecord::kNameAt, name_.size(), name_.begin());
     fields_.loadTimes(words_);
 }
 
 void TlvECity::store(int city) {
-    calendar::CityRecord record = cities_.table.city(city);
+    rules::CityRecord record = cities_.table.city(city);
     fields_.storeTimes(words_);
     for (int i = 0; i < 10; ++i) record.setRule(i, words_[static_cast<std::size_t>(i)]);
     record.setOffset(static_cast<std::int16_t>(screen::numeric::read(offset_, 3, screen::kPacked)));
     record.setObserve(observe_ == 1 ? 'Y' : 'N');
-    std::copy(name_.begin(), name_.end(), record.bytes.begin() + calendar::CityRecord::kNameAt);
+    std::copy(name_.begin(), name_.end(), record.bytes.begin() + rules::CityRecord::kNameAt);
     cities_.table.setCity(city, record);  // byte 43, the spare, is carried through
 }
 

@@ -37,7 +37,7 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
     readZonesByName(folder / kZonesFile, zones);
     if (!data.empty()) readZonesByName(data / kZonesFile, zones);
     for (int n = 1; n <= rules::kCities; ++n) {
-        const calendar::CityRecord city = table.city(n);
+        const rules::CityRecord city = table.city(n);
         const std::string name = shownName(city);
         if (name.empty()) continue;
         const auto zone = zones.find(name);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A city or zone without daylight time gets the rule that says so (its two moments the same).
-RuleFound ruleOfRecord(const calendar::CityRecord& record) {
+RuleFound ruleOfRecord(const rules::CityRecord& record) {
     RuleFound found;
     found.rule = record.observes() ? record.daylightRule() : calendar::kNoDaylightRule;
     return found;
@@ -38,7 +38,7 @@ RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
 
 // A city's rule from its zone in the tz database, the zone named by the home's zone list (the
 // city's record may be older than the tz data); from its record where the list does not say.
-RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
                      const fs::path& zoneinfo);
 
 }  // namespace
@@ -76,7 +76,7 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
 
 namespace {
 
-RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
                      const fs::path& zoneinfo) {
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);

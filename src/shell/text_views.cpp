@@ -67,7 +67,7 @@ std::string padded(std::string name) {
 }
 
 // One line of --changes: the two moments in the order they fall in the year.
-std::string changesLine(const std::string& name, const calendar::CityRecord& record, int year,
+std::string changesLine(const std::string& name, const rules::CityRecord& record, int year,
                         bool withUtc) {
     if (!record.observes()) return padded(name) + "does not observe daylight-saving time";
     const auto moments = calendar::changeMoments(record, year);
@@ -95,7 +95,7 @@ std::string folderFile(platform::Files& files, std::string_view name) {
 }
 
 std::string localChangesLine(const rules::RulesRecord& record, int year) {
-    calendar::CityRecord rule;
+    rules::CityRecord rule;
     for (int w = 0; w < calendar::kRuleWords; ++w) rule.setRule(w, record.word(w));
     rule.setOffset(0);
     rule.setObserve('Y');
@@ -133,7 +133,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
         return std::nullopt;  // --world itself says what is wrong with the file
     const int home = table.slot(1);
     if (home < 1 || home > rules::kCities) return std::nullopt;
-    const calendar::CityRecord city = table.city(home);
+    const rules::CityRecord city = table.city(home);
     if (!city.observes()) return std::nullopt;
     const DayNumber moment =
         calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);

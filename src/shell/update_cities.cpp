@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The rule words, the offset and the observe flag: what the tz database decides.
-bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
-    return std::equal(a.bytes.begin(), a.bytes.begin() + calendar::CityRecord::kNameAt,
+bool sameTime(const rules::CityRecord& a, const rules::CityRecord& b) {
+    return std::equal(a.bytes.begin(), a.bytes.begin() + rules::CityRecord::kNameAt,
                       b.bytes.begin());
 }
 
@@ -32,7 +32,7 @@ int numberByName(const rules::CityTable& table, const std::string& name) {
     return 0;
 }
 
-std::string changeText(const calendar::CityRecord& city, int first) {
+std::string changeText(const rules::CityRecord& city, int first) {
     const int week = city.rule(first + 1), weekday = city.rule(first + 2),
               month = city.rule(first);
     static constexpr const char* kOrdinals[] = {"first", "second", "third", "fourth", "last"};
@@ -52,7 +52,7 @@ std::string changeText(const calendar::CityRecord& city, int first) {
 
 // What a record says of its zone's time: "+1.00, daylight time from the last Sunday of March
 // 02:00 to the last Sunday of October 03:00", or "-7.00, no daylight time".
-std::string timeText(const calendar::CityRecord& city) {
+std::string timeText(const rules::CityRecord& city) {
     char offset[16];
     std::snprintf(offset, sizeof offset, "%+.2f", city.offset() / 100.0);
     if (!city.observes()) return std::string(offset) + ", no daylight time";
@@ -131,7 +131,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     years.first = today.tm_year + 1900;
     int changed = 0;
     for (int number = 1; number <= rules::kCities; ++number) {
-        const calendar::CityRecord ours = mine.table.city(number);
+        const rules::CityRecord ours = mine.table.city(number);
         const std::string name = shownName(ours);
         const auto zone = zones.find(name);
         if (name.empty() || zone == zones.end()) continue;  // a city of the user's own
@@ -153,9 +153,9 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                             "; left as it is\n";
             continue;
         }
-        calendar::CityRecord updated = rule->record;
-        std::copy(ours.bytes.begin() + calendar::CityRecord::kNameAt, ours.bytes.end(),
-                  updated.bytes.begin() + calendar::CityRecord::kNameAt);
+        rules::CityRecord updated = rule->record;
+        std::copy(ours.bytes.begin() + rules::CityRecord::kNameAt, ours.bytes.end(),
+                  updated.bytes.begin() + rules::CityRecord::kNameAt);
         mine.table.setCity(number, updated);
         made.table.setCity(number, updated);
         ++changed;

@@ -10,7 +10,6 @@
 namespace rules {
 
 namespace fs = std::filesystem;
-using calendar::CityRecord;
 
 namespace {
 
