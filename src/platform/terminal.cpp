@@ -31,6 +31,7 @@ void endAsSignal(int number) {
     terminal_signals::actAsDefault(number);
 }
 
-Terminal::Terminal(DriveMap drives) : files(std::move(drives)) {}
+Terminal::Terminal(Environment& environment, DriveMap drives)
+    : environment(environment), files(std::move(drives)) {}
 
 }  // namespace platform

@@ -122,13 +122,14 @@ class TerminalConsole : public Console {
 // terminal must have been given back); returns only should the signal not end it.
 void endAsSignal(int number);
 
-// One of everything the real program uses, over the drive map the start-up built.
+// One of everything the real program uses, over the environment and the drive map the start-up
+// made.
 class Terminal {
   public:
-    explicit Terminal(DriveMap drives);
+    Terminal(Environment& environment, DriveMap drives);
     ~Terminal() { display.restore(); }
 
-    SystemEnvironment environment;
+    Environment& environment;
     SystemClock clock;
     TerminalDisplay display{environment};
     TerminalKeyboard keyboard{display, environment};

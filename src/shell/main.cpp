@@ -377,7 +377,7 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
     // starts at the drive DOS boots from.
     const install::InstallStart installation{madeUpDrive ? 'C' : '\0', start.drives.hostsOwn()};
 
-    platform::Terminal terminal(start.drives);
+    platform::Terminal terminal(start.environment, start.drives);
     if (programLink) terminal.files.allowReadingThrough(*programLink);
     if (const auto error = terminal.files.locationError()) {
         std::fprintf(stderr, "tlv: %s\n", error->c_str());

@@ -53,7 +53,8 @@ int run(platform::Terminal& terminal) {
 
 int main() {
     // The drives as tlv takes them (the key test reads no file).
-    platform::Terminal terminal{platform::DriveMap::fromEnvironment(platform::SystemEnvironment())};
+    platform::SystemEnvironment environment;
+    platform::Terminal terminal{environment, platform::DriveMap::fromEnvironment(environment)};
     try {
         const int status = run(terminal);
         terminal.display.restore();
