@@ -95,9 +95,8 @@ Installed installed() {
     return found;
 }
 
-// An option: the words after its name and the folder it works in.
+// An option's call: the words after its name and the folder it works in.
 struct Call {
-    std::string_view name;
     std::vector<std::string> words;
     fs::path folder;
 };
@@ -289,7 +288,7 @@ int optionFolder(Start& start, std::string_view option, fs::path& folder) {
 
 // Runs an option named first on the line, its words checked as its row says.
 int runOption(const Option& option, std::vector<std::string> words, Start& start) {
-    Call call{option.name, std::move(words), {}};
+    Call call{std::move(words), {}};
     if (option.words == Words::kNone && !call.words.empty()) return usageError(call.words[0]);
     if (option.words == Words::kSome && call.words.empty()) {
         std::fputs(option.missing.data(), stderr);
@@ -436,7 +435,7 @@ int main(int argc, char** argv) {
     for (const auto& argument : arguments)
         if (const Option* option = optionNamed(argument);
             option && option->folder == FolderRule::kNone)
-            return option->run(start, Call{option->name, {}, {}});
+            return option->run(start, Call{});
     takeHome(arguments, start);
     if (!arguments.empty())
         if (const Option* option = optionNamed(arguments[0]))
