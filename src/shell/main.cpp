@@ -291,7 +291,7 @@ int runOption(const Option& option, std::vector<std::string> words, Start& start
     Call call{std::move(words), {}};
     if (option.words == Words::kNone && !call.words.empty()) return usageError(call.words[0]);
     if (option.words == Words::kSome && call.words.empty()) {
-        std::fputs(option.missing.data(), stderr);
+        std::fwrite(option.missing.data(), 1, option.missing.size(), stderr);
         return exit_status::kUsage;
     }
     if (option.folder == FolderRule::kOptions)
