@@ -110,7 +110,8 @@ bool WorldSlots::computeSlot(const rules::CityTable& cities, int slot) {
     bool sunChanged = false;
     if (slot > 1) {
         const bool was = daylight_[k];
-        daylight_[k] = calendar::TZENDDST(city.clock(), times_[0], times_[k]) == calendar::kDaylightTime;
+        daylight_[k] =
+            calendar::TZENDDST(city.clock(), times_[0], times_[k]) == calendar::kDaylightTime;
         sunChanged = daylight_[k] != was;
         if (sunChanged) showName(cities, slot);
         local = calendar::dateOf(times_[k]);

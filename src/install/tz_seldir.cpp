@@ -191,7 +191,8 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         std::fill(slot.begin() + rules::kHomeLength, slot.end(), ' ');
     }
     // The user's rule goes where the product goes; a rule the directory has is its own, kept.
-    const std::string homeRules = platform::joinPath(folderOf(paths.path(rules::PathSlot::kZoneFix)), rules::kFileName);
+    const std::string homeRules =
+        platform::joinPath(folderOf(paths.path(rules::PathSlot::kZoneFix)), rules::kFileName);
     const std::string targetRules = platform::joinPath(target, rules::kFileName);
     if (sameDosPath(homeRules, targetRules)) {
         // Installed into the home itself: its rule is the home's, as it was.

@@ -21,9 +21,9 @@ enum class RuleOrigin { kNotMoved, kCopied, kKept };
 
 // What the start-up knows of the drives, for the installation screen.
 struct InstallStart {
-    char drive = 0;         // the drive the screen starts at; 0: the current drive at the start
-    bool hostsOwn = true;   // the drives are the host's own (C: its root, none placed), so that
-                            // the first visit says where the directory will be on the host
+    char drive = 0;        // the drive the screen starts at; 0: the current drive at the start
+    bool hostsOwn = true;  // the drives are the host's own (C: its root, none placed), so that
+                           // the first visit says where the directory will be on the host
 };
 
 class TzSelDir {

@@ -49,8 +49,7 @@ constexpr std::array<ByteUnit, kSlots + kCities> kRecords = [] {
     std::array<ByteUnit, kSlots + kCities> records{};
     for (std::size_t i = 0; i < kSlots; ++i) records[i] = {2 * i, 2};
     for (std::size_t n = 0; n < kCities; ++n)
-        records[kSlots + n] = {kSlotTable + rules::CityRecord::kSize * n,
-                               rules::CityRecord::kSize};
+        records[kSlots + n] = {kSlotTable + rules::CityRecord::kSize * n, rules::CityRecord::kSize};
     return records;
 }();
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "rules/city_record.h"
 #include "platform/files.h"
 #include "platform/little_endian.h"
+#include "rules/city_record.h"
 #include "rules/saved_file.h"
 
 namespace rules {

@@ -25,7 +25,9 @@ constexpr PathSlot kInstalledDirectory = PathSlot::kZoneFix;
 constexpr std::size_t kDirectoryLength = 61;
 constexpr std::size_t kHomeLength = 3 + kDirectoryLength;
 
-constexpr int slotNumber(PathSlot slot) { return static_cast<int>(slot); }
+constexpr int slotNumber(PathSlot slot) {
+    return static_cast<int>(slot);
+}
 
 struct InstallPaths {
     static constexpr std::size_t kSize = 494, kSlotLength = 80, kFirstSlotAt = 14;
@@ -35,8 +37,7 @@ struct InstallPaths {
         return std::span<std::uint8_t, kSlotLength>(bytes.data() + offsetOf(k), kSlotLength);
     }
     std::span<const std::uint8_t, kSlotLength> slot(PathSlot k) const {
-        return std::span<const std::uint8_t, kSlotLength>(bytes.data() + offsetOf(k),
-                                                          kSlotLength);
+        return std::span<const std::uint8_t, kSlotLength>(bytes.data() + offsetOf(k), kSlotLength);
     }
     // The slot's text up to its first NUL.
     std::string path(PathSlot k) const;

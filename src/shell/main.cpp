@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -127,8 +127,7 @@ int setRule(Start& start, const Call& call) {
 int updateCities(Start& start, const Call& call) {
     const auto data = installed().data;
     if (!data) {
-        std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
-                   stderr);
+        std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n", stderr);
         return exit_status::kError;
     }
     const auto result = shell::updateCities(start.drives, call.folder, *data, start.zoneinfo);
@@ -139,8 +138,8 @@ int updateCities(Start& start, const Call& call) {
 
 // tlv --cities lists the city file's cities with their zones.
 int cities(Start& start, const Call& call) {
-    return print(shell::citiesView(start.drives, call.folder,
-                                   installed().data.value_or(fs::path())));
+    return print(
+        shell::citiesView(start.drives, call.folder, installed().data.value_or(fs::path())));
 }
 
 // tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
@@ -148,8 +147,7 @@ int world(Start& start, const Call& call) {
     const auto& words = call.words;
     platform::ClockTime home = platform::SystemClock().now();
     if (words.size() == 1 && words[0] == "--at") {
-        std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n",
-                   stderr);
+        std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
         return exit_status::kUsage;
     }
     if (words.size() == 2 && words[0] == "--at") {
@@ -231,9 +229,8 @@ struct Option {
 constexpr std::array<Option, 7> kOptions = {{
     {"--help", "-h", Words::kOwn, "", FolderRule::kNone, help},
     {"--version", "-V", Words::kOwn, "", FolderRule::kNone, version},
-    {"--set-rule", "", Words::kSome,
-     "tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n", FolderRule::kOptions,
-     setRule},
+    {"--set-rule", "", Words::kSome, "tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n",
+     FolderRule::kOptions, setRule},
     {"--update-cities", "", Words::kNone, "", FolderRule::kOptions, updateCities},
     {"--cities", "", Words::kNone, "", FolderRule::kOptions, cities},
     {"--world", "", Words::kOwn, "", FolderRule::kOptions, world},
@@ -319,8 +316,7 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     }
     const rules::UserZone zone = rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo);
     if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
-    const auto chooseHomeCity = [&](const rules::CityTable& cities,
-                                    const fs::path& zonesFile) {
+    const auto chooseHomeCity = [&](const rules::CityTable& cities, const fs::path& zonesFile) {
         const auto choice =
             shell::homeCityFor(cities, zonesFile, zone, start.zoneinfo, std::time(nullptr));
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
@@ -439,7 +435,7 @@ int main(int argc, char** argv) {
     takeHome(arguments, start);
     if (!arguments.empty())
         if (const Option* option = optionNamed(arguments[0]))
-            return runOption(*option, std::vector<std::string>(arguments.begin() + 1, arguments.end()),
-                             start);
+            return runOption(
+                *option, std::vector<std::string>(arguments.begin() + 1, arguments.end()), start);
     return runMenu(arguments, start);
 }

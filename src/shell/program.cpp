@@ -114,7 +114,8 @@ void Program::installChoice() {
         // The product now lives in the new directory: the home moves there and its companion
         // files must all be found again.
         const auto slot = paths_.slot(rules::kInstalledDirectory);
-        home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + rules::kHomeLength, 0));
+        home_ = std::string(slot.begin(),
+                            std::find(slot.begin(), slot.begin() + rules::kHomeLength, 0));
         std::string message;
         if (const int error = checkCompanionFiles(message); error != 0)
             screen::stop(message, error);

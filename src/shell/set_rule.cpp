@@ -81,7 +81,8 @@ RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);
     if (const auto zone = zones.find(shownName(city)); zone != zones.end())
-        if (RuleFound found = ruleOfZone(zone->second, zoneinfo); found.status != exit_status::kNotFound)
+        if (RuleFound found = ruleOfZone(zone->second, zoneinfo);
+            found.status != exit_status::kNotFound)
             return found;
     return ruleOfRecord(city);
 }

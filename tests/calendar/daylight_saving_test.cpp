@@ -10,8 +10,7 @@
 namespace calendar {
 namespace {
 
-CityClock city(std::array<std::int16_t, 10> rule, std::int16_t offset,
-                std::uint8_t observe = 'Y') {
+CityClock city(std::array<std::int16_t, 10> rule, std::int16_t offset, std::uint8_t observe = 'Y') {
     CityClock c;
     for (int i = 0; i < 10; ++i) c.setRule(i, rule[static_cast<std::size_t>(i)]);
     c.setOffset(offset);

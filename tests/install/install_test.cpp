@@ -147,7 +147,8 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
         const std::string note =
             fitMessage("Note: -- C:\\TARNWELL will be ", there, " here (TLV_DRIVE_C moves C:)");
         EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), placed ? "" : note);
-        EXPECT_TRUE(placed || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
+        EXPECT_TRUE(placed ||
+                    note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
         EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
     }
 }
@@ -285,7 +286,8 @@ TEST(Installation, TheMenuMovesItsHomeAndFindsTheCompanionsThere) {
     host.keyboard.type("1").key(dos::kF3).byte(' ').byte(dos::kEscape).byte(dos::kEscape);
     EXPECT_EQ(program.TLV(""), 0);
     EXPECT_EQ(shell::ProgramProbe::homeDirectory(program), "C:\\TARNWELL");
-    EXPECT_EQ(shell::ProgramProbe::installPaths(program).path(rules::PathSlot::kCityFile), "C:\\TARNWELL\\cityzone.db");
+    EXPECT_EQ(shell::ProgramProbe::installPaths(program).path(rules::PathSlot::kCityFile),
+              "C:\\TARNWELL\\cityzone.db");
 }
 
 TEST(AdviceText, ItsLayout) {

@@ -54,7 +54,8 @@ TEST(PutOnADrive, NoneWhenEveryLetterIsTaken) {
 // host's own.
 TEST(PutOnADrive, AFolderUnderTheRootIsOnC) {
     testing_support::TempDrive home;
-    platform::DriveMap drives = platform::DriveMap::fromEnvironment(platform::HeadlessEnvironment());
+    platform::DriveMap drives =
+        platform::DriveMap::fromEnvironment(platform::HeadlessEnvironment());
     EXPECT_EQ(putOnADrive(drives, home.root()), std::nullopt);
     EXPECT_TRUE(drives.hostsOwn());
     EXPECT_EQ(drives.locate(fs::canonical(home.root()))->drive, 'C');

@@ -159,7 +159,8 @@ TEST_F(ProgramTest, HomeAtTheRootAndInALongDirectory) {
     host().keyboard.byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ProgramProbe::homeDirectory(*program_), "C:\\");
-    EXPECT_EQ(ProgramProbe::installPaths(*program_).path(rules::PathSlot::kCityFile), "C:\\cityzone.db");
+    EXPECT_EQ(ProgramProbe::installPaths(*program_).path(rules::PathSlot::kCityFile),
+              "C:\\cityzone.db");
 
     const std::string deep = "A123456789/B123456789/C123456789/D123456789/E123456789/F123456789";
     drive.companions(deep);
