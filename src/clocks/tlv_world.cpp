@@ -254,7 +254,8 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
-            const platform::FileStatus saved = cities_.save(files, paths.path(rules::PathSlot::kCityFile));
+            const platform::FileStatus saved =
+                cities_.save(files, paths.path(rules::PathSlot::kCityFile));
             const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;
