@@ -45,10 +45,10 @@ const std::vector<Rule> kCities = {
     {{10, 1, 1, 2, 0, 4, 1, 1, 3, 0}, 1000, "AEST-10AEDT,M10.1.0/2,M4.1.0/3"},
 };
 
-std::vector<calendar::CityRecord> records() {
-    std::vector<calendar::CityRecord> out;
+std::vector<calendar::CityClock> records() {
+    std::vector<calendar::CityClock> out;
     for (const auto& rule : kCities) {
-        calendar::CityRecord c;
+        calendar::CityClock c;
         for (int i = 0; i < 10; ++i) c.setRule(i, rule.words[static_cast<std::size_t>(i)]);
         c.setOffset(rule.offset);
         c.setObserve('Y');

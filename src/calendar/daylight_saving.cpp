@@ -6,7 +6,7 @@ DayNumber offsetAsDayNumber(std::int16_t hundredthsOfHour) {
     return roundedDivide(static_cast<std::int64_t>(hundredthsOfHour) * 10'000, 24);
 }
 
-int TZENDDST(const CityRecord& city, DayNumber utc, DayNumber& local) {
+int TZENDDST(const CityClock& city, DayNumber utc, DayNumber& local) {
     const DayNumber standard = utc + offsetAsDayNumber(city.offset());
     local = standard;
     if (!city.observes() || !daylightAtStandardTime(city.daylightRule(), standard)) return 0;
@@ -14,7 +14,7 @@ int TZENDDST(const CityRecord& city, DayNumber utc, DayNumber& local) {
     return kDaylightTime;
 }
 
-int TZ_GET_ZULU(const CityRecord& city, DayNumber& utc, DayNumber local) {
+int TZ_GET_ZULU(const CityClock& city, DayNumber& utc, DayNumber local) {
     utc = local - offsetAsDayNumber(city.offset());
     if (!city.observes() || !daylightAtLocalTime(city.daylightRule(), local)) return 0;
     utc -= kOneHour;

@@ -2,7 +2,7 @@
 // (TZ_GET_ZULU), over the change moments of rule_moments.h.
 #pragma once
 
-#include "calendar/city_record.h"
+#include "calendar/city_clock.h"
 #include "calendar/day_number.h"
 #include "calendar/rule_moments.h"
 
@@ -14,11 +14,13 @@ constexpr int kDaylightTime = 4;
 // The offset from GMT (hundredths of an hour) as a day number, to the nearest millionth.
 DayNumber offsetAsDayNumber(std::int16_t hundredthsOfHour);
 
-inline ChangeMoments changeMoments(const CityRecord& city, int year) {
+// Of a city's clock, or of a city record, which begins with one.
+template <class Record>
+ChangeMoments changeMoments(const ClockFields<Record>& city, int year) {
     return changeMoments(city.daylightRule(), year);
 }
 
-int TZENDDST(const CityRecord& city, DayNumber utc, DayNumber& local);
-int TZ_GET_ZULU(const CityRecord& city, DayNumber& utc, DayNumber local);
+int TZENDDST(const CityClock& city, DayNumber utc, DayNumber& local);
+int TZ_GET_ZULU(const CityClock& city, DayNumber& utc, DayNumber local);
 
 }  // namespace calendar

@@ -92,7 +92,7 @@ void TlvSetim::TLVSETIM() {
     block.normalAttribute = 0x1E;
     block.clockRow = 5;
     block.clockColumn = 43;
-    block.clockFormat = 13;
+    block.clockFormat = screen::ClockFormat::kT24H;
     screen::setText(help_, kHelp);
     std::array<std::array<std::uint8_t, 2>*, 3> items = {&hours_, &minutes_, &seconds_};
     for (int i = 1; i <= 3; ++i) {

@@ -93,7 +93,8 @@ screen::ScreenImage worldMap() {
 rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::InstallPaths& paths) {
     screen::setText(help_, "");
     bindFields(block);
-    const rules::CityFileRead read = cities_.load(service_.platform().files, paths.path(6));
+    const rules::CityFileRead read =
+        cities_.load(service_.platform().files, paths.path(rules::PathSlot::kCityFile));
     slots_.reset(cities_.table);
     refreshFromClock(block);
     return read;
@@ -223,7 +224,7 @@ void TlvWorld::bindFields(screen::ControlBlock& block) {
 void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
     screen::ControlBlock block(kFields);
     block.normalAttribute = kTitle;
-    block.clockFormat = 14;
+    block.clockFormat = screen::ClockFormat::kT12D;
     const rules::CityFileRead read = open(block, paths);
     const screen::ScreenImage map = worldMap();
     service_.VIDEOPUT(map);
@@ -256,7 +257,8 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         screen::setText(help_, kHelp);
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
-            const platform::FileStatus saved = cities_.save(files, paths.path(6));
+            const platform::FileStatus saved =
+                cities_.save(files, paths.path(rules::PathSlot::kCityFile));
             const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;

@@ -49,11 +49,11 @@ calendar::DayNumber WorldSlots::localTimeOf(const platform::ClockTime& clock) {
                                  clock.hundredths);
 }
 
-calendar::CityRecord WorldSlots::cityOfSlot(const rules::CityTable& cities, int slot) {
+rules::CityRecord WorldSlots::cityOfSlot(const rules::CityTable& cities, int slot) {
     const int city = cities.slot(slot);
     if (city < 1 || city > rules::kCities) {
         // A damaged slot entry names no city: the slot shows an empty one until one is picked.
-        calendar::CityRecord empty;
+        rules::CityRecord empty;
         empty.setName("");
         empty.setObserve('N');
         return empty;
@@ -62,16 +62,16 @@ calendar::CityRecord WorldSlots::cityOfSlot(const rules::CityTable& cities, int 
 }
 
 void WorldSlots::showName(const rules::CityTable& cities, int slot) {
-    const calendar::CityRecord city = cityOfSlot(cities, slot);
+    const rules::CityRecord city = cityOfSlot(cities, slot);
     auto& name = names_[static_cast<std::size_t>(slot)];
-    std::copy_n(city.bytes.begin() + calendar::CityRecord::kNameAt, 20, name.begin());
+    std::copy_n(city.bytes.begin() + rules::CityRecord::kNameAt, 20, name.begin());
     name[20] = daylight_[static_cast<std::size_t>(slot)] ? kSun : ' ';
 }
 
 std::optional<bool> WorldSlots::homeDaylight(const rules::CityTable& cities,
                                              const platform::ClockTime& clock) {
     if (!clock.daylight || !clock.utcOffsetMinutes) return clock.daylight;
-    const calendar::CityRecord home = cityOfSlot(cities, 1);
+    const rules::CityRecord home = cityOfSlot(cities, 1);
     // Hundredths of an hour to minutes: 550 is 330.
     const int standard = home.offset() * 60 / 100;
     return *clock.utcOffsetMinutes == standard + (*clock.daylight ? 60 : 0)
@@ -84,8 +84,8 @@ std::array<bool, WorldSlots::kSlots + 1> WorldSlots::setHome(const rules::CityTa
                                                              std::optional<bool> clockDaylight) {
     home_ = calendar::dateOf(home);
     calendar::LOTUSDTE(home_.date, home_.time, times_[1]);
-    const calendar::CityRecord homeCity = cityOfSlot(cities, 1);
-    const int code = calendar::TZ_GET_ZULU(homeCity, times_[0], times_[1]);
+    const rules::CityRecord homeCity = cityOfSlot(cities, 1);
+    const int code = calendar::TZ_GET_ZULU(homeCity.clock(), times_[0], times_[1]);
     daylight_[1] = code == calendar::kDaylightTime;
     // In the hour a change back repeats, the local time alone means its first pass; a clock
     // that knows it shows standard time is on the second, an hour later in UTC.
@@ -105,12 +105,13 @@ std::array<bool, WorldSlots::kSlots + 1> WorldSlots::setHome(const rules::CityTa
 
 bool WorldSlots::computeSlot(const rules::CityTable& cities, int slot) {
     const auto k = static_cast<std::size_t>(slot);
-    const calendar::CityRecord city = cityOfSlot(cities, slot);
+    const rules::CityRecord city = cityOfSlot(cities, slot);
     calendar::MomentParts local = home_;
     bool sunChanged = false;
     if (slot > 1) {
         const bool was = daylight_[k];
-        daylight_[k] = calendar::TZENDDST(city, times_[0], times_[k]) == calendar::kDaylightTime;
+        daylight_[k] =
+            calendar::TZENDDST(city.clock(), times_[0], times_[k]) == calendar::kDaylightTime;
         sunChanged = daylight_[k] != was;
         if (sunChanged) showName(cities, slot);
         local = calendar::dateOf(times_[k]);

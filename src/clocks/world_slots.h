@@ -63,7 +63,7 @@ class WorldSlots {
     Text text(int slot) const;
 
   private:
-    static calendar::CityRecord cityOfSlot(const rules::CityTable& cities, int slot);
+    static rules::CityRecord cityOfSlot(const rules::CityTable& cities, int slot);
 
     std::array<calendar::DayNumber, kSlots + 1> times_{};
     calendar::MomentParts home_{};

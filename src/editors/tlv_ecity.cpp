@@ -23,21 +23,21 @@ constexpr std::int16_t kHighestOffset = 1300;  // +13.00
 }  // namespace
 
 void TlvECity::load(int city) {
-    const calendar::CityRecord record = cities_.table.city(city);
+    const rules::CityRecord record = cities_.table.city(city);
     for (int i = 0; i < 10; ++i) words_[static_cast<std::size_t>(i)] = record.rule(i);
     screen::numeric::write(offset_, 3, screen::kPacked, record.offset());
     observe_ = record.observe() == 'Y' ? 1 : 2;
-    std::copy_n(record.bytes.begin() + calendar::CityRecord::kNameAt, name_.size(), name_.begin());
+    std::copy_n(record.bytes.begin() + rules::CityRecord::kNameAt, name_.size(), name_.begin());
     fields_.loadTimes(words_);
 }
 
 void TlvECity::store(int city) {
-    calendar::CityRecord record = cities_.table.city(city);
+    rules::CityRecord record = cities_.table.city(city);
     fields_.storeTimes(words_);
     for (int i = 0; i < 10; ++i) record.setRule(i, words_[static_cast<std::size_t>(i)]);
     record.setOffset(static_cast<std::int16_t>(screen::numeric::read(offset_, 3, screen::kPacked)));
     record.setObserve(observe_ == 1 ? 'Y' : 'N');
-    std::copy(name_.begin(), name_.end(), record.bytes.begin() + calendar::CityRecord::kNameAt);
+    std::copy(name_.begin(), name_.end(), record.bytes.begin() + rules::CityRecord::kNameAt);
     cities_.table.setCity(city, record);  // byte 43, the spare, is carried through
 }
 
@@ -71,7 +71,7 @@ void TlvECity::chooseCity(screen::ControlBlock& block, int key, std::uint8_t sel
 void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& paths) {
     screen::ControlBlock block(13);
     block.normalAttribute = 0x0C;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     bindName(block, false);
     screen::bindField(service_, block, kObserve, {7, 41, 8}, observeText_, help_,
                       pictures_.at(screen::PictureBlock::kSelection));
@@ -84,7 +84,7 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
     service_.WHAT_TYPE_NBR(block, offset_);
     fields_.bind(service_, block, kFirstRuleField, pictures_, help_);
 
-    const std::string path = paths.path(6);
+    const std::string path = paths.path(rules::PathSlot::kCityFile);
     const rules::CityFileRead read = cities_.load(service_.platform().files, path);
     screen::setText(help_,
                     read == rules::CityFileRead::kWhole ? kRulesHelp : rules::cityFileNotice(read));

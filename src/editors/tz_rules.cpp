@@ -40,7 +40,7 @@ void TzRules::TZRULES(screen::ScreenImage& map) {
     screen::ControlBlock block(RuleFields::kCount);
     screen::PictureBlock pictures;
     block.normalAttribute = 0x0C;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     fields_.bind(service_, block, 1, pictures, help_);
     rules::readRules(service_.platform().files, platform::joinPath(home_, rules::kFileName),
                      record_, saved_);

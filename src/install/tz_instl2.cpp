@@ -73,19 +73,19 @@ void TzInstl2::TZINSTL2(const rules::InstallPaths& paths, RuleOrigin rule) {
     screen::ControlBlock block(2);
     screen::PictureBlock pictures;
     block.normalAttribute = 0x2F;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     const auto any = pictures.at(screen::PictureBlock::kAny);
     screen::bindField(service_, block, 1, {19, 51, 21}, record.name(), record.message(), any);
     screen::bindField(service_, block, 2, {20, 9, 63}, record.statement(), record.message(), any,
                       screen::kOutput);
-    buildLines(paths.path(1), record);
+    buildLines(paths.path(rules::PathSlot::kZoneFix), record);
     record.setMessage("");
     TZWHEN(service_.platform());
     // A statement longer than a batch record holds would reach the batch file cut, and the
     // utility would get the wrong directory: the field shows what the record holds, as for
     // any statement, and F1 adds nothing; the help line says why.
-    const bool fitting = fits(statementFor(paths.path(1)));
-    record.setMessage(ruleInForce(paths.path(1), rule));
+    const bool fitting = fits(statementFor(paths.path(rules::PathSlot::kZoneFix)));
+    record.setMessage(ruleInForce(paths.path(rules::PathSlot::kZoneFix), rule));
     service_.VIDEOPUT(batchMap());
 
     block.next = 1;

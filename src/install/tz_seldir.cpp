@@ -25,9 +25,6 @@ std::string hostFailure(platform::Files& files, const std::string& reason, std::
     const std::string host = files.hostName(dosPath);
     return fitMessage(what, host.empty() ? dosPath : host, reason.empty() ? "" : ": " + reason);
 }
-constexpr std::array<int, 5> kCopiedSlots = {1, 2, 3, 4, 6};
-constexpr int kProgramSlot = 2;
-
 // The program's DOS build, kept in a Linux home beside tlv.exe (there the link to the Linux
 // program, which DOS cannot run). In DOS the home's tlv.exe is the DOS build itself.
 constexpr std::string_view kDosBuild = "tlvdos.exe";
@@ -42,8 +39,6 @@ std::string fileNameOf(const std::string& path) {
 
 // PREVIEW.BAT is written for its directory rather than copied: it names ZONE-FIX by its full
 // path, so that it runs from any directory (C:\TARNWELL\PREVIEW typed at C:\>).
-constexpr int kPreviewSlot = 4;
-
 std::vector<std::uint8_t> previewBatch(const std::string& target) {
     const std::string text = "@ECHO OFF\r\n" + platform::joinPath(target, "ZONE-FIX") + " /P\r\n";
     return {text.begin(), text.end()};
@@ -60,10 +55,10 @@ bool sameDosPath(std::string_view a, std::string_view b) {
 struct Copy {
     std::string from, to;
 };
-Copy copyFor(platform::Files& files, const rules::InstallPaths& paths, int k,
+Copy copyFor(platform::Files& files, const rules::InstallPaths& paths, rules::PathSlot k,
              const std::string& target) {
     const std::string from = paths.path(k);
-    if (k == kProgramSlot) {
+    if (k == rules::PathSlot::kProgram) {
         const std::string dosBuild = platform::joinPath(folderOf(from), kDosBuild);
         if (files.probe(dosBuild).error == 0) return {dosBuild, platform::joinPath(target, kProgramName)};
     }
@@ -99,11 +94,9 @@ std::string TzSelDir::targetPath() const {
 }
 
 void TzSelDir::announceHostFolder() {
-    // Without a drive variable the drives are the host's own (C: its root): say once where the
+    // With the host's own drives (C: its root) a DOS name is a host path: say once where the
     // directory will be, before anything is made there.
-    auto& environment = service_.platform().environment;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        if (environment.get(std::string("TLV_DRIVE_") + letter)) return;
+    if (!hostsOwn_) return;
     const std::string host = service_.platform().files.hostName(targetPath());
     if (host.empty()) return;
     const char drive = static_cast<char>(drive_[0]);
@@ -176,11 +169,11 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     }
     // The slots change only once every file is there, so that a failure leaves the paths whole.
     rules::InstallPaths updated = paths;
-    for (int k : kCopiedSlots) {
+    for (const rules::PathSlot k : rules::kFileSlots) {
         // The copy takes its two names as they are (a home such as C:\MY HOME included): no
         // command line is built from them for anything to take apart again.
         const std::string name = fileNameOf(paths.path(k));
-        if (k == kPreviewSlot) {
+        if (k == rules::PathSlot::kPreview) {
             if (const auto written = files.replace(platform::joinPath(target, name), previewBatch(target));
                 written.error != 0)
                 return failed(written, "Cannot write " + name + " to ", target);
@@ -193,12 +186,13 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
                 return failed(copied, "Cannot copy " + name + " to ", target);
         }
         auto slot = updated.slot(k);
-        std::fill(slot.begin(), slot.begin() + 64, 0);
+        std::fill(slot.begin(), slot.begin() + rules::kHomeLength, 0);
         std::copy(target.begin(), target.end(), slot.begin());
-        std::fill(slot.begin() + 64, slot.end(), ' ');
+        std::fill(slot.begin() + rules::kHomeLength, slot.end(), ' ');
     }
     // The user's rule goes where the product goes; a rule the directory has is its own, kept.
-    const std::string homeRules = platform::joinPath(folderOf(paths.path(1)), rules::kFileName);
+    const std::string homeRules =
+        platform::joinPath(folderOf(paths.path(rules::PathSlot::kZoneFix)), rules::kFileName);
     const std::string targetRules = platform::joinPath(target, rules::kFileName);
     if (sameDosPath(homeRules, targetRules)) {
         // Installed into the home itself: its rule is the home's, as it was.
@@ -225,7 +219,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
                                                          : platform::FileStatus{};
         removed.error != 0)
         return failed(removed, "Cannot delete ", comPath);
-    auto mark = updated.slot(5);
+    auto mark = updated.slot(rules::PathSlot::kMark);
     std::fill(mark.begin(), mark.end(), 0xFF);
     paths = updated;
     return "";
@@ -235,7 +229,7 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
     screen::ControlBlock block(2);
     screen::PictureBlock pictures;
     block.normalAttribute = 0x2F;
-    block.clockFormat = 5;
+    block.clockFormat = screen::ClockFormat::kT12DLong;
     drive_[0] = static_cast<std::uint8_t>(drive);
     rule_ = RuleOrigin::kNotMoved;
     screen::setText(directory_, "TARNWELL");
@@ -267,7 +261,7 @@ int TzSelDir::TZSELDIR(rules::InstallPaths& paths, char drive) {
         if (key == dos::kEscape) break;
     }
     service_.VIDEOCLR();
-    const auto mark = paths.slot(5);
+    const auto mark = paths.slot(rules::PathSlot::kMark);
     return std::all_of(mark.begin(), mark.end(), [](std::uint8_t b) { return b == 0xFF; })
                ? kInstalled
                : 0;

@@ -19,6 +19,13 @@ constexpr int kInstalled = 20;
 // (or the directory has none and neither had the home).
 enum class RuleOrigin { kNotMoved, kCopied, kKept };
 
+// What the start-up knows of the drives, for the installation screen.
+struct InstallStart {
+    char drive = 0;        // the drive the screen starts at; 0: the current drive at the start
+    bool hostsOwn = true;  // the drives are the host's own (C: its root, none placed), so that
+                           // the first visit says where the directory will be on the host
+};
+
 class TzSelDir {
   public:
     explicit TzSelDir(screen::ScreenService& service) : service_(service) {}
@@ -29,6 +36,9 @@ class TzSelDir {
 
     // What the last call did with the rules file.
     RuleOrigin ruleOrigin() const { return rule_; }
+
+    // Whether the drives are the host's own (see InstallStart).
+    void drivesAreHostsOwn(bool own) { hostsOwn_ = own; }
 
   private:
     std::string directoryName() const;  // the directory field up to its first blank
@@ -44,6 +54,7 @@ class TzSelDir {
     std::array<std::uint8_t, 62> directory_{};
     std::array<std::uint8_t, 80> message_{};
     bool firstVisit_ = true;
+    bool hostsOwn_ = true;
     RuleOrigin rule_ = RuleOrigin::kNotMoved;
 };
 

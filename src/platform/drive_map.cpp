@@ -99,7 +99,7 @@ fs::path normalRoot(fs::path root) {
 
 DriveMap DriveMap::fromEnvironment(const Environment& environment) {
     DriveMap drives;
-    drives.map('C', "/");
+    drives.roots_['C'] = "/";  // the default, not a placed drive
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         auto value = environment.get(std::string("TLV_DRIVE_") + letter);
         if (!value || value->empty()) continue;
@@ -113,6 +113,7 @@ DriveMap DriveMap::fromEnvironment(const Environment& environment) {
 
 void DriveMap::map(char letter, fs::path root) {
     roots_[upper(letter)] = normalRoot(std::move(root));
+    placed_ = true;
 }
 
 std::optional<fs::path> DriveMap::root(char letter) const {

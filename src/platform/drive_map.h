@@ -17,8 +17,12 @@ class DriveMap {
     // The drives the environment sets up: C: = "/" unless TLV_DRIVE_C says otherwise.
     static DriveMap fromEnvironment(const Environment& environment);
 
+    // Places a drive: the letter's host folder from now on.
     void map(char letter, std::filesystem::path root);
     std::optional<std::filesystem::path> root(char letter) const;
+    // Whether the drives are the host's own: no drive placed by a variable or by the program,
+    // only the default C: at the host's root. DOS names then are the host's paths as they are.
+    bool hostsOwn() const { return !placed_; }
 
     // The drive whose root holds the host path (the longest matching root) and the path below
     // that root, as DOS components joined with backslashes.
@@ -49,6 +53,7 @@ class DriveMap {
 
   private:
     std::map<char, std::filesystem::path> roots_;
+    bool placed_ = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/cp437.h"
 #include "platform/terminal_signals.h"
@@ -30,6 +31,7 @@ void endAsSignal(int number) {
     terminal_signals::actAsDefault(number);
 }
 
-Terminal::Terminal() : files(DriveMap::fromEnvironment(environment)) {}
+Terminal::Terminal(Environment& environment, DriveMap drives)
+    : environment(environment), files(std::move(drives)) {}
 
 }  // namespace platform

@@ -122,10 +122,11 @@ class TerminalConsole : public Console {
 // terminal must have been given back); returns only should the signal not end it.
 void endAsSignal(int number);
 
-// One of everything the real program uses.
+// One of everything the real program uses, over the environment and the drive map the start-up
+// made.
 class Terminal {
   public:
-    Terminal();
+    Terminal(Environment& environment, DriveMap drives);
     // The display first, while the keyboard still is; the display's own destructor throws
     // nothing, and would give the terminal back too.
     ~Terminal() {
@@ -135,7 +136,7 @@ class Terminal {
         }
     }
 
-    SystemEnvironment environment;
+    Environment& environment;
     SystemClock clock;
     TerminalDisplay display{environment};
     TerminalKeyboard keyboard{display, environment};

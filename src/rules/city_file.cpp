@@ -6,22 +6,22 @@
 namespace rules {
 namespace {
 std::size_t recordAt(int n) {
-    return 42 + calendar::CityRecord::kSize * static_cast<std::size_t>(n - 1);
+    return 42 + rules::CityRecord::kSize * static_cast<std::size_t>(n - 1);
 }
 }  // namespace
 
-calendar::CityRecord CityTable::city(int n) const {
-    calendar::CityRecord record;
-    std::copy_n(bytes.begin() + recordAt(n), calendar::CityRecord::kSize, record.bytes.begin());
+rules::CityRecord CityTable::city(int n) const {
+    rules::CityRecord record;
+    std::copy_n(bytes.begin() + recordAt(n), rules::CityRecord::kSize, record.bytes.begin());
     return record;
 }
 
-void CityTable::setCity(int n, const calendar::CityRecord& record) {
+void CityTable::setCity(int n, const rules::CityRecord& record) {
     std::copy(record.bytes.begin(), record.bytes.end(), bytes.begin() + recordAt(n));
 }
 
 int CityTable::findByInitial(std::uint8_t letter, int from) const {
-    auto initial = [this](int n) { return city(n).bytes[calendar::CityRecord::kNameAt]; };
+    auto initial = [this](int n) { return city(n).bytes[rules::CityRecord::kNameAt]; };
     int start = 1;
     if (from >= 1 && from <= kCities) start = initial(from) == letter ? from + 1 : from;
     for (int n = start; n <= kCities; ++n)
@@ -49,8 +49,7 @@ constexpr std::array<ByteUnit, kSlots + kCities> kRecords = [] {
     std::array<ByteUnit, kSlots + kCities> records{};
     for (std::size_t i = 0; i < kSlots; ++i) records[i] = {2 * i, 2};
     for (std::size_t n = 0; n < kCities; ++n)
-        records[kSlots + n] = {kSlotTable + calendar::CityRecord::kSize * n,
-                               calendar::CityRecord::kSize};
+        records[kSlots + n] = {kSlotTable + rules::CityRecord::kSize * n, rules::CityRecord::kSize};
     return records;
 }();
 
@@ -110,7 +109,7 @@ std::string_view cityFileNotice(CityFileRead read) {
 }
 
 std::string citySaveFailure(int error, std::string_view reason) {
-    return saveFailure("cities", "cityzone.db", error, reason);
+    return saveFailure("cities", kCityFile, error, reason);
 }
 
 }  // namespace rules

@@ -8,19 +8,22 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calendar/city_record.h"
 #include "platform/files.h"
 #include "platform/little_endian.h"
+#include "rules/city_record.h"
 #include "rules/saved_file.h"
 
 namespace rules {
+
+// The city file's name, in the home directory and in the installed data.
+constexpr std::string_view kCityFile = "cityzone.db";
 
 constexpr int kCities = 250;
 constexpr int kSlots = 21;
 constexpr std::size_t kCityFileSize = 11'041;
 
 struct CityTable {
-    static constexpr std::size_t kSize = 42 + kCities * calendar::CityRecord::kSize;  // 11,042
+    static constexpr std::size_t kSize = 42 + kCities * rules::CityRecord::kSize;  // 11,042
     std::array<std::uint8_t, kSize> bytes{};
 
     std::int16_t slot(int i) const {
@@ -30,8 +33,8 @@ struct CityTable {
         platform::writeWord(bytes, 2 * static_cast<std::size_t>(i - 1), city);
     }
     // City n, 1-250, as a record (copied out and back in: the records are not aligned).
-    calendar::CityRecord city(int n) const;
-    void setCity(int n, const calendar::CityRecord& record);
+    rules::CityRecord city(int n) const;
+    void setCity(int n, const rules::CityRecord& record);
     // The first city from city `from` on (from the one after it when its name already begins
     // with the letter), cyclically, whose name begins with the letter; 0 for none. The screens'
     // letter keys step through the cities of one initial this way.

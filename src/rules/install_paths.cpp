@@ -4,13 +4,12 @@
 
 namespace rules {
 
-std::string InstallPaths::path(int k) const {
-    const auto* begin = bytes.data() + kFirstSlotAt + kSlotLength * static_cast<std::size_t>(k - 1);
-    const auto* end = std::find(begin, begin + kSlotLength, 0);
-    return std::string(begin, end);
+std::string InstallPaths::path(PathSlot k) const {
+    const auto s = slot(k);
+    return std::string(s.begin(), std::find(s.begin(), s.end(), 0));
 }
 
-void InstallPaths::setPath(int k, std::string_view text) {
+void InstallPaths::setPath(PathSlot k, std::string_view text) {
     auto s = slot(k);
     std::fill(s.begin(), s.end(), 0);
     // The last byte stays NUL so that the path always ends inside its slot.

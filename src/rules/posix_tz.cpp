@@ -4,7 +4,7 @@
 
 namespace rules {
 
-using calendar::CityRecord;
+using rules::CityRecord;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/city_record.h"
+#include "rules/city_record.h"
 
 namespace rules {
 
@@ -49,9 +49,9 @@ bool negativeDaylight(const PosixZone& posix);
 // The city record of a zone (offset, rule, observe flag; no name), or the reason the record's
 // format cannot keep it. A zone without daylight time gets the program's default rule and
 // the flag "N".
-std::optional<calendar::CityRecord> recordOf(const PosixZone& posix, std::string& why);
+std::optional<rules::CityRecord> recordOf(const PosixZone& posix, std::string& why);
 
 // Puts the program's default rule into a record.
-void setDefaultRule(calendar::CityRecord& record);
+void setDefaultRule(rules::CityRecord& record);
 
 }  // namespace rules

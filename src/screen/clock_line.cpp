@@ -36,6 +36,7 @@ struct Format {
     Line first, second;
 };
 
+// By format number, kNone first.
 constexpr std::array<Format, 15> kFormats = {{
     {Line::kNone, Line::kNone},
     {Line::kT12, Line::kNone},
@@ -118,9 +119,20 @@ std::string dayName(const platform::ClockTime& t) {
 
 }  // namespace clock_text
 
-ClockLines clockLines(int format, const platform::ClockTime& t) {
-    if (format < 1 || format > 14) return {};
-    const Format& f = kFormats[static_cast<std::size_t>(format)];
+namespace {
+
+// The format's lines, or none for a number outside the table.
+const Format* formatOf(ClockFormat format) {
+    const auto number = static_cast<std::size_t>(format);
+    return number < kFormats.size() ? &kFormats[number] : nullptr;
+}
+
+}  // namespace
+
+ClockLines clockLines(ClockFormat format, const platform::ClockTime& t) {
+    const Format* found = formatOf(format);
+    if (!found || format == ClockFormat::kNone) return {};
+    const Format& f = *found;
     return {textOf(f.first, t), textOf(f.second, t)};
 }
 
@@ -128,9 +140,9 @@ ClockLines clockLines(int format, const platform::ClockTime& t) {
 
 namespace screen {
 
-int clockStepMilliseconds(int format) {
-    const bool hundredths = format >= 1 && format < static_cast<int>(kFormats.size()) &&
-                            kFormats[static_cast<std::size_t>(format)].first == Line::kT24H;
+int clockStepMilliseconds(ClockFormat format) {
+    const Format* found = formatOf(format);
+    const bool hundredths = found && found->first == Line::kT24H;
     // Hundredths cannot be shown every hundredth: 25 times a second looks like a running clock.
     return hundredths ? 40 : 1000;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "screen/clock_format.h"
 
 namespace screen {
 
@@ -12,12 +13,13 @@ struct ClockLines {
     std::string second;  // empty for one-line formats
 };
 
-// The texts of a clock format (1-14) at a moment; formats outside 1-14 show nothing.
-ClockLines clockLines(int format, const platform::ClockTime& t);
+// The texts of a clock format at a moment; kNone, or a number outside the formats, shows
+// nothing.
+ClockLines clockLines(ClockFormat format, const platform::ClockTime& t);
 
 // How often the clock line of a format changes: a second, or often enough for its hundredths
 // to be seen running.
-int clockStepMilliseconds(int format);
+int clockStepMilliseconds(ClockFormat format);
 
 namespace clock_text {
 std::string t12(const platform::ClockTime& t);

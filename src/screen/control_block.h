@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "screen/clock_format.h"
+
 namespace screen {
 
 // Field kinds.
@@ -69,7 +71,7 @@ struct ControlBlock {
     char displayKind = 0;  // 'C' colour, 'M' monochrome, set by the service
     int clockRow = 1;
     int clockColumn = 63;
-    int clockFormat = 5;
+    ClockFormat clockFormat = ClockFormat::kT12DLong;
     std::vector<FieldEntry> fields;
 
     FieldEntry& field(int i) { return fields.at(static_cast<std::size_t>(i - 1)); }

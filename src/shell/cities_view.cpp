@@ -6,6 +6,7 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
 #include "shell/home_cities.h"
 
 namespace shell {
@@ -25,10 +26,10 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort) {
-        view.status = kUnknownCity;
-        view.error = "tlv: --cities: the city file " + (folder / "cityzone.db").string() +
+        view.status = exit_status::kNotFound;
+        view.error = "tlv: --cities: the city file " + (folder / rules::kCityFile).string() +
                      " is missing or cannot be read\n";
         return view;
     }
@@ -36,7 +37,7 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
     readZonesByName(folder / kZonesFile, zones);
     if (!data.empty()) readZonesByName(data / kZonesFile, zones);
     for (int n = 1; n <= rules::kCities; ++n) {
-        const calendar::CityRecord city = table.city(n);
+        const rules::CityRecord city = table.city(n);
         const std::string name = shownName(city);
         if (name.empty()) continue;
         const auto zone = zones.find(name);

@@ -67,7 +67,7 @@ int exactly(const rules::CityTable& table, const std::string& key) {
 
 }  // namespace
 
-std::string shownName(const calendar::CityRecord& city) {
+std::string shownName(const rules::CityRecord& city) {
     std::string name = platform::cp437::toUtf8(city.name());
     name.erase(name.find_last_not_of(' ') + 1);
     return name;

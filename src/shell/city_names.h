@@ -15,7 +15,7 @@ namespace shell {
 std::string foldedName(std::string_view utf8);
 
 // A city's name as the screens show it, in UTF-8, without its trailing blanks.
-std::string shownName(const calendar::CityRecord& city);
+std::string shownName(const rules::CityRecord& city);
 
 struct CityFound {
     int number = 0;     // 1-250, or 0

@@ -1,6 +1,8 @@
-// The exit statuses of the text options (--set-rule, --update-cities, --world, --changes) and
-// of --home, in one table, as the README, the manual page and --help give it. A DOS error
-// never becomes an exit status: its meaning goes into the message, in words.
+// The exit statuses of the command line (the text options --set-rule, --update-cities,
+// --cities, --world, --changes, and --home), in one table, as the README, the manual page and
+// --help give it; every option takes its status from here. A DOS error never becomes an exit
+// status of these: its meaning goes into the message, in words. (The menu program itself ends
+// with the DOS error of a missing companion file, as TLV always has.)
 #pragma once
 
 namespace shell::exit_status {

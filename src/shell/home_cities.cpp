@@ -21,7 +21,7 @@ std::string readText(const fs::path& path, std::size_t limit) {
 }
 
 std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) {
-    const std::string bytes = readText(data / "cityzone.db", rules::kCityFileSize);
+    const std::string bytes = readText(data / rules::kCityFile, rules::kCityFileSize);
     if (bytes.size() != rules::kCityFileSize) return std::nullopt;
     HomeCities cities;
     std::copy(bytes.begin(), bytes.end(), cities.table.bytes.begin());

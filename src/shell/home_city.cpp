@@ -24,15 +24,15 @@ using calendar::dayNumberOfUnix;
 using calendar::unixOfDayNumber;
 
 // A city's offset from UTC at a moment, as the world clock works it out from its record.
-long cityOffset(const calendar::CityRecord& city, std::time_t t) {
+long cityOffset(const rules::CityRecord& city, std::time_t t) {
     const DayNumber utc = dayNumberOfUnix(t);
     DayNumber local = 0;
-    calendar::TZENDDST(city, utc, local);
+    calendar::TZENDDST(city.clock(), utc, local);
     return static_cast<long>(calendar::roundedDivide((local - utc) * kDay, calendar::kOneDay));
 }
 
 // The moments at which a city's clock changes, in UTC, in the years given.
-std::vector<std::time_t> cityChanges(const calendar::CityRecord& city, int first, int last) {
+std::vector<std::time_t> cityChanges(const rules::CityRecord& city, int first, int last) {
     std::vector<std::time_t> found;
     if (!city.observes()) return found;
     const DayNumber offset = calendar::offsetAsDayNumber(city.offset());
@@ -53,7 +53,7 @@ bool sameOffset(long a, long b) {
 // between their changes, so they agree throughout when they agree at the start and just
 // after every change of either.
 bool agrees(const rules::ZoneClock& zone, const std::vector<std::time_t>& zoneChanges,
-            const calendar::CityRecord& city, std::time_t from, std::time_t to, int firstYear,
+            const rules::CityRecord& city, std::time_t from, std::time_t to, int firstYear,
             int lastYear) {
     std::vector<std::time_t> moments = {from};
     for (std::time_t t : zoneChanges) moments.push_back(t + kMinute);

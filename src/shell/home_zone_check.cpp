@@ -28,15 +28,15 @@ std::optional<std::string> homeCityDisagreement(const platform::DriveMap& drives
     if (!zone.clock) return std::nullopt;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
         return std::nullopt;
     const int home = table.slot(1);
     if (home < 1 || home > rules::kCities) return std::nullopt;
-    const calendar::CityRecord city = table.city(home);
+    const rules::CityRecord city = table.city(home);
     const calendar::DayNumber utc = calendar::dayNumberOfUnix(now);
     calendar::DayNumber local = 0;
-    calendar::TZENDDST(city, utc, local);
+    calendar::TZENDDST(city.clock(), utc, local);
     // To the minute: a day number holds a moment to 0.09 s.
     const long cityMinutes = static_cast<long>(
         calendar::roundedDivide((local - utc) * 24 * 60, calendar::kOneDay));

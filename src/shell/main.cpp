@@ -1,11 +1,11 @@
 // The tlv command: options, the real platform, and the ways out of the program, every one of
 // which gives the terminal back as it was.
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -19,9 +19,11 @@
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/cities_view.h"
+#include "shell/exit_status.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
 #include "shell/home_zone_check.h"
+#include "shell/menu_choices.h"
 #include "shell/option_folder.h"
 #include "shell/program.h"
 #include "shell/set_rule.h"
@@ -31,27 +33,33 @@
 
 namespace {
 
-// Exit statuses of the command line itself (the program's own are in the usage text).
-constexpr int kUsageError = 64;  // an option that is none of tlv's (BSD's EX_USAGE)
-constexpr int kNoHomeFolder = 1;
-// The tz database, where the user's zone and --set-rule's zones are looked up: TZDIR's, as
-// the C library takes it, else the system's.
-std::filesystem::path zoneinfo() {
-    return platform::zoneinfoFolder(platform::SystemEnvironment());
-}
+namespace fs = std::filesystem;
+namespace exit_status = shell::exit_status;
+
+// What the whole run works with, made once at the start and handed to whatever needs it: the
+// environment, the drive map (with the drive a home on none is given), and the tz database,
+// where the user's zone and --set-rule's zones are looked up (TZDIR's, as the C library takes
+// it, else the system's).
+struct Start {
+    platform::SystemEnvironment environment;
+    platform::DriveMap drives = platform::DriveMap::fromEnvironment(environment);
+    fs::path zoneinfo = platform::zoneinfoFolder(environment);
+    bool home = false;      // --home was given
+    std::string homeGiven;  // and the folder it named, if it named one
+};
 
 // Standard output written out: `status`, or 1 and a line on standard error when it could not
 // be (a full disk, a closed pipe), so that a script never takes a lost output for success.
 int flushed(int status) {
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
     std::fprintf(stderr, "tlv: cannot write to standard output: %s\n", std::strerror(errno));
-    return 1;
+    return exit_status::kError;
 }
 
 int usageError(std::string_view argument) {
     std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
                  argument.data(), shell::kUsageLine.data());
-    return kUsageError;
+    return exit_status::kUsage;
 }
 
 int print(const shell::TextView& view) {
@@ -64,283 +72,293 @@ int print(const shell::TextView& view) {
     return flushed(0);
 }
 
-// tlv --world [--at "YYYY-MM-DD HH:MM"] and tlv --changes [YEAR] [CITY...], in the folder
-// given (the working directory, or --home's): text only, no file written, no terminal.
-int textOption(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-    platform::SystemEnvironment environment;
-    platform::SystemClock clock;
-    const auto drives = platform::DriveMap::fromEnvironment(environment);
-    const platform::ClockTime now = clock.now();
-    if (arguments[0] == "--world") {
-        platform::ClockTime home = now;
-        if (arguments.size() == 2 && arguments[1] == "--at") {
-            std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n",
-                       stderr);
-            return kUsageError;
-        }
-        if (arguments.size() == 3 && arguments[1] == "--at") {
-            const auto moment = shell::parseMoment(arguments[2]);
-            if (!moment) {
-                std::fprintf(stderr,
-                             "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
-                             "between 1901 and 2099\n",
-                             arguments[2].c_str());
-                return shell::kBadMoment;
-            }
-            // A time the home city's clock skips is no moment there; a time it shows twice means
-            // its first pass.
-            if (const auto skipped = shell::skippedTime(drives, folder, *moment)) {
-                std::fprintf(stderr, "tlv: --world --at: %s\n", skipped->c_str());
-                return shell::kBadMoment;
-            }
-            home = *moment;
-        } else if (arguments.size() != 1) {
-            return usageError(arguments[1]);
-        }
-        // Said once: a home city that does not keep this machine's zone puts every slot out.
-        if (const auto disagreement = shell::homeCityDisagreement(
-                drives, folder, rules::userZoneOf(environment.get("TZ"), zoneinfo()),
-                std::time(nullptr)))
-            std::fprintf(stderr, "%s\n", disagreement->c_str());
-        return print(shell::worldView(drives, folder, home));
-    }
-    int year = now.year;
-    std::size_t first = 1;
-    if (arguments.size() > 1 && !arguments[1].empty() &&
-        std::all_of(arguments[1].begin(), arguments[1].end(),
-                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
-        if (arguments[1].size() > 4) {
-            std::fprintf(stderr,
-                         "tlv: --changes: the year %s is outside the calendar's 1901-2099\n",
-                         arguments[1].c_str());
-            return shell::kYearOutOfRange;
-        }
-        year = std::stoi(arguments[1]);
-        first = 2;
-    }
-    for (std::size_t i = first; i < arguments.size(); ++i)
-        if (arguments[i].starts_with("-")) return usageError(arguments[i]);
-    return print(shell::changesView(
-        drives, folder, year,
-        std::vector<std::string>(arguments.begin() + static_cast<std::ptrdiff_t>(first),
-                                 arguments.end())));
-}
-
 // The folder of --home: the one given, else the user's data folder; none (and a message) when
 // neither XDG_DATA_HOME nor HOME says where that is.
-std::optional<std::filesystem::path> homeFolder(const std::string& given) {
-    platform::SystemEnvironment environment;
-    if (!given.empty()) return given;
-    auto folder = shell::defaultHomeFolder(environment);
+std::optional<fs::path> homeFolder(const Start& start) {
+    if (!start.homeGiven.empty()) return start.homeGiven;
+    auto folder = shell::defaultHomeFolder(start.environment);
     if (!folder)
         std::fputs("tlv: --home: no folder given, and neither XDG_DATA_HOME nor HOME is set\n",
                    stderr);
     return folder;
 }
 
-// A home folder that no drive holds (TLV_DRIVE_C set elsewhere) gets one: the first letter
-// from C: on that no drive has, so that the program finds itself on a DOS drive there. True
-// when it did.
-bool putOnADrive(const std::filesystem::path& folder) {
-    platform::SystemEnvironment environment;
-    const auto drives = platform::DriveMap::fromEnvironment(environment);
-    std::error_code error;
-    const auto where = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
-    if (error || drives.locate(where)) return false;
-    for (char letter = 'C'; letter <= 'Z'; ++letter) {
-        if (drives.root(letter)) continue;
-        ::setenv((std::string("TLV_DRIVE_") + letter).c_str(), where.c_str(), 1);
-        return true;
-    }
-    return false;
-}
-
-// The folder an option that reads or writes a file works in, by the interactive program's
-// rule: --home's (given a drive letter when no drive holds it; made nothing in) or the working
-// directory, which must lie on a DOS drive. 0 or the exit status, its line written.
-int optionFolder(bool home, const std::string& given, const char* option,
-                 std::filesystem::path& folder) {
-    std::error_code error;
-    if (home) {
-        const auto named = homeFolder(given);
-        if (!named) return kNoHomeFolder;
-        putOnADrive(*named);
-        folder = *named;
-    } else {
-        folder = std::filesystem::current_path(error);
-    }
-    platform::SystemEnvironment environment;
-    const auto refused =
-        shell::refusalOf(platform::DriveMap::fromEnvironment(environment), folder);
-    if (refused.status != 0) std::fprintf(stderr, "tlv: %s: %s\n", option, refused.error.c_str());
-    return refused.status;
-}
-
 // The program's own path and the installed data beside it (share/tolvane).
 struct Installed {
-    std::filesystem::path program;
-    std::optional<std::filesystem::path> data;
+    fs::path program;
+    std::optional<fs::path> data;
 };
 Installed installed() {
     std::error_code error;
-    Installed found{std::filesystem::read_symlink("/proc/self/exe", error), std::nullopt};
+    Installed found{fs::read_symlink("/proc/self/exe", error), std::nullopt};
     if (!error) found.data = shell::dataFolderOf(found.program);
     return found;
 }
 
-// tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
-// program starts as if run from it. `programLink` is then the folder's tlv.exe when it is the
-// link to the program that --home makes.
-int enterHomeFolder(const std::string& given, std::optional<std::filesystem::path>& programLink,
-                    bool& madeUpDrive) {
-    platform::SystemEnvironment environment;
-    const auto folder = homeFolder(given);
-    if (!folder) return kNoHomeFolder;
-    std::error_code error;
-    // (Named one by one: a lambda below captures data, which no structured binding allows.)
-    const Installed found = installed();
-    const std::filesystem::path& program = found.program;
-    const std::optional<std::filesystem::path>& data = found.data;
+// An option's call: the words after its name and the folder it works in.
+struct Call {
+    std::vector<std::string> words;
+    fs::path folder;
+};
+
+// tlv --help and tlv --version.
+int help(Start&, const Call&) {
+    std::fputs(shell::kUsage.data(), stdout);
+    return flushed(0);
+}
+
+int version(Start&, const Call&) {
+    std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
+    return flushed(0);
+}
+
+// tlv --set-rule ZONE|CITY|TZ writes only localdst.db.
+int setRule(Start& start, const Call& call) {
+    std::string name = call.words[0];
+    for (std::size_t i = 1; i < call.words.size(); ++i) name += " " + call.words[i];
+    const auto result = shell::setLocalRule(start.drives, call.folder, name, start.zoneinfo,
+                                            platform::SystemClock().now().year);
+    std::fputs(result.error.c_str(), stderr);
+    std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
+    return flushed(result.status);
+}
+
+// tlv --update-cities rewrites only the city file.
+int updateCities(Start& start, const Call& call) {
+    const auto data = installed().data;
     if (!data) {
-        std::fprintf(stderr,
-                     "tlv: --home: the installed data (share/tolvane beside %s) is "
-                     "missing\n",
-                     program.c_str());
-        return kNoHomeFolder;
+        std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n", stderr);
+        return exit_status::kError;
     }
-    const rules::UserZone zone = rules::userZoneOf(environment.get("TZ"), zoneinfo());
-    if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
-    const auto chooseHomeCity = [&](const rules::CityTable& cities,
-                                    const std::filesystem::path& zonesFile) {
-        const auto choice =
-            shell::homeCityFor(cities, zonesFile, zone, zoneinfo(), std::time(nullptr));
-        if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
-        return choice.city;
-    };
-    // The cities from the tz database this machine has, checked from now on.
-    const auto makeCities = [&] { return shell::homeCities(*data, zoneinfo(), std::time(nullptr)); };
-    const auto made =
-        shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
-    for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
-    if (!made.error.empty()) {
-        std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
-        return kNoHomeFolder;
+    const auto result = shell::updateCities(start.drives, call.folder, *data, start.zoneinfo);
+    std::fputs(result.notes.c_str(), stderr);
+    std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
+    return flushed(result.status);
+}
+
+// tlv --cities lists the city file's cities with their zones.
+int cities(Start& start, const Call& call) {
+    return print(
+        shell::citiesView(start.drives, call.folder, installed().data.value_or(fs::path())));
+}
+
+// tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
+int world(Start& start, const Call& call) {
+    const auto& words = call.words;
+    platform::ClockTime home = platform::SystemClock().now();
+    if (words.size() == 1 && words[0] == "--at") {
+        std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
+        return exit_status::kUsage;
     }
-    for (const auto& damaged : made.damaged)
-        std::fprintf(stderr, "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
-                     damaged.c_str());
-    std::filesystem::current_path(*folder, error);
-    if (error) {
-        std::fprintf(stderr, "tlv: --home: cannot enter %s: %s\n", folder->c_str(),
-                     error.message().c_str());
-        return kNoHomeFolder;
+    if (words.size() == 2 && words[0] == "--at") {
+        const auto moment = shell::parseMoment(words[1]);
+        if (!moment) {
+            std::fprintf(stderr,
+                         "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
+                         "between 1901 and 2099\n",
+                         words[1].c_str());
+            return exit_status::kBadValue;
+        }
+        // A time the home city's clock skips is no moment there; a time it shows twice means
+        // its first pass.
+        if (const auto skipped = shell::skippedTime(start.drives, call.folder, *moment)) {
+            std::fprintf(stderr, "tlv: --world --at: %s\n", skipped->c_str());
+            return exit_status::kBadValue;
+        }
+        home = *moment;
+    } else if (!words.empty()) {
+        return usageError(words[0]);
     }
-    madeUpDrive = putOnADrive(".");
-    // A new folder starts from the user's own daylight-saving rule where the zone has one the
-    // rules file can hold; otherwise the rules screen shows the default rule, as always.
-    if (const auto own = shell::ruleOfUserZone(zone);
-        made.cityFileMade && !std::filesystem::exists("localdst.db", error) && own.status == 0)
-        shell::writeLocalRule(platform::DriveMap::fromEnvironment(environment), ".", own.rule,
-                              platform::SystemClock().now().year);
-    const auto link = std::filesystem::current_path(error) / "tlv.exe";
-    if (std::filesystem::is_symlink(link, error) && std::filesystem::equivalent(link, program, error))
-        programLink = link;
-    return 0;
+    // Said once: a home city that does not keep this machine's zone puts every slot out.
+    if (const auto disagreement = shell::homeCityDisagreement(
+            start.drives, call.folder,
+            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), std::time(nullptr)))
+        std::fprintf(stderr, "%s\n", disagreement->c_str());
+    return print(shell::worldView(start.drives, call.folder, home));
+}
+
+// tlv --changes [YEAR] [CITY...]: the change dates of the local rule and of cities.
+int changes(Start& start, const Call& call) {
+    const auto& words = call.words;
+    int year = platform::SystemClock().now().year;
+    std::size_t first = 0;
+    if (!words.empty() && !words[0].empty() &&
+        std::all_of(words[0].begin(), words[0].end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        if (words[0].size() > 4) {
+            std::fprintf(stderr,
+                         "tlv: --changes: the year %s is outside the calendar's 1901-2099\n",
+                         words[0].c_str());
+            return exit_status::kBadYear;
+        }
+        year = std::stoi(words[0]);
+        first = 1;
+    }
+    for (std::size_t i = first; i < words.size(); ++i)
+        if (words[i].starts_with("-")) return usageError(words[i]);
+    return print(shell::changesView(
+        start.drives, call.folder, year,
+        std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(first), words.end())));
+}
+
+// What may follow an option's name.
+enum class Words {
+    kNone,  // nothing: a word more is refused before anything is looked at
+    kSome,  // at least one, else the option's own line (Option::missing) and a usage error
+    kOwn,   // the option reads them itself, once its folder is found
+};
+
+// Where an option works.
+enum class FolderRule {
+    kNone,     // nowhere: it answers wherever it stands on the line, and nothing is made first
+    kOptions,  // the text options' folder: --home's (given a drive letter when no drive holds
+               // it; nothing made there) or the working directory, on a DOS drive either way
+};
+
+struct Option {
+    std::string_view name, shortName;
+    Words words;
+    std::string_view missing;
+    FolderRule folder;
+    int (*run)(Start&, const Call&);
+};
+
+// Every option but --home, which only names the folder the others (and the menu) work in.
+// To add one: a row here, its handler above, its lines in usage.h, the manual page and the
+// README.
+constexpr std::array<Option, 7> kOptions = {{
+    {"--help", "-h", Words::kOwn, "", FolderRule::kNone, help},
+    {"--version", "-V", Words::kOwn, "", FolderRule::kNone, version},
+    {"--set-rule", "", Words::kSome, "tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n",
+     FolderRule::kOptions, setRule},
+    {"--update-cities", "", Words::kNone, "", FolderRule::kOptions, updateCities},
+    {"--cities", "", Words::kNone, "", FolderRule::kOptions, cities},
+    {"--world", "", Words::kOwn, "", FolderRule::kOptions, world},
+    {"--changes", "", Words::kOwn, "", FolderRule::kOptions, changes},
+}};
+
+const Option* optionNamed(std::string_view word) {
+    for (const auto& option : kOptions)
+        if (word == option.name || (!option.shortName.empty() && word == option.shortName))
+            return &option;
+    return nullptr;
 }
 
 // A word that is one of the menu's choices: `--home 6` is the world clock in the home folder,
 // not a folder named 6 (write ./6 for that).
 bool menuChoice(std::string_view word) {
-    return word.size() == 1 &&
-           std::string_view("14567ICRWEXicrwex").find(word[0]) != std::string_view::npos;
+    return word.size() == 1 && shell::choiceOf(word[0]).has_value();
 }
 
-}  // namespace
+// Takes --home [DIR] out of the arguments, wherever it stands among them (tlv --world --home
+// DIR).
+void takeHome(std::vector<std::string>& arguments, Start& start) {
+    const auto at = std::find(arguments.begin(), arguments.end(), "--home");
+    if (at == arguments.end()) return;
+    start.home = true;
+    const auto next = arguments.erase(at);
+    if (next != arguments.end() && !next->starts_with("-") && !menuChoice(*next)) {
+        start.homeGiven = *next;
+        arguments.erase(next);
+    }
+}
 
-int main(int argc, char** argv) {
-    // A write beyond the file-size limit (ulimit -f) fails as a full disk does, and the save
-    // says so, instead of ending the program with its terminal raw and a temporary file left.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    // --help and --version answer wherever they stand, and nothing is made first.
-    for (const auto& argument : arguments) {
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(shell::kUsage.data(), stdout);
-            return flushed(0);
-        }
-        if (argument == "--version" || argument == "-V") {
-            std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
-            return flushed(0);
-        }
+// The folder a text option works in, by the interactive program's rule: --home's (given a
+// drive letter when no drive holds it; made nothing in) or the working directory, which must
+// lie on a DOS drive. 0 or the exit status, its line written.
+int optionFolder(Start& start, std::string_view option, fs::path& folder) {
+    std::error_code error;
+    if (start.home) {
+        const auto named = homeFolder(start);
+        if (!named) return exit_status::kError;
+        shell::putOnADrive(start.drives, *named);
+        folder = *named;
+    } else {
+        folder = fs::current_path(error);
     }
-    // --home [DIR] may stand anywhere among the options (tlv --world --home DIR).
-    bool home = false;
-    std::string folder;
-    if (const auto at = std::find(arguments.begin(), arguments.end(), "--home");
-        at != arguments.end()) {
-        home = true;
-        const auto next = arguments.erase(at);
-        if (next != arguments.end() && !next->starts_with("-") && !menuChoice(*next)) {
-            folder = *next;
-            arguments.erase(next);
-        }
+    const auto refused = shell::refusalOf(start.drives, folder);
+    if (refused.status != 0)
+        std::fprintf(stderr, "tlv: %.*s: %s\n", static_cast<int>(option.size()), option.data(),
+                     refused.error.c_str());
+    return refused.status;
+}
+
+// Runs an option named first on the line, its words checked as its row says.
+int runOption(const Option& option, std::vector<std::string> words, Start& start) {
+    Call call{std::move(words), {}};
+    if (option.words == Words::kNone && !call.words.empty()) return usageError(call.words[0]);
+    if (option.words == Words::kSome && call.words.empty()) {
+        std::fwrite(option.missing.data(), 1, option.missing.size(), stderr);
+        return exit_status::kUsage;
     }
-    // --set-rule writes only localdst.db, into the folder that is there (--home's or this one).
-    if (!arguments.empty() && arguments[0] == "--set-rule") {
-        if (arguments.size() < 2) {
-            std::fputs("tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n", stderr);
-            return kUsageError;
-        }
-        std::filesystem::path where;
-        if (const int status = optionFolder(home, folder, "--set-rule", where)) return status;
-        std::string name = arguments[1];
-        for (std::size_t i = 2; i < arguments.size(); ++i) name += " " + arguments[i];
-        platform::SystemEnvironment environment;
-        const auto result =
-            shell::setLocalRule(platform::DriveMap::fromEnvironment(environment), where, name,
-                                zoneinfo(), platform::SystemClock().now().year);
-        std::fputs(result.error.c_str(), stderr);
-        std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
-        return flushed(result.status);
+    if (option.folder == FolderRule::kOptions)
+        if (const int status = optionFolder(start, option.name, call.folder)) return status;
+    return option.run(start, call);
+}
+
+// tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
+// program starts as if run from it. `programLink` is then the folder's tlv.exe when it is the
+// link to the program that --home makes; `madeUpDrive` whether the home was given a drive.
+int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& madeUpDrive) {
+    const auto folder = homeFolder(start);
+    if (!folder) return exit_status::kError;
+    std::error_code error;
+    // (Named one by one: a lambda below captures data, which no structured binding allows.)
+    const Installed found = installed();
+    const fs::path& program = found.program;
+    const std::optional<fs::path>& data = found.data;
+    if (!data) {
+        std::fprintf(stderr,
+                     "tlv: --home: the installed data (share/tolvane beside %s) is "
+                     "missing\n",
+                     program.c_str());
+        return exit_status::kError;
     }
-    // --update-cities rewrites only the city file, in the folder that is there.
-    if (!arguments.empty() && arguments[0] == "--update-cities") {
-        if (arguments.size() > 1) return usageError(arguments[1]);
-        std::filesystem::path where;
-        if (const int status = optionFolder(home, folder, "--update-cities", where)) return status;
-        const auto data = installed().data;
-        if (!data) {
-            std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n",
-                       stderr);
-            return kNoHomeFolder;
-        }
-        platform::SystemEnvironment environment;
-        const auto result = shell::updateCities(platform::DriveMap::fromEnvironment(environment),
-                                                where, *data, zoneinfo());
-        std::fputs(result.notes.c_str(), stderr);
-        std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
-        return flushed(result.status);
+    const rules::UserZone zone = rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo);
+    if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
+    const auto chooseHomeCity = [&](const rules::CityTable& cities, const fs::path& zonesFile) {
+        const auto choice =
+            shell::homeCityFor(cities, zonesFile, zone, start.zoneinfo, std::time(nullptr));
+        if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
+        return choice.city;
+    };
+    // The cities from the tz database this machine has, checked from now on.
+    const auto makeCities = [&] {
+        return shell::homeCities(*data, start.zoneinfo, std::time(nullptr));
+    };
+    const auto made =
+        shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
+    for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
+    if (!made.error.empty()) {
+        std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
+        return exit_status::kError;
     }
-    // The text options only read: --home names their folder but makes nothing there.
-    // --cities lists the city file's cities with their zones: text only, like the two below.
-    if (!arguments.empty() && arguments[0] == "--cities") {
-        if (arguments.size() > 1) return usageError(arguments[1]);
-        std::filesystem::path where;
-        if (const int status = optionFolder(home, folder, "--cities", where)) return status;
-        platform::SystemEnvironment environment;
-        return print(shell::citiesView(platform::DriveMap::fromEnvironment(environment), where,
-                                       installed().data.value_or(std::filesystem::path())));
+    for (const auto& damaged : made.damaged)
+        std::fprintf(stderr, "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
+                     damaged.c_str());
+    fs::current_path(*folder, error);
+    if (error) {
+        std::fprintf(stderr, "tlv: --home: cannot enter %s: %s\n", folder->c_str(),
+                     error.message().c_str());
+        return exit_status::kError;
     }
-    if (!arguments.empty() && (arguments[0] == "--world" || arguments[0] == "--changes")) {
-        std::filesystem::path where;
-        if (const int status = optionFolder(home, folder, arguments[0].c_str(), where))
-            return status;
-        return textOption(arguments, where);
-    }
-    std::optional<std::filesystem::path> programLink;
+    madeUpDrive = shell::putOnADrive(start.drives, ".").has_value();
+    // A new folder starts from the user's own daylight-saving rule where the zone has one the
+    // rules file can hold; otherwise the rules screen shows the default rule, as always.
+    if (const auto own = shell::ruleOfUserZone(zone);
+        made.cityFileMade && !fs::exists("localdst.db", error) && own.status == 0)
+        shell::writeLocalRule(start.drives, ".", own.rule, platform::SystemClock().now().year);
+    const auto link = fs::current_path(error) / "tlv.exe";
+    if (fs::is_symlink(link, error) && fs::equivalent(link, program, error)) programLink = link;
+    return 0;
+}
+
+// The interactive program, with the start-up argument (a menu choice) of the words left.
+int runMenu(const std::vector<std::string>& arguments, Start& start) {
+    std::optional<fs::path> programLink;
     bool madeUpDrive = false;
-    if (home)
-        if (const int status = enterHomeFolder(folder, programLink, madeUpDrive); status != 0)
+    if (start.home)
+        if (const int status = enterHomeFolder(start, programLink, madeUpDrive); status != 0)
             return status;
     // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
     for (const auto& argument : arguments)
@@ -350,25 +368,25 @@ int main(int argc, char** argv) {
         if (!argument.empty()) argument += ' ';
         argument += word;
     }
+    // The home's drive letter is tlv's own invention, which DOS never sees: the installation
+    // starts at the drive DOS boots from.
+    const install::InstallStart installation{madeUpDrive ? 'C' : '\0', start.drives.hostsOwn()};
 
-    platform::Terminal terminal;
+    platform::Terminal terminal(start.environment, start.drives);
     if (programLink) terminal.files.allowReadingThrough(*programLink);
     if (const auto error = terminal.files.locationError()) {
         std::fprintf(stderr, "tlv: %s\n", error->c_str());
-        return 3;
+        return exit_status::kNoFolder;
     }
     try {
         shell::Program program(terminal.platform);
-        // The home's drive letter is tlv's own invention, which DOS never sees: the
-        // installation starts at the drive DOS boots from.
-        if (madeUpDrive) program.startInstallationOn('C');
+        program.startInstallation(installation);
         const int status = program.TLV(argument);
         terminal.display.restore();
         // The program ends at once, status not 0, only when its companions are not where it
         // runs: most often a user who has just installed the package and typed tlv.
-        if (status != 0 && !home) {
-            platform::SystemEnvironment environment;
-            const auto own = shell::defaultHomeFolder(environment);
+        if (status != 0 && !start.home) {
+            const auto own = shell::defaultHomeFolder(start.environment);
             std::fprintf(stderr, "tlv: tlv --home starts it in your own folder%s%s\n",
                          own ? ", " : "", own ? own->c_str() : "");
         }
@@ -381,7 +399,7 @@ int main(int argc, char** argv) {
     } catch (const platform::NotATerminal& e) {
         terminal.display.restore();
         std::fprintf(stderr, "tlv: %s\n", e.what());
-        return 1;
+        return exit_status::kError;
     } catch (const platform::LeftUnseen&) {
         terminal.display.restore();
         return 0;
@@ -397,6 +415,27 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         terminal.display.restore();
         std::fprintf(stderr, "tlv: %s\n", e.what());
-        return 1;
+        return exit_status::kError;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A write beyond the file-size limit (ulimit -f) fails as a full disk does, and the save
+    // says so, instead of ending the program with its terminal raw and a temporary file left.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    Start start;
+    // The options that work nowhere (--help, --version) answer wherever they stand.
+    for (const auto& argument : arguments)
+        if (const Option* option = optionNamed(argument);
+            option && option->folder == FolderRule::kNone)
+            return option->run(start, Call{});
+    takeHome(arguments, start);
+    if (!arguments.empty())
+        if (const Option* option = optionNamed(arguments[0]))
+            return runOption(
+                *option, std::vector<std::string>(arguments.begin() + 1, arguments.end()), start);
+    return runMenu(arguments, start);
 }

@@ -21,6 +21,18 @@ FolderRefusal refusalOf(const platform::DriveMap& drives, const fs::path& folder
     return {};
 }
 
+std::optional<char> putOnADrive(platform::DriveMap& drives, const fs::path& folder) {
+    std::error_code error;
+    const auto where = fs::weakly_canonical(fs::absolute(folder), error);
+    if (error || drives.locate(where)) return std::nullopt;
+    for (char letter = 'C'; letter <= 'Z'; ++letter) {
+        if (drives.root(letter)) continue;
+        drives.map(letter, where);
+        return letter;
+    }
+    return std::nullopt;
+}
+
 std::string cannotWrite(const std::string& hostPath, const std::string& reason) {
     return "cannot write " + hostPath + (reason.empty() ? "" : ": " + reason);
 }

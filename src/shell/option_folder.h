@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/drive_map.h"
@@ -18,6 +19,11 @@ struct FolderRefusal {
 // DOS paths of its drive and directory, and a folder on none would make them name the files of
 // another folder (the drive's root).
 FolderRefusal refusalOf(const platform::DriveMap& drives, const std::filesystem::path& folder);
+
+// A folder that no drive of the map holds (C: placed elsewhere) is given one: the first letter
+// from C: on that no drive has, so that the program finds itself on a DOS drive there. The
+// letter placed, or none when a drive already holds the folder (or every letter is taken).
+std::optional<char> putOnADrive(platform::DriveMap& drives, const std::filesystem::path& folder);
 
 // The words of a failed write of `hostPath` for the text options' messages.
 std::string cannotWrite(const std::string& hostPath, const std::string& reason);

@@ -13,22 +13,6 @@ namespace shell {
 namespace {
 
 constexpr std::uint8_t kEmptyChoice = 0xFF;
-constexpr std::string_view kValidChoices = "1Ii4Cc5Rr6Ww7EeXx";
-
-// The dispatch order: the first entry that matches by character or by ending key is carried
-// out.
-struct DispatchEntry {
-    std::string_view characters;
-    int key;
-    int choice;
-};
-constexpr std::array<DispatchEntry, 5> kDispatch = {{
-    {"1Ii", dos::kF1, 1},
-    {"5Rr", dos::kF5, 2},
-    {"4Cc", dos::kF4, 3},
-    {"7Ee", dos::kF7, 4},
-    {"6Ww", dos::kF6, 5},
-}};
 
 // Keys that move about in the menu and do nothing there.
 constexpr std::array<int, 10> kIgnoredKeys = {
@@ -55,15 +39,14 @@ void Program::buildHomeDirectory() {
     auto& files = platform_.files;
     const char drive = files.currentDrive();
     std::string directory = files.currentDirectory(drive);
-    if (directory.size() > 61) directory.resize(61);
+    if (directory.size() > rules::kDirectoryLength) directory.resize(rules::kDirectoryLength);
     home_ = std::string(1, drive) + ":\\" + directory;
 }
 
 int Program::checkCompanionFiles(std::string& message) {
-    paths_.setPath(5, "");
-    for (int k : {1, 2, 3, 4, 6}) {
-        paths_.setPath(k,
-                       platform::joinPath(home_, kCompanionFiles[static_cast<std::size_t>(k - 1)]));
+    paths_.setPath(rules::PathSlot::kMark, "");
+    for (const rules::PathSlot k : rules::kFileSlots) {
+        paths_.setPath(k, platform::joinPath(home_, companionFile(k)));
         const int error = platform_.files.probe(paths_.path(k)).error;
         if (error != 0) {
             const auto slot = paths_.slot(k);
@@ -85,26 +68,18 @@ void Program::bindChoiceField() {
     menuBlock_.normalAttribute = 0x2F;
     menuBlock_.clockRow = 1;
     menuBlock_.clockColumn = 63;
-    menuBlock_.clockFormat = 5;
+    menuBlock_.clockFormat = screen::ClockFormat::kT12DLong;
     screen::bindField(service_, menuBlock_, 1, {kChoiceRow, kChoiceColumn, 1}, choice_, menuHelp_,
                       pictures_.at(screen::PictureBlock::kUpper));
 }
 
 bool Program::validChoice(std::uint8_t c) const {
-    return c == kEmptyChoice || kValidChoices.find(static_cast<char>(c)) != std::string_view::npos;
+    return c == kEmptyChoice || choiceOf(static_cast<char>(c)).has_value();
 }
 
-Program::Choice Program::choiceFor(std::uint8_t c, int key) const {
-    for (const auto& entry : kDispatch) {
-        const bool byCharacter =
-            entry.characters.find(static_cast<char>(c)) != std::string_view::npos;
-        if (byCharacter || key == entry.key) return static_cast<Choice>(entry.choice);
-    }
-    return Choice::kNone;
-}
-
-void Program::carryOut(Choice choice) {
-    switch (choice) {
+void Program::carryOut(std::optional<Choice> chosen) {
+    if (!chosen) return;
+    switch (*chosen) {
         case Choice::kRules:
             service_.VIDEOCLR();
             rules_.TZRULES(rulesMap_);
@@ -124,7 +99,7 @@ void Program::carryOut(Choice choice) {
         case Choice::kInstall:
             installChoice();
             break;
-        case Choice::kNone:
+        case Choice::kExit:  // ends only the menu's loop
             return;
     }
     service_.VIDEOPUT(menu_);
@@ -138,8 +113,9 @@ void Program::installChoice() {
         service_.VIDEOCLR();
         // The product now lives in the new directory: the home moves there and its companion
         // files must all be found again.
-        const auto slot = paths_.slot(1);
-        home_ = std::string(slot.begin(), std::find(slot.begin(), slot.begin() + 64, 0));
+        const auto slot = paths_.slot(rules::kInstalledDirectory);
+        home_ = std::string(slot.begin(),
+                            std::find(slot.begin(), slot.begin() + rules::kHomeLength, 0));
         std::string message;
         if (const int error = checkCompanionFiles(message); error != 0)
             screen::stop(message, error);
@@ -158,10 +134,10 @@ void Program::runMenu() {
             continue;
         }
         const int key = field.endingKey;
-        if (key == dos::kEscape || c == 'X' || c == 'x') return;
+        if (key == dos::kEscape || choiceOf(static_cast<char>(c)) == Choice::kExit) return;
         if (std::find(kIgnoredKeys.begin(), kIgnoredKeys.end(), key) != kIgnoredKeys.end())
             continue;
-        carryOut(choiceFor(c, key));
+        carryOut(choiceOf(static_cast<char>(c), key));
         choice_[0] = kEmptyChoice;
     }
 }
@@ -183,7 +159,7 @@ int Program::TLV(std::string_view argument) {
         if (validChoice(first)) {
             // Carried out as a typed choice is: the chosen screen comes before the menu.
             choice_[0] = first;
-            carryOut(choiceFor(first, 0));
+            carryOut(choiceOf(static_cast<char>(first), 0));
         } else {
             service_.beep();
         }

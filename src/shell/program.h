@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@
 #include "screen/screen_image.h"
 #include "screen/service.h"
 #include "shell/companion_files.h"
+#include "shell/menu_choices.h"
 
 namespace shell {
 
@@ -32,15 +34,16 @@ class Program {
     // returns the exit status.
     int TLV(std::string_view argument);
 
-    // The drive the installation screen starts at, in place of the current drive: where the
-    // start made up a drive for the home folder, the drive DOS boots from.
-    void startInstallationOn(char drive) { installDrive_ = drive; }
-
-    const std::string& homeDirectory() const { return home_; }
-    const rules::InstallPaths& installPaths() const { return paths_; }
+    // How the installation screen starts: its drive in place of the current one (where the
+    // start made up a drive for the home folder, the drive DOS boots from) and whether the
+    // drives are the host's own.
+    void startInstallation(const install::InstallStart& start) {
+        installDrive_ = start.drive;
+        selectDirectory_.drivesAreHostsOwn(start.hostsOwn);
+    }
 
   private:
-    enum class Choice { kNone, kInstall, kRules, kCalibrate, kCities, kWorld };
+    friend struct ProgramProbe;  // the tests' look at the home and the path slots
 
     void buildHomeDirectory();
     // Builds the path slots and opens each companion file; the DOS error of the first that
@@ -49,8 +52,7 @@ class Program {
     void installChoice();
     void bindChoiceField();
     bool validChoice(std::uint8_t c) const;
-    Choice choiceFor(std::uint8_t c, int key) const;
-    void carryOut(Choice choice);
+    void carryOut(std::optional<Choice> chosen);
     void runMenu();
 
     platform::Platform& platform_;

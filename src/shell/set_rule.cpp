@@ -17,10 +17,8 @@ namespace shell {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kNotFound = 66;
-
 // A city or zone without daylight time gets the rule that says so (its two moments the same).
-RuleFound ruleOfRecord(const calendar::CityRecord& record) {
+RuleFound ruleOfRecord(const rules::CityRecord& record) {
     RuleFound found;
     found.rule = record.observes() ? record.daylightRule() : calendar::kNoDaylightRule;
     return found;
@@ -31,7 +29,7 @@ RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
     const auto record = rules::recordOf(posix, why);
     if (!record) {
         RuleFound found;
-        found.status = kNoDaylightRule;
+        found.status = exit_status::kBadValue;
         found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
         return found;
     }
@@ -40,7 +38,7 @@ RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
 
 // A city's rule from its zone in the tz database, the zone named by the home's zone list (the
 // city's record may be older than the tz data); from its record where the list does not say.
-RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
                      const fs::path& zoneinfo);
 
 }  // namespace
@@ -51,13 +49,13 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     const auto data = rules::isZoneName(zone) ? rules::readZone(zoneinfo, zone, why) : std::nullopt;
     if (data) {
         if (data->rule) return ruleOfPosix(*data->rule, zone);
-        found.status = kNoDaylightRule;
+        found.status = exit_status::kBadValue;
         found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + data->ruleWhy;
         return found;
     }
     std::error_code error;
     if (rules::isZoneName(zone) && fs::exists(zoneinfo / zone, error)) {
-        found.status = kNoDaylightRule;  // there, but no zone file that reads
+        found.status = exit_status::kBadValue;  // there, but no zone file that reads
         found.error = why;
         return found;
     }
@@ -67,23 +65,24 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
         return ruleOfPosix(*posix, rules::shownText(zone));
     // No zone or city name has a digit: such a name was meant as a TZ string.
     if (zone.find_first_of("0123456789") != std::string::npos) {
-        found.status = kNoDaylightRule;
+        found.status = exit_status::kBadValue;
         found.error = "no tz zone named " + rules::shownText(zone) + ", nor a TZ rule: " + posixWhy;
         return found;
     }
-    found.status = kNotFound;
+    found.status = exit_status::kNotFound;
     found.error = "no tz zone named " + rules::shownText(zone);
     return found;
 }
 
 namespace {
 
-RuleFound ruleOfCity(const calendar::CityRecord& city, const fs::path& folder,
+RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
                      const fs::path& zoneinfo) {
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);
     if (const auto zone = zones.find(shownName(city)); zone != zones.end())
-        if (RuleFound found = ruleOfZone(zone->second, zoneinfo); found.status != kNotFound)
+        if (RuleFound found = ruleOfZone(zone->second, zoneinfo);
+            found.status != exit_status::kNotFound)
             return found;
     return ruleOfRecord(city);
 }
@@ -95,9 +94,9 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     RuleSet result;
     platform::PosixFiles files(drives, folder);
     RuleFound found = ruleOfZone(name, zoneinfo);
-    if (found.status == kNotFound) {
+    if (found.status == exit_status::kNotFound) {
         rules::CityTable table;
-        const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+        const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
         const bool readable =
             read == rules::CityFileRead::kWhole || read == rules::CityFileRead::kShort;
         const CityFound city = readable ? findCity(table, name) : CityFound{};
@@ -119,7 +118,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
 RuleFound ruleOfUserZone(const rules::UserZone& zone) {
     if (zone.clock && zone.clock->rule()) return ruleOfPosix(*zone.clock->rule(), zone.shown);
     RuleFound found;
-    found.status = kNoDaylightRule;
+    found.status = exit_status::kBadValue;
     found.error = zone.shown + " has no rule for the years after its listed changes";
     return found;
 }

@@ -12,10 +12,8 @@
 
 namespace shell {
 
-constexpr int kNoDaylightRule = 65;  // the zone's rule is one the file cannot hold
-
 struct RuleFound {
-    int status = 0;  // 0, kNoDaylightRule, or 66 (no such zone or city)
+    int status = 0;  // 0, exit_status::kBadValue or kNotFound
     calendar::DaylightRule rule;
     std::string error;  // why, when status is not 0
 };

@@ -12,6 +12,7 @@
 #include "rules/city_file.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
+#include "shell/exit_status.h"
 
 namespace shell {
 namespace {
@@ -33,8 +34,8 @@ bool cityFileMissing(rules::CityFileRead read, const char* option,
                      const std::string& reason) {
     if (read != rules::CityFileRead::kMissing && read != rules::CityFileRead::kUnreadable)
         return false;
-    const std::string path = (folder / "cityzone.db").string();
-    view.status = kUnknownCity;
+    const std::string path = (folder / rules::kCityFile).string();
+    view.status = exit_status::kNotFound;
     view.error = std::string("tlv: ") + option + ": " +
                  (read == rules::CityFileRead::kMissing ? "there is no city file " + path
                                                         : "the city file " + path +
@@ -66,7 +67,7 @@ std::string padded(std::string name) {
 }
 
 // One line of --changes: the two moments in the order they fall in the year.
-std::string changesLine(const std::string& name, const calendar::CityRecord& record, int year,
+std::string changesLine(const std::string& name, const rules::CityRecord& record, int year,
                         bool withUtc) {
     if (!record.observes()) return padded(name) + "does not observe daylight-saving time";
     const auto moments = calendar::changeMoments(record, year);
@@ -94,7 +95,7 @@ std::string folderFile(platform::Files& files, std::string_view name) {
 }
 
 std::string localChangesLine(const rules::RulesRecord& record, int year) {
-    calendar::CityRecord rule;
+    rules::CityRecord rule;
     for (int w = 0; w < calendar::kRuleWords; ++w) rule.setRule(w, record.word(w));
     rule.setOffset(0);
     rule.setObserve('Y');
@@ -127,12 +128,12 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const platform::ClockTime& local) {
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
-    const auto read = rules::readCityFile(files, folderFile(files, "cityzone.db"), table);
+    const auto read = rules::readCityFile(files, folderFile(files, rules::kCityFile), table);
     if (read != rules::CityFileRead::kWhole && read != rules::CityFileRead::kShort)
         return std::nullopt;  // --world itself says what is wrong with the file
     const int home = table.slot(1);
     if (home < 1 || home > rules::kCities) return std::nullopt;
-    const calendar::CityRecord city = table.city(home);
+    const rules::CityRecord city = table.city(home);
     if (!city.observes()) return std::nullopt;
     const DayNumber moment =
         calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);
@@ -161,7 +162,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     rules::CityTable table;
     std::string reason;
     const rules::CityFileRead read =
-        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+        rules::readCityFile(files, folderFile(files, rules::kCityFile), table, &reason);
     if (cityFileMissing(read, "--world", folder, view, reason)) return view;
     view.warnings = cityFileWarning(read);
     // The world clock's own working-out at the given moment: the same numbers as on the screen
@@ -183,7 +184,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
                      int year, const std::vector<std::string>& names) {
     TextView view;
     if (year < kFirstYear || year > kLastYear) {
-        view.status = kYearOutOfRange;
+        view.status = exit_status::kBadYear;
         view.error = "tlv: --changes: the year " + std::to_string(year) +
                      " is outside the calendar's 1901-2099\n";
         return view;
@@ -192,7 +193,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     rules::CityTable table;
     std::string reason;
     const rules::CityFileRead cities =
-        rules::readCityFile(files, folderFile(files, "cityzone.db"), table, &reason);
+        rules::readCityFile(files, folderFile(files, rules::kCityFile), table, &reason);
     if (cityFileMissing(cities, "--changes", folder, view, reason)) return view;
     view.warnings = cityFileWarning(cities);
     std::vector<int> chosen;
@@ -209,7 +210,7 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
         if (words == 1) found = findCity(table, names[first]);
         first += words;
         if (found.number == 0) {
-            view.status = kUnknownCity;
+            view.status = exit_status::kNotFound;
             view.error = "tlv: --changes: " + found.error + "\n";
             view.warnings.clear();
             return view;

@@ -15,12 +15,6 @@
 
 namespace shell {
 
-// Exit statuses of the two options' errors (documented in --help, the man page, the README).
-constexpr int kBadMoment = 65;       // --at is no "YYYY-MM-DD HH:MM" the calendar holds
-constexpr int kUnknownCity = 66;     // a city name the city file does not have, or no city
-                                     // file that can be read
-constexpr int kYearOutOfRange = 67;  // a year outside 1901-2099, the calendar's whole years
-
 struct TextView {
     int status = 0;
     std::string out;       // standard output: one line an item

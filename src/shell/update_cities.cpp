@@ -19,11 +19,9 @@ namespace shell {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr int kUnreadable = 66;
-
 // The rule words, the offset and the observe flag: what the tz database decides.
-bool sameTime(const calendar::CityRecord& a, const calendar::CityRecord& b) {
-    return std::equal(a.bytes.begin(), a.bytes.begin() + calendar::CityRecord::kNameAt,
+bool sameTime(const rules::CityRecord& a, const rules::CityRecord& b) {
+    return std::equal(a.bytes.begin(), a.bytes.begin() + rules::CityRecord::kNameAt,
                       b.bytes.begin());
 }
 
@@ -34,7 +32,7 @@ int numberByName(const rules::CityTable& table, const std::string& name) {
     return 0;
 }
 
-std::string changeText(const calendar::CityRecord& city, int first) {
+std::string changeText(const rules::CityRecord& city, int first) {
     const int week = city.rule(first + 1), weekday = city.rule(first + 2),
               month = city.rule(first);
     static constexpr const char* kOrdinals[] = {"first", "second", "third", "fourth", "last"};
@@ -54,7 +52,7 @@ std::string changeText(const calendar::CityRecord& city, int first) {
 
 // What a record says of its zone's time: "+1.00, daylight time from the last Sunday of March
 // 02:00 to the last Sunday of October 03:00", or "-7.00, no daylight time".
-std::string timeText(const calendar::CityRecord& city) {
+std::string timeText(const rules::CityRecord& city) {
     char offset[16];
     std::snprintf(offset, sizeof offset, "%+.2f", city.offset() / 100.0);
     if (!city.observes()) return std::string(offset) + ", no daylight time";
@@ -101,13 +99,13 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                            const fs::path& data, const fs::path& zoneinfo, std::time_t now) {
     CitiesUpdated result;
     platform::PosixFiles files(drives, folder);
-    const std::string path = folderFile(files, "cityzone.db");
+    const std::string path = folderFile(files, rules::kCityFile);
     rules::CityFileCopy mine;
     const std::string host =
-        files.hostName(path).empty() ? (folder / "cityzone.db").string() : files.hostName(path);
+        files.hostName(path).empty() ? (folder / rules::kCityFile).string() : files.hostName(path);
     std::string reason;
     if (const auto read = mine.load(files, path, &reason); read != rules::CityFileRead::kWhole) {
-        result.status = kUnreadable;
+        result.status = exit_status::kNotFound;
         result.notes = "tlv: --update-cities: the city file " + host +
                        (read == rules::CityFileRead::kShort ? " is cut short"
                         : read == rules::CityFileRead::kMissing
@@ -122,7 +120,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     const std::string madePath = folderFile(files, kMadeFile);
     const bool knowsMade = made.load(files, madePath) == rules::CityFileRead::kWhole;
     rules::CityTable shipped;
-    readWhole(data / "cityzone.db", shipped);
+    readWhole(data / rules::kCityFile, shipped);
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);
     readZonesByName(data / kZonesFile, zones);
@@ -133,7 +131,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
     years.first = today.tm_year + 1900;
     int changed = 0;
     for (int number = 1; number <= rules::kCities; ++number) {
-        const calendar::CityRecord ours = mine.table.city(number);
+        const rules::CityRecord ours = mine.table.city(number);
         const std::string name = shownName(ours);
         const auto zone = zones.find(name);
         if (name.empty() || zone == zones.end()) continue;  // a city of the user's own
@@ -155,9 +153,9 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                             "; left as it is\n";
             continue;
         }
-        calendar::CityRecord updated = rule->record;
-        std::copy(ours.bytes.begin() + calendar::CityRecord::kNameAt, ours.bytes.end(),
-                  updated.bytes.begin() + calendar::CityRecord::kNameAt);
+        rules::CityRecord updated = rule->record;
+        std::copy(ours.bytes.begin() + rules::CityRecord::kNameAt, ours.bytes.end(),
+                  updated.bytes.begin() + rules::CityRecord::kNameAt);
         mine.table.setCity(number, updated);
         made.table.setCity(number, updated);
         ++changed;
@@ -178,7 +176,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                                 " was changed by another tlv in the same cities since it was "
                                 "read: nothing written; run it again\n";
             } else if (error == rules::kNotRead) {
-                result.status = kUnreadable;
+                result.status = exit_status::kNotFound;
                 result.notes += "tlv: --update-cities: the city file " + host +
                                 " cannot be read now: nothing written\n";
             } else {

@@ -10,19 +10,18 @@
 namespace calendar {
 namespace {
 
-CityRecord city(std::array<std::int16_t, 10> rule, std::int16_t offset,
-                std::uint8_t observe = 'Y') {
-    CityRecord c;
+CityClock city(std::array<std::int16_t, 10> rule, std::int16_t offset, std::uint8_t observe = 'Y') {
+    CityClock c;
     for (int i = 0; i < 10; ++i) c.setRule(i, rule[static_cast<std::size_t>(i)]);
     c.setOffset(offset);
     c.setObserve(observe);
     return c;
 }
 
-const CityRecord kEastern = city({4, 1, 1, 2, 0, 10, 5, 1, 2, 0}, -500);
+const CityClock kEastern = city({4, 1, 1, 2, 0, 10, 5, 1, 2, 0}, -500);
 // Sydney: to daylight time on the first Sunday of October at 2:00, back on the first Sunday of
 // April at 3:00 daylight time.
-const CityRecord kSydney = city({10, 1, 1, 2, 0, 4, 1, 1, 3, 0}, 1000);
+const CityClock kSydney = city({10, 1, 1, 2, 0, 4, 1, 1, 3, 0}, 1000);
 
 std::string clock(DayNumber n) {
     const auto t = dateOf(n);
@@ -126,7 +125,7 @@ TEST(DaylightSaving, LocalToUtcAroundTheChanges) {
 }
 
 TEST(DaylightSaving, CitiesThatDoNotObserveGetOnlyTheOffset) {
-    const CityRecord c = city({4, 1, 1, 2, 0, 10, 5, 1, 2, 0}, 550, 'N');
+    const CityClock c = city({4, 1, 1, 2, 0, 10, 5, 1, 2, 0}, 550, 'N');
     DayNumber local = 0, utc = 0;
     EXPECT_EQ(TZENDDST(c, dayNumberOf(1992, 7, 4, 12, 0), local), 0);
     expectNear(local, 1992, 7, 4, 17, 30);
@@ -138,7 +137,7 @@ TEST(DaylightSaving, CitiesThatDoNotObserveGetOnlyTheOffset) {
 // the year, not never.
 TEST(DaylightSaving, ARuleWhoseTwoMomentsAreTheSameMeansNever) {
     // The first Sunday of January 2026 (the 4th) at 00:00, twice; and the last Sunday of March.
-    for (const CityRecord& never :
+    for (const CityClock& never :
          {city({1, 1, 1, 0, 0, 1, 1, 1, 0, 0}, 100), city({3, 5, 1, 2, 0, 3, 5, 1, 2, 0}, 100)}) {
         for (const DayNumber local :
              {dayNumberOf(2026, 1, 4), dayNumberOf(2026, 3, 29, 2), dayNumberOf(2026, 3, 29, 1, 59),
@@ -226,7 +225,7 @@ TEST_F(AgainstGlibc, RandomRulesAndInstants) {
             rule[half * 5 + 4] = static_cast<std::int16_t>(uniform(0, 59));
         }
         const auto offset = static_cast<std::int16_t>(uniform(-48, 52) * 25);  // quarter hours
-        const CityRecord c = city(rule, offset);
+        const CityClock c = city(rule, offset);
         char tz[96];
         std::snprintf(tz, sizeof tz, "XST%sXDT,M%d.%d.%d/%d:%02d,M%d.%d.%d/%d:%02d",
                       posixOffset(offset).c_str(), rule[0], rule[1], rule[2] - 1, rule[3], rule[4],

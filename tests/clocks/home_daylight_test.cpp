@@ -9,7 +9,7 @@ namespace {
 
 TEST(HomeDaylight, TheClocksFlagCountsOnlyInTheHomeCitysZone) {
     rules::CityTable cities;
-    calendar::CityRecord home;
+    rules::CityRecord home;
     for (int w = 0; w < 10; ++w)
         home.setRule(w, std::array<std::int16_t, 10>{3, 2, 1, 2, 0, 11, 1, 1, 2, 0}[w]);
     home.setOffset(-500);

@@ -37,7 +37,7 @@ std::vector<std::uint8_t> cityFile(int slotTwo = 2) {
     for (int i = 1; i <= 21; ++i) table.setSlot(i, static_cast<std::int16_t>(i));
     table.setSlot(2, static_cast<std::int16_t>(slotTwo));
     for (int n = 1; n <= 250; ++n) {
-        calendar::CityRecord c;
+        rules::CityRecord c;
         const auto it = kCities.find(n);
         const TestCity city = it != kCities.end() ? it->second : TestCity{"", 0, 'N', kUs};
         for (int w = 0; w < 10; ++w) c.setRule(w, city.rule[static_cast<std::size_t>(w)]);
@@ -52,7 +52,7 @@ std::vector<std::uint8_t> cityFile(int slotTwo = 2) {
 struct WorldBench {
     explicit WorldBench(int slotTwo = 2) : host(drive.drives(), drive.root()) {
         drive.write("cityzone.db", cityFile(slotTwo));
-        paths.setPath(6, "C:\\cityzone.db");
+        paths.setPath(rules::PathSlot::kCityFile, "C:\\cityzone.db");
         host.clock.set(1992, 1, 25, 10, 15, 0);
     }
     void look() { EXPECT_THROW(screen.TLVWORLD(paths), platform::TerminalGone); }

@@ -52,7 +52,9 @@ int run(platform::Terminal& terminal) {
 }  // namespace
 
 int main() {
-    platform::Terminal terminal;
+    // The drives as tlv takes them (the key test reads no file).
+    platform::SystemEnvironment environment;
+    platform::Terminal terminal{environment, platform::DriveMap::fromEnvironment(environment)};
     try {
         const int status = run(terminal);
         terminal.display.restore();

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> cityFile(const std::map<int, std::string>& names) {
     rules::CityTable table;
     for (int i = 1; i <= 21; ++i) table.setSlot(i, static_cast<std::int16_t>(i + 100));
     for (int n = 1; n <= 250; ++n) {
-        calendar::CityRecord c;
+        rules::CityRecord c;
         const std::int16_t rule[10] = {3, 5, 1, 2, 0, 10, 5, 1, 3, 0};
         for (int w = 0; w < 10; ++w) c.setRule(w, rule[w]);
         c.setOffset(static_cast<std::int16_t>(n % 2 ? -500 : 100));
@@ -42,7 +42,7 @@ struct CityBench {
                                                                   {100, "QUITO"}})
         : host(drive.drives(), drive.root()), service(host.platform), screen(service) {
         drive.write("cityzone.db", cityFile(names));
-        paths.setPath(6, "C:\\cityzone.db");
+        paths.setPath(rules::PathSlot::kCityFile, "C:\\cityzone.db");
     }
     void visit() { screen.TLVECITY(map, paths); }
     void look() {
@@ -54,7 +54,7 @@ struct CityBench {
     }
     std::string name() { return text(7, 20, 20); }
     platform::HeadlessKeyboard& keys() { return host.keyboard; }
-    calendar::CityRecord record(int n) const { return screen.table().city(n); }
+    rules::CityRecord record(int n) const { return screen.table().city(n); }
 
     testing_support::TempDrive drive;
     platform::Headless host;

@@ -14,6 +14,7 @@
 #include "install/tz_seldir.h"
 #include "platform/dos_keys.h"
 #include "shell/program.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -161,10 +162,10 @@ TEST(InstallNames, LongNamesAndTheirNeighbours) {
         }
         if (c.installs) {
             expectInstalledIn(disk, hostOf(c.name), "C:\\" + c.name);
-            EXPECT_EQ(run.program.homeDirectory(), "C:\\" + c.name);
+            EXPECT_EQ(shell::ProgramProbe::homeDirectory(run.program), "C:\\" + c.name);
         } else {
             EXPECT_EQ(disk.entries(), before);  // nothing made, nothing written over
-            EXPECT_EQ(run.program.homeDirectory(), "C:\\HOME");
+            EXPECT_EQ(shell::ProgramProbe::homeDirectory(run.program), "C:\\HOME");
             if (!userFile.empty()) {
                 EXPECT_EQ(disk.drive.read(b60Host), userFile);
             }
@@ -363,7 +364,7 @@ TEST(InstallNames, TheDriveFieldStartsWhereDosBoots) {
         drives.map('D', d.root());
         platform::Headless host{drives, d.path("HOME")};
         shell::Program program{host.platform};
-        if (madeUp) program.startInstallationOn('C');
+        if (madeUp) program.startInstallation({.drive = 'C', .hostsOwn = false});
         std::string field;
         host.keyboard.type("1").then([&] { field = host.display.text(17, 35, 35); });
         host.keyboard.key(dos::kF3).byte(' ').byte(dos::kEscape).type("x");

@@ -11,6 +11,7 @@
 #include "platform/dos_keys.h"
 #include "shell/program.h"
 #include "support/golden_screen.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace install {
@@ -21,11 +22,9 @@ using namespace std::chrono_literals;
 struct InstallBench {
     InstallBench() {
         drive.companions("HOME");
-        for (int k : {1, 2, 3, 4, 6})
-            paths.setPath(k,
-                          std::string("C:\\HOME\\") +
-                              std::string(shell::kCompanionFiles[static_cast<std::size_t>(k - 1)]));
-        paths.setPath(5, "");
+        for (const rules::PathSlot k : rules::kFileSlots)
+            paths.setPath(k, "C:\\HOME\\" + std::string(shell::companionFile(k)));
+        paths.setPath(rules::PathSlot::kMark, "");
     }
     int run() { return screen.TZSELDIR(paths, 'C'); }
     platform::HeadlessKeyboard& keys() { return host->keyboard; }
@@ -56,12 +55,12 @@ TEST(Installation, IntoTarnwell) {
                                          'C',  ':',  '\\', 'T',  'A',  'R',  'N', 'W', 'E',
                                          'L',  'L',  '\r', '\n', 't',  'l',  'v', 0x1A}));
     EXPECT_FALSE(std::filesystem::exists(b.drive.path("TARNWELL/TLV.COM")));
-    for (int k : {1, 2, 3, 4, 6}) {
-        EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << k;
-        EXPECT_EQ(b.paths.slot(k)[64], ' ') << k;
-        EXPECT_EQ(b.paths.slot(k)[79], ' ') << k;
+    for (const rules::PathSlot k : rules::kFileSlots) {
+        EXPECT_EQ(b.paths.path(k), "C:\\TARNWELL") << rules::slotNumber(k);
+        EXPECT_EQ(b.paths.slot(k)[64], ' ') << rules::slotNumber(k);
+        EXPECT_EQ(b.paths.slot(k)[79], ' ') << rules::slotNumber(k);
     }
-    EXPECT_EQ(b.paths.slot(5)[0], 0xFF);
+    EXPECT_EQ(b.paths.slot(rules::PathSlot::kMark)[0], 0xFF);
     EXPECT_EQ(b.host->files.currentDirectory('C'), "TARNWELL");
 }
 
@@ -129,12 +128,12 @@ TEST(Installation, CompanionsThatAreLinksAreCopiedByTheirNames) {
     EXPECT_FALSE(b.drive.exists("TARNWELL/tlv.exe.real"));
 }
 
-// Where no drive variable maps the drives, the first visit says where the directory will be on
-// the host (C: is the host's root then); a later visit, or a drive variable, says nothing.
+// With the host's own drives, the first visit says where the directory will be on the host
+// (C: is the host's root then); a later visit, or drives placed elsewhere, says nothing.
 TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
-    for (bool variable : {false, true}) {
+    for (bool placed : {false, true}) {
         InstallBench b;
-        if (variable) b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+        b.screen.drivesAreHostsOwn(!placed);
         std::vector<std::string> lines;
         auto look = [&] { lines.push_back(b.host->display.text(25)); };
         b.keys().then(look).byte(dos::kEscape);
@@ -147,8 +146,9 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
         // Within the help line's 80 columns: a long host path gives up its middle.
         const std::string note =
             fitMessage("Note: -- C:\\TARNWELL will be ", there, " here (TLV_DRIVE_C moves C:)");
-        EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), variable ? "" : note);
-        EXPECT_TRUE(variable || note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
+        EXPECT_EQ(lines[0].substr(0, lines[0].find_last_not_of(' ') + 1), placed ? "" : note);
+        EXPECT_TRUE(placed ||
+                    note.find("TARNWELL here (TLV_DRIVE_C moves C:)") != std::string::npos);
         EXPECT_EQ(lines[1].find_first_not_of(' '), std::string::npos) << lines[1];
     }
 }
@@ -156,7 +156,7 @@ TEST(Installation, TheFirstVisitSaysWhereTheDirectoryWillBeOnTheHost) {
 // With the drives mapped, the directory screen says nothing of the host on its help line.
 TEST(Installation, TheDirectoryScreenAsItIsLaidOut) {
     InstallBench b;
-    b.host->environment.set("TLV_DRIVE_C", b.drive.root().string());
+    b.screen.drivesAreHostsOwn(false);
     b.keys().pause(1s);
     EXPECT_THROW(b.run(), platform::TerminalGone);
     testing_support::expectGoldenScreen(b.host->display, "install_directory");
@@ -217,7 +217,7 @@ TEST(Installation, ADirectoryThatCannotBeMadeSaysSoAndMovesNothing) {
     EXPECT_EQ(b.host->display.text(25).substr(0, 26 + host.size()),
               "Cannot make the directory " + host);
     EXPECT_EQ(b.host->console.beeps(), 1);
-    EXPECT_EQ(b.paths.path(1), "C:\\HOME\\zone-fix.com");
+    EXPECT_EQ(b.paths.path(rules::PathSlot::kZoneFix), "C:\\HOME\\zone-fix.com");
     b.keys().byte(dos::kEscape);
     EXPECT_NE(b.run(), kInstalled);
     EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
@@ -228,8 +228,8 @@ TEST(Installation, AFailedCopyLeavesThePathsAndTheHome) {
     b.host->files.injectFault(platform::FileOperation::kRename);  // every copy's last step
     b.keys().key(dos::kF3).byte(dos::kEscape);
     EXPECT_NE(b.run(), kInstalled);
-    EXPECT_EQ(b.paths.path(6), "C:\\HOME\\cityzone.db");
-    EXPECT_EQ(b.paths.slot(5)[0], 0);
+    EXPECT_EQ(b.paths.path(rules::PathSlot::kCityFile), "C:\\HOME\\cityzone.db");
+    EXPECT_EQ(b.paths.slot(rules::PathSlot::kMark)[0], 0);
     EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
 }
 
@@ -257,7 +257,7 @@ TEST(Installation, IntoTheHomeItselfLeavesTheFilesWhole) {
     const auto before = b.drive.read("HOME/cityzone.db");
     EXPECT_EQ(b.run(), kInstalled);
     EXPECT_EQ(b.drive.read("HOME/cityzone.db"), before);
-    EXPECT_EQ(b.paths.path(1), "C:\\HOME");  // the name as the disk spells it
+    EXPECT_EQ(b.paths.path(rules::kInstalledDirectory), "C:\\HOME");  // as the disk spells it
 }
 
 TEST(Installation, DriveWarnings) {
@@ -285,8 +285,9 @@ TEST(Installation, TheMenuMovesItsHomeAndFindsTheCompanionsThere) {
     // Install, skip the advice text with a key, leave the batch screen, then leave the menu.
     host.keyboard.type("1").key(dos::kF3).byte(' ').byte(dos::kEscape).byte(dos::kEscape);
     EXPECT_EQ(program.TLV(""), 0);
-    EXPECT_EQ(program.homeDirectory(), "C:\\TARNWELL");
-    EXPECT_EQ(program.installPaths().path(6), "C:\\TARNWELL\\cityzone.db");
+    EXPECT_EQ(shell::ProgramProbe::homeDirectory(program), "C:\\TARNWELL");
+    EXPECT_EQ(shell::ProgramProbe::installPaths(program).path(rules::PathSlot::kCityFile),
+              "C:\\TARNWELL\\cityzone.db");
 }
 
 TEST(AdviceText, ItsLayout) {
@@ -311,7 +312,7 @@ TEST(AdviceText, WithoutAKeyTheWaitIsAMinute) {
 struct BatchScreenBench {
     BatchScreenBench() {
         drive.write("autoexec.bat", "@ECHO OFF\r\n");
-        paths.setPath(1, "C:\\TARNWELL\\zone-fix.com");
+        paths.setPath(rules::PathSlot::kZoneFix, "C:\\TARNWELL\\zone-fix.com");
     }
     testing_support::TempDrive drive;
     platform::Headless host{drive.drives(), drive.root()};

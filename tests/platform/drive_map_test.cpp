@@ -88,5 +88,27 @@ TEST(DriveMap, TheEnvironmentMapsLetters) {
     EXPECT_FALSE(drives.root('G'));
 }
 
+// The host's own drives are the default alone: any letter a variable or the program places
+// makes DOS names other than the host's paths, even C: placed at the root again.
+TEST(DriveMap, TheHostsOwnDrivesAreTheDefaultAlone) {
+    struct Case {
+        const char* variable;
+        const char* value;
+        bool hostsOwn;
+    };
+    for (const Case& c : std::initializer_list<Case>{{nullptr, nullptr, true},
+                                                     {"TLV_DRIVE_F", "", true},
+                                                     {"TLV_DRIVE_D", "/mnt/d", false},
+                                                     {"TLV_DRIVE_C", "/", false},
+                                                     {"TLV_DRIVE_A", "/mnt/a", false}}) {
+        HeadlessEnvironment environment;
+        if (c.variable) environment.set(c.variable, c.value);
+        DriveMap drives = DriveMap::fromEnvironment(environment);
+        EXPECT_EQ(drives.hostsOwn(), c.hostsOwn) << (c.variable ? c.variable : "none");
+        drives.map('Q', "/srv/q");
+        EXPECT_FALSE(drives.hostsOwn()) << "after a drive placed";
+    }
+}
+
 }  // namespace
 }  // namespace platform

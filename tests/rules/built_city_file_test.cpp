@@ -111,7 +111,7 @@ TEST_F(BuiltCityFile, Layout) {
 TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
     int changesChecked = 0;
     for (const auto& city : cities) {
-        const calendar::CityRecord record = table.city(city.number);
+        const rules::CityRecord record = table.city(city.number);
         setenv("TZ", (":" + city.zone).c_str(), 1);
         tzset();
         // The standard offset: the zone's offset at a moment the record calls standard time.
@@ -119,7 +119,7 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
             const DayNumber utc = calendar::dayNumberOf(2026, month, 15, 12, 0);
             if (toTime(utc) < city.since) continue;
             DayNumber local = 0;
-            if (calendar::TZENDDST(record, utc, local) != 0) continue;
+            if (calendar::TZENDDST(record.clock(), utc, local) != 0) continue;
             tm t{};
             localDayNumber(toTime(utc), t);
             EXPECT_EQ(t.tm_gmtoff, record.offset() * 36) << city.zone;
@@ -140,11 +140,11 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
                 tm t{};
                 const DayNumber theirs = localDayNumber(p.at, t);
                 DayNumber ours = 0;
-                EXPECT_EQ(calendar::TZENDDST(record, dayNumberOfUtc(p.at), ours), p.code)
+                EXPECT_EQ(calendar::TZENDDST(record.clock(), dayNumberOfUtc(p.at), ours), p.code)
                     << city.zone << " " << year;
                 EXPECT_LE(std::llabs(ours - theirs), 3) << city.zone << " " << year;
                 DayNumber utc = 0;
-                EXPECT_EQ(calendar::TZ_GET_ZULU(record, utc, theirs), p.code)
+                EXPECT_EQ(calendar::TZ_GET_ZULU(record.clock(), utc, theirs), p.code)
                     << city.zone << " " << year;
                 EXPECT_LE(std::llabs(utc - dayNumberOfUtc(p.at)), 3) << city.zone << " " << year;
                 ++changesChecked;

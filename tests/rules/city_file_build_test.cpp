@@ -146,7 +146,7 @@ TEST(CityFileBuild, EachCityKeepsItsRuleFromNowOn) {
         const DayNumber at = calendar::dayNumberOf(u.tm_year + 1900, u.tm_mon + 1, u.tm_mday,
                                                    u.tm_hour, u.tm_min, 0);
         DayNumber local = 0;
-        const int code = calendar::TZENDDST(find(build, r.city)->rule.record, at, local);
+        const int code = calendar::TZENDDST(find(build, r.city)->rule.record.clock(), at, local);
         const DayNumber hourOfDay = (local % calendar::kOneDay + calendar::kOneHour / 2) / calendar::kOneHour;
         EXPECT_EQ(hourOfDay, r.hour) << r.city << " " << r.at;
         EXPECT_EQ(code == calendar::kDaylightTime, r.daylight) << r.city << " " << r.at;

@@ -11,7 +11,7 @@ TEST(CityTable, FindByInitialStepsThroughOneLetterCyclically) {
     const std::pair<int, const char*> named[] = {{1, "ABU DHABI"}, {2, "ACCRA"}, {3, "BERLIN"},
                                                  {200, "ADEN"}};
     for (const auto& [n, name] : named) {
-        calendar::CityRecord record = table.city(n);
+        rules::CityRecord record = table.city(n);
         record.setName(name);
         table.setCity(n, record);
     }

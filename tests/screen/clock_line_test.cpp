@@ -59,18 +59,26 @@ TEST(ClockText, FormatsPickTheirLines) {
         {14, "01:07:09 PM Sun", ""},
         {0, "", ""},
         {15, "", ""},
+        {-1, "", ""},
     };
+    // By the control block's numbers: the names must keep them.
     for (const auto& c : cases) {
-        const auto lines = clockLines(c.format, t);
+        const auto lines = clockLines(static_cast<ClockFormat>(c.format), t);
         EXPECT_EQ(lines.first, c.first) << c.format;
         EXPECT_EQ(lines.second, c.second) << c.format;
     }
+    // The three the screens use, by name.
+    EXPECT_EQ(clockLines(ClockFormat::kT12DLong, t).second, "January  5, 1992  ");
+    EXPECT_EQ(clockLines(ClockFormat::kT24H, t).first, "13:07:09.42 ");
+    EXPECT_EQ(clockLines(ClockFormat::kT12D, t).first, "01:07:09 PM Sun");
+    EXPECT_EQ(clockStepMilliseconds(ClockFormat::kT24H), 40);
+    EXPECT_EQ(clockStepMilliseconds(ClockFormat::kT12D), 1000);
 }
 
 // The clock line as a screen shows it while a field waits for a key.
 class ClockOnScreen : public ::testing::Test, public testing_support::FormFixture {
   protected:
-    std::string drawnWith(int format, int clockRow, int clockColumn, int readRow) {
+    std::string drawnWith(ClockFormat format, int clockRow, int clockColumn, int readRow) {
         host.clock.set(1992, 1, 5, 13, 7, 9, 42);
         ControlBlock block(1);
         block.clockFormat = format;
@@ -87,7 +95,7 @@ class ClockOnScreen : public ::testing::Test, public testing_support::FormFixtur
 };
 
 TEST_F(ClockOnScreen, FormatFiveFillsFifteenAndEighteenCells) {
-    const std::string first = drawnWith(5, 1, 63, 1);
+    const std::string first = drawnWith(ClockFormat::kT12DLong, 1, 63, 1);
     EXPECT_EQ(first.substr(62, 15), "01:07:09 PM Sun");
     EXPECT_EQ(first.substr(77), "...");
     EXPECT_EQ(row(2).substr(62, 18), "January  5, 1992  ");
@@ -95,12 +103,12 @@ TEST_F(ClockOnScreen, FormatFiveFillsFifteenAndEighteenCells) {
 }
 
 TEST_F(ClockOnScreen, FormatThirteenWritesOneRow) {
-    EXPECT_EQ(drawnWith(13, 5, 43, 5).substr(42, 13), "13:07:09.42 .");
+    EXPECT_EQ(drawnWith(ClockFormat::kT24H, 5, 43, 5).substr(42, 13), "13:07:09.42 .");
     EXPECT_EQ(row(6), std::string(80, '.'));
 }
 
 TEST_F(ClockOnScreen, FormatZeroLeavesTheMap) {
-    EXPECT_EQ(drawnWith(0, 1, 63, 1), std::string(80, '.'));
+    EXPECT_EQ(drawnWith(ClockFormat::kNone, 1, 63, 1), std::string(80, '.'));
     EXPECT_EQ(row(2), std::string(80, '.'));
 }
 

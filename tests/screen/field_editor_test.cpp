@@ -222,7 +222,7 @@ TEST_F(Editor, InsertMarkerSitsAboveTheCursorAndIsPutBack) {
 TEST_F(Editor, MarkerIsRemovedWhenTheFieldEnds) {
     ControlBlock block(1);
     auto a = textItem<4>("abcd");
-    block.clockFormat = 0;
+    block.clockFormat = screen::ClockFormat::kNone;
     bind(block, {{1, 75, 4}}, {a});
     for (int c = 1; c <= 80; ++c) host.display.character(2, c) = '.';
     keys().key(dos::kInsert).byte(13);

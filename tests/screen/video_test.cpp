@@ -105,7 +105,7 @@ TEST_F(Video, TheScreenBlanksAfterTheIdleTimeAndTheWakingKeyIsSwallowed) {
     host.clock.set(1992, 1, 25, 23, 55, 0);  // the idle time runs across midnight
     std::array<std::uint8_t, 4> item = testing_support::textItem<4>("    ");
     auto block = boundBlock(item);
-    block.clockFormat = 0;
+    block.clockFormat = screen::ClockFormat::kNone;
     service.VIDEOPUT(map());
     keys().pause(599s).byte('x');  // just inside the time-out: typed
     keys().pause(601s).byte('y').byte('z').byte(dos::kEnter);

@@ -5,6 +5,7 @@
 #include "platform/dos_keys.h"
 #include "platform/temporary_file.h"
 #include "shell/program.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace shell {
@@ -157,7 +158,7 @@ TEST(Faults, EverySavePathWithEachOperationFailing) {
                 path.leave(host.keyboard);
                 host.keyboard.then([&host] { host.files.clearFaults(); }).type("x");
                 EXPECT_EQ(finished.run.program.TLV(""), 0) << what;
-                EXPECT_EQ(finished.run.program.homeDirectory(), "C:\\HOME") << what;
+                EXPECT_EQ(ProgramProbe::homeDirectory(finished.run.program), "C:\\HOME") << what;
                 finished.expectNothingLost(what);
             }
         }

@@ -7,6 +7,7 @@
 
 #include "platform/dos_keys.h"
 #include "support/golden_screen.h"
+#include "support/program_probe.h"
 #include "support/temp_home.h"
 
 namespace shell {
@@ -140,14 +141,15 @@ TEST_F(ProgramTest, AMissingFolderGivesPathNotFound) {
 TEST_F(ProgramTest, HomeDirectoryAndPathSlots) {
     host().keyboard.byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(program_->homeDirectory(), "C:\\TOLVANE");
-    const auto& paths = program_->installPaths();
-    EXPECT_EQ(paths.path(1), "C:\\TOLVANE\\zone-fix.com");
-    EXPECT_EQ(paths.path(2), "C:\\TOLVANE\\tlv.exe");
-    EXPECT_EQ(paths.path(3), "C:\\TOLVANE\\daykeep.com");
-    EXPECT_EQ(paths.path(4), "C:\\TOLVANE\\preview.bat");
-    EXPECT_EQ(paths.path(5), "");
-    EXPECT_EQ(paths.path(6), "C:\\TOLVANE\\cityzone.db");
+    EXPECT_EQ(ProgramProbe::homeDirectory(*program_), "C:\\TOLVANE");
+    const auto& paths = ProgramProbe::installPaths(*program_);
+    using rules::PathSlot;
+    EXPECT_EQ(paths.path(PathSlot::kZoneFix), "C:\\TOLVANE\\zone-fix.com");
+    EXPECT_EQ(paths.path(PathSlot::kProgram), "C:\\TOLVANE\\tlv.exe");
+    EXPECT_EQ(paths.path(PathSlot::kDayKeep), "C:\\TOLVANE\\daykeep.com");
+    EXPECT_EQ(paths.path(PathSlot::kPreview), "C:\\TOLVANE\\preview.bat");
+    EXPECT_EQ(paths.path(PathSlot::kMark), "");
+    EXPECT_EQ(paths.path(PathSlot::kCityFile), "C:\\TOLVANE\\cityzone.db");
     EXPECT_EQ(paths.bytes[14 + 80 * 5 + 22], 0);
 }
 
@@ -156,8 +158,9 @@ TEST_F(ProgramTest, HomeAtTheRootAndInALongDirectory) {
     host_ = std::make_unique<platform::Headless>(drive.drives(), drive.root());
     host().keyboard.byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(program_->homeDirectory(), "C:\\");
-    EXPECT_EQ(program_->installPaths().path(6), "C:\\cityzone.db");
+    EXPECT_EQ(ProgramProbe::homeDirectory(*program_), "C:\\");
+    EXPECT_EQ(ProgramProbe::installPaths(*program_).path(rules::PathSlot::kCityFile),
+              "C:\\cityzone.db");
 
     const std::string deep = "A123456789/B123456789/C123456789/D123456789/E123456789/F123456789";
     drive.companions(deep);
@@ -165,8 +168,8 @@ TEST_F(ProgramTest, HomeAtTheRootAndInALongDirectory) {
     host().keyboard.byte(dos::kEscape);
     const int status = run();
     // 66 characters do not fit in the 61 the home directory keeps: the cut path is not there.
-    EXPECT_EQ(program_->homeDirectory().size(), 64u);
-    EXPECT_EQ(program_->homeDirectory(),
+    EXPECT_EQ(ProgramProbe::homeDirectory(*program_).size(), 64u);
+    EXPECT_EQ(ProgramProbe::homeDirectory(*program_),
               "C:\\A123456789\\B123456789\\C123456789\\D123456789\\E123456789\\F12345");
     EXPECT_EQ(status, 3);
 }

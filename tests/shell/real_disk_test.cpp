@@ -32,7 +32,7 @@ Bytes cityFile() {
     rules::CityTable table;
     for (int slot = 1; slot <= 21; ++slot) table.setSlot(slot, static_cast<std::int16_t>(slot));
     for (int n = 1; n <= 250; ++n) {
-        calendar::CityRecord city;
+        rules::CityRecord city;
         const std::int16_t rule[10] = {3, 5, 1, 2, 0, 10, 5, 1, 3, 0};
         for (int w = 0; w < 10; ++w) city.setRule(w, rule[w]);
         city.setOffset(100);

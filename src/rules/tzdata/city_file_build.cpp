@@ -10,7 +10,6 @@
 namespace rules {
 
 namespace fs = std::filesystem;
-using calendar::CityRecord;
 
 namespace {
 
@@ -139,7 +138,7 @@ std::vector<std::string> consoleLines(const CityFileBuild& build) {
 std::string reportOf(const CityFileBuild& build, const BuildInput& input,
                      const std::string& listName) {
     std::ostringstream report;
-    report << "cityzone.db: " << build.cities.size() << " cities of " << listName
+    report << kCityFile << ": " << build.cities.size() << " cities of " << listName
            << ", each with its zone's rule from " << input.zoneinfo.string()
            << ", checked against it from the moment the rule governs to " << input.years.last()
            << "\n";

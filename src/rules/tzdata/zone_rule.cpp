@@ -16,7 +16,6 @@
 namespace rules {
 
 namespace fs = std::filesystem;
-using calendar::CityRecord;
 using calendar::DayNumber;
 
 int releaseYear(const fs::path& zoneinfo, int fallback) {
@@ -53,18 +52,18 @@ std::string localText(std::time_t at, const rules::ZoneClock& zone) {
 class Agreement {
   public:
     Agreement(const CityRecord& record, const rules::ZoneClock& zone, bool inverted)
-        : record_(record), zone_(zone), inverted_(inverted) {}
+        : clock_(record.clock()), zone_(zone), inverted_(inverted) {}
     bool at(std::time_t moment) const {
         const rules::LocalTime local = zone_.at(moment);
         DayNumber ours = 0;
-        const int code = calendar::TZENDDST(record_, calendar::dayNumberOfUnix(moment), ours);
+        const int code = calendar::TZENDDST(clock_, calendar::dayNumberOfUnix(moment), ours);
         const DayNumber theirs = calendar::dayNumberOfUnix(moment + local.utcOffset);
         const bool daylight = (code == calendar::kDaylightTime) != inverted_;
         return daylight == local.daylight && std::llabs(ours - theirs) <= kSameMoment;
     }
 
   private:
-    const CityRecord& record_;
+    const calendar::CityClock clock_;
     const rules::ZoneClock& zone_;
     bool inverted_;
 };

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/city_record.h"
+#include "rules/city_record.h"
 
 namespace rules {
 
@@ -27,7 +27,7 @@ struct CheckedYears {
 int releaseYear(const std::filesystem::path& zoneinfo, int fallback);
 
 struct ZoneRule {
-    calendar::CityRecord record;  // offset, rule and observe flag; no name
+    rules::CityRecord record;     // offset, rule and observe flag; no name
     std::time_t since = 0;        // the moment from which the rule is the zone's (UTC)
     bool startsLater = false;     // it starts after the first checked year began
 };
