@@ -23,7 +23,7 @@ void ThousandPageUps(benchmark::State& state) {
     platform::DriveMap drives;
     drives.map('C', folder);
     rules::InstallPaths paths;
-    paths.setPath(rules::PathSlot::kCityFile, "C:\\cityzone.db");
+    paths.setPath(rules::PathSlot::kCityTable, "C:\\cityzone.db");
     for (auto _ : state) {
         state.PauseTiming();
         platform::Headless host(drives, folder);

@@ -94,7 +94,7 @@ rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::Ins
     screen::setText(help_, "");
     bindFields(block);
     const rules::CityFileRead read =
-        cities_.load(service_.platform().files, paths.path(rules::PathSlot::kCityFile));
+        cities_.load(service_.platform().files, paths.path(rules::PathSlot::kCityTable));
     slots_.reset(cities_.table);
     refreshFromClock(block);
     return read;
@@ -258,7 +258,7 @@ void TlvWorld::TLVWORLD(const rules::InstallPaths& paths) {
         if (key == dos::kF7) {
             auto& files = service_.platform().files;
             const platform::FileStatus saved =
-                cities_.save(files, paths.path(rules::PathSlot::kCityFile));
+                cities_.save(files, paths.path(rules::PathSlot::kCityTable));
             const std::string failure = rules::citySaveFailure(saved.error, saved.reason);
             if (screen::saveOrStay(service_, block, help_, failure)) break;
             continue;

@@ -84,7 +84,7 @@ void TlvECity::TLVECITY(screen::ScreenImage& map, const rules::InstallPaths& pat
     service_.WHAT_TYPE_NBR(block, offset_);
     fields_.bind(service_, block, kFirstRuleField, pictures_, help_);
 
-    const std::string path = paths.path(rules::PathSlot::kCityFile);
+    const std::string path = paths.path(rules::PathSlot::kCityTable);
     const rules::CityFileRead read = cities_.load(service_.platform().files, path);
     screen::setText(help_,
                     read == rules::CityFileRead::kWhole ? kRulesHelp : rules::cityFileNotice(read));

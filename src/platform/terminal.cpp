@@ -31,7 +31,7 @@ void endAsSignal(int number) {
     terminal_signals::actAsDefault(number);
 }
 
-Terminal::Terminal(Environment& environment, DriveMap drives)
-    : environment(environment), files(std::move(drives)) {}
+Terminal::Terminal(Environment& startEnvironment, DriveMap drives)
+    : environment(startEnvironment), files(std::move(drives)) {}
 
 }  // namespace platform

@@ -12,12 +12,12 @@
 namespace rules {
 
 // The slots, numbered as the record numbers them.
-enum class PathSlot { kZoneFix = 1, kProgram, kDayKeep, kPreview, kMark, kCityFile };
+enum class PathSlot { kZoneFix = 1, kProgram, kDayKeep, kPreview, kMark, kCityTable };
 // The slots that name a companion file, in the order the start-up checks them (the mark names
 // none).
 constexpr std::array<PathSlot, 5> kFileSlots = {PathSlot::kZoneFix, PathSlot::kProgram,
                                                 PathSlot::kDayKeep, PathSlot::kPreview,
-                                                PathSlot::kCityFile};
+                                                PathSlot::kCityTable};
 // Where the installer hands back the directory it installed into.
 constexpr PathSlot kInstalledDirectory = PathSlot::kZoneFix;
 // A home or installation directory as a slot carries it: "C:\" and up to 61 characters of the

@@ -18,7 +18,7 @@ constexpr std::string_view companionFile(rules::PathSlot slot) {
     return kCompanionFiles[static_cast<std::size_t>(rules::slotNumber(slot) - 1)];
 }
 constexpr std::string_view kProgramFile = companionFile(rules::PathSlot::kProgram);
-static_assert(companionFile(rules::PathSlot::kCityFile) == kCityFile);
+static_assert(companionFile(rules::PathSlot::kCityTable) == kCityFile);
 // The program's DOS build, beside tlv.exe in a Linux home (where tlv.exe is the link to the
 // Linux program): the installer copies it into a DOS folder as that folder's tlv.exe.
 constexpr std::string_view kDosBuildFile = "tlvdos.exe";

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> cityFile(int slotTwo = 2) {
 struct WorldBench {
     explicit WorldBench(int slotTwo = 2) : host(drive.drives(), drive.root()) {
         drive.write("cityzone.db", cityFile(slotTwo));
-        paths.setPath(rules::PathSlot::kCityFile, "C:\\cityzone.db");
+        paths.setPath(rules::PathSlot::kCityTable, "C:\\cityzone.db");
         host.clock.set(1992, 1, 25, 10, 15, 0);
     }
     void look() { EXPECT_THROW(screen.TLVWORLD(paths), platform::TerminalGone); }

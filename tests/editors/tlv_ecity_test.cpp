@@ -42,7 +42,7 @@ struct CityBench {
                                                                   {100, "QUITO"}})
         : host(drive.drives(), drive.root()), service(host.platform), screen(service) {
         drive.write("cityzone.db", cityFile(names));
-        paths.setPath(rules::PathSlot::kCityFile, "C:\\cityzone.db");
+        paths.setPath(rules::PathSlot::kCityTable, "C:\\cityzone.db");
     }
     void visit() { screen.TLVECITY(map, paths); }
     void look() {

@@ -228,7 +228,7 @@ TEST(Installation, AFailedCopyLeavesThePathsAndTheHome) {
     b.host->files.injectFault(platform::FileOperation::kRename);  // every copy's last step
     b.keys().key(dos::kF3).byte(dos::kEscape);
     EXPECT_NE(b.run(), kInstalled);
-    EXPECT_EQ(b.paths.path(rules::PathSlot::kCityFile), "C:\\HOME\\cityzone.db");
+    EXPECT_EQ(b.paths.path(rules::PathSlot::kCityTable), "C:\\HOME\\cityzone.db");
     EXPECT_EQ(b.paths.slot(rules::PathSlot::kMark)[0], 0);
     EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
 }
@@ -286,7 +286,7 @@ TEST(Installation, TheMenuMovesItsHomeAndFindsTheCompanionsThere) {
     host.keyboard.type("1").key(dos::kF3).byte(' ').byte(dos::kEscape).byte(dos::kEscape);
     EXPECT_EQ(program.TLV(""), 0);
     EXPECT_EQ(shell::ProgramProbe::homeDirectory(program), "C:\\TARNWELL");
-    EXPECT_EQ(shell::ProgramProbe::installPaths(program).path(rules::PathSlot::kCityFile),
+    EXPECT_EQ(shell::ProgramProbe::installPaths(program).path(rules::PathSlot::kCityTable),
               "C:\\TARNWELL\\cityzone.db");
 }
 

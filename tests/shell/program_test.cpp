@@ -149,7 +149,7 @@ TEST_F(ProgramTest, HomeDirectoryAndPathSlots) {
     EXPECT_EQ(paths.path(PathSlot::kDayKeep), "C:\\TOLVANE\\daykeep.com");
     EXPECT_EQ(paths.path(PathSlot::kPreview), "C:\\TOLVANE\\preview.bat");
     EXPECT_EQ(paths.path(PathSlot::kMark), "");
-    EXPECT_EQ(paths.path(PathSlot::kCityFile), "C:\\TOLVANE\\cityzone.db");
+    EXPECT_EQ(paths.path(PathSlot::kCityTable), "C:\\TOLVANE\\cityzone.db");
     EXPECT_EQ(paths.bytes[14 + 80 * 5 + 22], 0);
 }
 
@@ -159,7 +159,7 @@ TEST_F(ProgramTest, HomeAtTheRootAndInALongDirectory) {
     host().keyboard.byte(dos::kEscape);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ProgramProbe::homeDirectory(*program_), "C:\\");
-    EXPECT_EQ(ProgramProbe::installPaths(*program_).path(rules::PathSlot::kCityFile),
+    EXPECT_EQ(ProgramProbe::installPaths(*program_).path(rules::PathSlot::kCityTable),
               "C:\\cityzone.db");
 
     const std::string deep = "A123456789/B123456789/C123456789/D123456789/E123456789/F123456789";
