@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::int64_t kMoments[] = {INT64_MIN / 2, -2'208'988'800, 0, 1'774'746'000,
-                                     4'102'444'800, INT64_MAX / 2};
+constexpr std::int64_t kMoments[] = {INT64_MIN / 2, -2'208'988'800, 0,
+                                     1'774'746'000, 4'102'444'800,  INT64_MAX / 2};
 
 void check(const rules::ZoneClock& clock) {
     for (const std::int64_t t : kMoments) {

@@ -5,7 +5,8 @@
 // rule starts later than the tz database's year, is printed on the console; a capital left out
 // (unless the list names it inexpressible) or a list that cannot fill 250 places fails the build.
 //
-//   cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> <city list> <output file> <report file>
+//   cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> <city list> <output
+//   file> <report file>
 //                    [zones file]
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "rules/tzdata/city_file_build.h"
 #include "platform/system.h"
 #include "platform/user_zone.h"
+#include "rules/tzdata/city_file_build.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ int main(int argc, char** argv) {
     }
     if (!homeGiven) home = platform::userZone(platform::SystemEnvironment());
     if (argc != 5 && argc != 6) {
-        std::fprintf(stderr,
-                     "usage: cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> "
-                     "<city list> "
-                     "<output file> <report file> [zones file]\n");
+        std::fprintf(
+            stderr,
+            "usage: cityzone_builder [--quiet] [--home ZONE] [--aliases FILE] <zoneinfo folder> "
+            "<city list> "
+            "<output file> <report file> [zones file]\n");
         return 2;
     }
     rules::BuildInput input;
@@ -101,8 +103,8 @@ int main(int argc, char** argv) {
 
     const std::string file(reinterpret_cast<const char*>(build.table.bytes.data()),
                            rules::kCityFileSize);
-    const bool written =
-        writeFile(argv[3], file) && writeFile(argv[4], rules::reportOf(build, input, argv[2])) &&
-        (argc != 6 || writeFile(argv[5], rules::zonesFileOf(build)));
+    const bool written = writeFile(argv[3], file) &&
+                         writeFile(argv[4], rules::reportOf(build, input, argv[2])) &&
+                         (argc != 6 || writeFile(argv[5], rules::zonesFileOf(build)));
     return written ? 0 : 1;
 }

@@ -44,10 +44,11 @@ int main(int argc, char** argv) {
     // PREVIEW.BAT: the year's two changes of the rule and what ZONE-FIX would do now,
     // changing nothing. The installer writes one that names its ZONE-FIX in full; this one
     // runs in ZONE-FIX's own folder and says so elsewhere, rather than DOS's "Bad command".
-    const std::string batch = "@ECHO OFF\r\n"
-                              "IF EXIST ZONE-FIX.COM ZONE-FIX /P\r\n"
-                              "IF NOT EXIST ZONE-FIX.COM ECHO Run PREVIEW in the folder that "
-                              "holds ZONE-FIX.COM.\r\n";
+    const std::string batch =
+        "@ECHO OFF\r\n"
+        "IF EXIST ZONE-FIX.COM ZONE-FIX /P\r\n"
+        "IF NOT EXIST ZONE-FIX.COM ECHO Run PREVIEW in the folder that "
+        "holds ZONE-FIX.COM.\r\n";
     ok = ok && write(home + "/preview.bat", std::vector<std::uint8_t>(batch.begin(), batch.end()));
     if (!ok) {
         std::fprintf(stderr, "make_home: cannot write into %s\n", home.c_str());

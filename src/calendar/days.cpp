@@ -66,8 +66,8 @@ struct Parted {
 };
 Parted parted(DayNumber dayNumber) {
     const bool negative = dayNumber < 0;
-    const uint64_t size = negative ? 0 - static_cast<uint64_t>(dayNumber)
-                                   : static_cast<uint64_t>(dayNumber);
+    const uint64_t size =
+        negative ? 0 - static_cast<uint64_t>(dayNumber) : static_cast<uint64_t>(dayNumber);
     constexpr uint32_t kDay = kOneDay;
     uint64_t whole = 0;
     uint32_t rest = 0;

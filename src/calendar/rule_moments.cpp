@@ -30,15 +30,16 @@ DayNumber changeMoment(int month, int ordinal, int weekday, int hour, int minute
     const int32_t day = wholeDayOf(start);
     // Back to the wanted weekday: at least one day, at most seven, whatever the rule holds.
     const int behind = (weekdayOfDay(day) - calendarWeekdayOfRule(weekday) + 6) % 7 + 1;
-    return dayNumberAt(day - behind, {static_cast<int16_t>(hour), static_cast<int16_t>(minute), 0, 0});
+    return dayNumberAt(day - behind,
+                       {static_cast<int16_t>(hour), static_cast<int16_t>(minute), 0, 0});
 }
 
 ChangeMoments changeMoments(const DaylightRule& rule, int year) {
     const int16_t* w = rule.words;
     return {changeMoment(w[kBeginMonth], w[kBeginOrdinal], w[kBeginWeekday], w[kBeginHour],
                          w[kBeginMinute], year),
-            changeMoment(w[kEndMonth], w[kEndOrdinal], w[kEndWeekday], w[kEndHour],
-                         w[kEndMinute], year)};
+            changeMoment(w[kEndMonth], w[kEndOrdinal], w[kEndWeekday], w[kEndHour], w[kEndMinute],
+                         year)};
 }
 
 bool daylightAtStandardTime(const DaylightRule& rule, DayNumber standard) {

@@ -39,7 +39,8 @@ constexpr std::array<int, kFields + 1> kFieldToSlot = [] {
 constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToName = {
     kNoField, 1, 2, 3, 10, 11, 12, 16, 17, 18, 22, 23, 24, 28, 29, 30, 34, 35, 36, 40, 41, 42};
 constexpr std::array<int, TlvWorld::kSlots + 1> kSlotToLine = {
-    kNoField, kNoField, 8, 9, 13, 14, 15, 19, 20, 21, 25, 26, 27, 31, 32, 33, 37, 38, 39, 43, 44, 45};
+    kNoField, kNoField, 8,  9,  13, 14, 15, 19, 20, 21, 25,
+    26,       27,       31, 32, 33, 37, 38, 39, 43, 44, 45};
 
 // Steps as day fractions.
 constexpr DayNumber kMinute = calendar::kOneMinute, kQuarter = 10'417, kHour = calendar::kOneHour,

@@ -74,9 +74,8 @@ std::optional<bool> WorldSlots::homeDaylight(const rules::CityTable& cities,
     const rules::CityRecord home = cityOfSlot(cities, 1);
     // Hundredths of an hour to minutes: 550 is 330.
     const int standard = home.offset() * 60 / 100;
-    return *clock.utcOffsetMinutes == standard + (*clock.daylight ? 60 : 0)
-               ? clock.daylight
-               : std::nullopt;
+    return *clock.utcOffsetMinutes == standard + (*clock.daylight ? 60 : 0) ? clock.daylight
+                                                                            : std::nullopt;
 }
 
 std::array<bool, WorldSlots::kSlots + 1> WorldSlots::setHome(const rules::CityTable& cities,

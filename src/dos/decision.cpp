@@ -81,10 +81,12 @@ Decision decide(YearChanges& changes, const Clock& now, ClockState last) {
                 return keep(now, ClockState::kDaylight);
             // Not daylight time as the clock shows it, yet past the change as standard time:
             // the hour the change skips, which a daylight clock never shows.
-            if (daylightFor(changes, local, ClockState::kStandard)) return moved(now, Move::kForward);
+            if (daylightFor(changes, local, ClockState::kStandard))
+                return moved(now, Move::kForward);
             return keep(now, ClockState::kStandard);
         case ClockState::kStandard:
-            if (daylightFor(changes, local, ClockState::kStandard)) return moved(now, Move::kForward);
+            if (daylightFor(changes, local, ClockState::kStandard))
+                return moved(now, Move::kForward);
             return keep(now, ClockState::kStandard);
         case ClockState::kDaylight:
             if (!daylightFor(changes, local, ClockState::kDaylight)) return moved(now, Move::kBack);

@@ -43,9 +43,9 @@ class YearChanges {
 };
 
 // Whether daylight time is in effect for a clock that shows `t` (in the clock's year) in `shows`
-// time (standard or daylight): whether the last change passed, its moment as that clock shows it, was the one to
-// daylight time. The change to daylight time has passed from its moment on, the change back
-// only after its own (the clock shows that minute twice).
+// time (standard or daylight): whether the last change passed, its moment as that clock shows it,
+// was the one to daylight time. The change to daylight time has passed from its moment on, the
+// change back only after its own (the clock shows that minute twice).
 bool daylightFor(YearChanges& changes, calendar::DayNumber t, ClockState shows);
 
 // The run's decision. The first run takes the clock as right (in the hour that a change back

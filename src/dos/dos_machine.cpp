@@ -60,15 +60,15 @@ unsigned commandTailLength() {
 }
 
 const char* commandTail() {
-    return const_cast<const char*>(reinterpret_cast<volatile char*>(program_segment_prefix + kTailAt));
+    return const_cast<const char*>(
+        reinterpret_cast<volatile char*>(program_segment_prefix + kTailAt));
 }
 
 void writeOut(const char* text, unsigned length) {
     dos(0x4000, 1, static_cast<uint16_t>(length), offsetOf(text));
 }
 
-FileRead DosMachine::readFile(const char* path, uint8_t* bytes, unsigned capacity,
-                              unsigned& size) {
+FileRead DosMachine::readFile(const char* path, uint8_t* bytes, unsigned capacity, unsigned& size) {
     const Registers read = transfer(0x3D00, 0x3F00, path, bytes, capacity);
     if (!read.carry) {
         size = read.ax;
@@ -105,8 +105,7 @@ bool DosMachine::setDate(const calendar::DateRecord& date) {
 }
 
 bool DosMachine::setTime(const calendar::TimeRecord& time) {
-    return (dos(0x2D00, 0, pair(time.hours, time.minutes), pair(time.seconds, time.hundredths))
-                .ax &
+    return (dos(0x2D00, 0, pair(time.hours, time.minutes), pair(time.seconds, time.hundredths)).ax &
             0xFF) == 0;
 }
 

@@ -6,7 +6,7 @@
 namespace zonefix {
 
 class DosMachine {
-public:
+  public:
     FileRead readFile(const char* path, uint8_t* bytes, unsigned capacity, unsigned& size);
     bool writeFile(const char* path, const uint8_t* bytes, unsigned size);
     void getDate(calendar::DateRecord& date);

@@ -20,7 +20,8 @@ struct Options {
     bool tooLong = false;                // the directory did not fit
 };
 
-constexpr const char* kUsage = "Usage: ZONE-FIX [folder] [/P]  (/P: what a run would do; no change)";
+constexpr const char* kUsage =
+    "Usage: ZONE-FIX [folder] [/P]  (/P: what a run would do; no change)";
 
 // The DOS command tail (the bytes after the program's name, up to the CR): the first word is
 // the installation directory; /P (or /p) anywhere asks for the report, /? for the usage.

@@ -6,7 +6,7 @@
 namespace zonefix {
 
 class TextLine {
-public:
+  public:
     static constexpr unsigned kCapacity = 240;
 
     // Only the end needs a NUL: every addition moves it.
@@ -22,7 +22,7 @@ public:
     const char* text() const { return text_; }
     unsigned length() const { return length_; }
 
-private:
+  private:
     char text_[kCapacity + 1];
     unsigned length_ = 0;
 };

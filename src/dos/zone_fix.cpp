@@ -23,8 +23,8 @@ const char* stateName(ClockState state) {
     return state == ClockState::kDaylight ? "daylight" : "standard";
 }
 
-void reportLines(YearChanges& changes, ClockState last, const Decision& decision,
-                 TextLine& moments, TextLine& verdict) {
+void reportLines(YearChanges& changes, ClockState last, const Decision& decision, TextLine& moments,
+                 TextLine& verdict) {
     const calendar::ChangeMoments year = changes.of(changes.clockYear());
     // South of the equator the change back comes first in the year.
     const bool north = year.begin < year.end;
@@ -36,7 +36,8 @@ void reportLines(YearChanges& changes, ClockState last, const Decision& decision
 
     if (last == ClockState::kUnknown) {
         if (decision.move == Move::kForward)
-            verdict.add("No run yet: the clock is in the skipped hour; a run now would set it forward.");
+            verdict.add(
+                "No run yet: the clock is in the skipped hour; a run now would set it forward.");
         else
             verdict.add("No run yet: a run now would take the clock as ")
                 .add(stateName(decision.state))

@@ -40,8 +40,8 @@ const char* stateName(ClockState state);  // "standard" or "daylight"
 
 // The two lines of the report (/P): the year's change moments, and what a run now would do
 // (the decision for the clock now).
-void reportLines(YearChanges& changes, ClockState last, const Decision& decision,
-                 TextLine& moments, TextLine& verdict);
+void reportLines(YearChanges& changes, ClockState last, const Decision& decision, TextLine& moments,
+                 TextLine& verdict);
 
 // The line a run prints after deciding.
 TextLine resultLine(YearChanges& changes, const Decision& decision, ClockState last);
@@ -117,7 +117,8 @@ bool readRule(Machine& machine, const char* directory, const char* rulesPath,
             machine.print(pathLine("no folder ", directory, "; clock left alone").text());
             return false;
         case FileRead::kNoFile:
-            machine.print(pathLine("no LOCALDST.DB in ", directory, ": the default rule is used").text());
+            machine.print(
+                pathLine("no LOCALDST.DB in ", directory, ": the default rule is used").text());
             rule = calendar::kDefaultRule;
             return true;
         case FileRead::kUnreadable:
@@ -176,7 +177,8 @@ int run(Machine& machine, const char* tail, unsigned tailLength) {
     // The state is recorded before the clock moves: a run cut short between the two then
     // leaves the clock unmoved rather than moved twice.
     if (decision.state != last && !writeState(machine, statePath, decision.state)) {
-        machine.print("ZONE-FIX: cannot write ZONE-FIX.DAT (disk full or read-only?); clock left alone");
+        machine.print(
+            "ZONE-FIX: cannot write ZONE-FIX.DAT (disk full or read-only?); clock left alone");
         return unmoved;
     }
     if (decision.move != Move::kNone && !setClock(machine, now, decision.clock)) {

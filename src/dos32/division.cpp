@@ -23,8 +23,7 @@ std::uint64_t __udivmoddi4(std::uint64_t n, std::uint64_t d, std::uint64_t* rema
     if (d >> 32 == 0) {
         const auto divisor = static_cast<std::uint32_t>(d);
         std::uint32_t rest = 0;
-        const std::uint32_t high =
-            divide(0, static_cast<std::uint32_t>(n >> 32), divisor, rest);
+        const std::uint32_t high = divide(0, static_cast<std::uint32_t>(n >> 32), divisor, rest);
         const std::uint32_t low = divide(rest, static_cast<std::uint32_t>(n), divisor, rest);
         if (remainder) *remainder = rest;
         return static_cast<std::uint64_t>(high) << 32 | low;
@@ -42,8 +41,10 @@ std::uint64_t __udivmoddi4(std::uint64_t n, std::uint64_t d, std::uint64_t* rema
 }
 
 std::int64_t __divmoddi4(std::int64_t a, std::int64_t b, std::int64_t* remainder) {
-    const std::uint64_t ua = a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
-    const std::uint64_t ub = b < 0 ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
+    const std::uint64_t ua =
+        a < 0 ? 0 - static_cast<std::uint64_t>(a) : static_cast<std::uint64_t>(a);
+    const std::uint64_t ub =
+        b < 0 ? 0 - static_cast<std::uint64_t>(b) : static_cast<std::uint64_t>(b);
     std::uint64_t rest = 0;
     const std::uint64_t quotient = __udivmoddi4(ua, ub, &rest);
     // C++ division truncates: the remainder takes the dividend's sign.

@@ -13,7 +13,7 @@ struct RealModeRegisters {
     std::uint16_t ds = 0, es = 0;
     std::uint16_t flags = 0;
     std::uint16_t spare = 0;
-    std::uint8_t halt = 0;    // 1: no call, only wait for the next interrupt
+    std::uint8_t halt = 0;  // 1: no call, only wait for the next interrupt
     std::uint8_t vector = 0;
     std::uint16_t spare2 = 0;
 

@@ -8,8 +8,8 @@
 namespace dos32 {
 
 struct StartFacts {
-    bool cpu386 = true;          // a 386 or later
-    bool virtual8086 = false;    // PE already set: EMM386, a Windows DOS box
+    bool cpu386 = true;        // a 386 or later
+    bool virtual8086 = false;  // PE already set: EMM386, a Windows DOS box
     int dosMajor = 5, dosMinor = 0;
     std::uint32_t paragraphsFree = 0;    // the program's memory block, beyond what it has used
     std::uint32_t paragraphsNeeded = 0;  // for its heap

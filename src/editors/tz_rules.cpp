@@ -1,7 +1,7 @@
 #include "editors/tz_rules.h"
 
-#include "editors/rules_map.h"
 #include "calendar/rule_moments.h"
+#include "editors/rules_map.h"
 #include "platform/dos_keys.h"
 #include "screen/save_or_stay.h"
 #include "screen/step_direction.h"

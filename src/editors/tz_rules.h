@@ -37,7 +37,7 @@ class TzRules {
     const std::string& home_;
     rules::RulesRecord record_ = rules::RulesRecord::initial();
     rules::SavedFile saved_;  // what this visit read, for its save to compare with
-    RuleFields fields_;  // the edit items, kept from one visit to the next
+    RuleFields fields_;       // the edit items, kept from one visit to the next
     std::array<std::uint8_t, 80> help_{};
 };
 

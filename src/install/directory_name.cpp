@@ -13,10 +13,10 @@ constexpr std::size_t kBaseLength = 8, kExtensionLength = 3;
 
 // The names MS-DOS gives its devices: a file or directory of that name cannot be made (the
 // ports up to COM9 and LPT9, as later versions name them, and the clock driver's CLOCK$).
-constexpr std::string_view kDeviceNames[] = {
-    "CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1", "COM2", "COM3", "COM4", "COM5",
-    "COM6", "COM7", "COM8", "COM9", "LPT1",   "LPT2", "LPT3", "LPT4", "LPT5", "LPT6",
-    "LPT7", "LPT8", "LPT9"};
+constexpr std::string_view kDeviceNames[] = {"CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1",
+                                             "COM2", "COM3", "COM4", "COM5", "COM6",   "COM7",
+                                             "COM8", "COM9", "LPT1", "LPT2", "LPT3",   "LPT4",
+                                             "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
 
 char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

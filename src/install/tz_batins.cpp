@@ -113,17 +113,16 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     bool madeBackup = true;
     if (const int error = files.backUp(batch, backup).error; error != 0) {
         if (error != platform::dos_error::kFileExists) {
-            record.setMessage(fitMessage("", backup,
-                                         " cannot be made (read-only folder?); the file is unchanged."));
+            record.setMessage(fitMessage(
+                "", backup, " cannot be made (read-only folder?); the file is unchanged."));
             return error;
         }
         // An edit cut short leaves the backup beside a batch file just like it, without the
         // lines: that edit is finished now. Any other backup means the file was done before.
         const platform::ReadResult kept = files.read(backup, kLargestBatchFile + 1);
-        const bool interrupted =
-            kept.error == 0 && kept.bytes == old.bytes &&
-            std::search(old.bytes.begin(), old.bytes.end(), lines.begin(), lines.end()) ==
-                old.bytes.end();
+        const bool interrupted = kept.error == 0 && kept.bytes == old.bytes &&
+                                 std::search(old.bytes.begin(), old.bytes.end(), lines.begin(),
+                                             lines.end()) == old.bytes.end();
         if (!interrupted) {
             record.setMessage(backup +
                               " Already Exists, You've Probably Done This File Previously.");

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "dos/tlv_com_layout.h"
 #include "install/directory_name.h"
 #include "install/fit_message.h"
 #include "install/install_maps.h"
-#include "dos/tlv_com_layout.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
 #include "rules/rules_file.h"
@@ -47,8 +47,8 @@ std::vector<std::uint8_t> previewBatch(const std::string& target) {
 // DOS names are the same in any case.
 bool sameDosPath(std::string_view a, std::string_view b) {
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](char x, char y) { return upper(x) == upper(y); });
 }
 
 // What the installer copies for a slot, and to which name in the target.
@@ -60,7 +60,8 @@ Copy copyFor(platform::Files& files, const rules::InstallPaths& paths, rules::Pa
     const std::string from = paths.path(k);
     if (k == rules::PathSlot::kProgram) {
         const std::string dosBuild = platform::joinPath(folderOf(from), kDosBuild);
-        if (files.probe(dosBuild).error == 0) return {dosBuild, platform::joinPath(target, kProgramName)};
+        if (files.probe(dosBuild).error == 0)
+            return {dosBuild, platform::joinPath(target, kProgramName)};
     }
     return {from, target};
 }
@@ -89,8 +90,7 @@ std::string TzSelDir::typedName() const {
 }
 
 std::string TzSelDir::targetPath() const {
-    return std::string(1, static_cast<char>(drive_[0])) + ":\\" +
-           dosDirectoryName(directoryName());
+    return std::string(1, static_cast<char>(drive_[0])) + ":\\" + dosDirectoryName(directoryName());
 }
 
 void TzSelDir::announceHostFolder() {
@@ -174,7 +174,8 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         // command line is built from them for anything to take apart again.
         const std::string name = fileNameOf(paths.path(k));
         if (k == rules::PathSlot::kPreview) {
-            if (const auto written = files.replace(platform::joinPath(target, name), previewBatch(target));
+            if (const auto written =
+                    files.replace(platform::joinPath(target, name), previewBatch(target));
                 written.error != 0)
                 return failed(written, "Cannot write " + name + " to ", target);
         } else {
@@ -215,8 +216,8 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         return failed(written, "Cannot write ", menuPath);
     // An earlier installation's notice TLV.COM would run before TLV.EXE: it goes.
     const std::string comPath = platform::joinPath(target, "TLV.COM");
-    if (const auto removed = isOldNotice(files, comPath) ? files.remove(comPath)
-                                                         : platform::FileStatus{};
+    if (const auto removed =
+            isOldNotice(files, comPath) ? files.remove(comPath) : platform::FileStatus{};
         removed.error != 0)
         return failed(removed, "Cannot delete ", comPath);
     auto mark = updated.slot(rules::PathSlot::kMark);

@@ -18,7 +18,9 @@ class FaultedChange : public FileChange {
   public:
     FaultedChange(FileChange& change, std::optional<FileStatus> readFault,
                   std::function<FileStatus()> replaceFault)
-        : change_(change), readFault_(std::move(readFault)), replaceFault_(std::move(replaceFault)) {}
+        : change_(change),
+          readFault_(std::move(readFault)),
+          replaceFault_(std::move(replaceFault)) {}
     int change(const ReadResult& now, std::vector<std::uint8_t>& replacement) override {
         const int decided =
             readFault_ ? change_.change({readFault_->error, {}, readFault_->reason}, replacement)
@@ -75,8 +77,7 @@ FileStatus FaultyFiles::replace(std::string_view dosPath, std::span<const std::u
     return real_.replace(dosPath, bytes);
 }
 
-FileStatus FaultyFiles::update(std::string_view dosPath, std::size_t maxBytes,
-                               FileChange& change) {
+FileStatus FaultyFiles::update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) {
     // The read's steps are taken when the file is read, under the update's lock; the
     // replace's only once the change has decided to write.
     std::optional<FileStatus> readFault;

@@ -13,8 +13,8 @@
 
 #include "platform/commands.h"
 #include "platform/dos_keys.h"
-#include "platform/platform.h"
 #include "platform/faulty_files.h"
+#include "platform/platform.h"
 #include "platform/posix_files.h"
 #include "platform/video_console.h"
 

@@ -56,7 +56,8 @@ int dosErrorOf(int error, const fs::path& path) {
 
 FileStatus failure(int dosError, int hostError) {
     // DOS's "file exists" is the one failure where the name, not the folder, is in the way.
-    return {dosError, hostError == EEXIST ? "a file of that name is there" : reasonInWords(hostError)};
+    return {dosError,
+            hostError == EEXIST ? "a file of that name is there" : reasonInWords(hostError)};
 }
 
 FileStatus hostFailure(int error, const fs::path& path) {

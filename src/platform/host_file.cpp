@@ -17,12 +17,12 @@ FileBytes readBounded(const std::filesystem::path& file, std::size_t limit) {
     // Non-blocking: a FIFO put where a file was expected must not hang the open.
     const Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (in.fd < 0) {
-        result.status = errno == ENOENT || errno == ENOTDIR ? BoundedRead::kMissing
-                                                            : BoundedRead::kUnreadable;
+        result.status =
+            errno == ENOENT || errno == ENOTDIR ? BoundedRead::kMissing : BoundedRead::kUnreadable;
         result.error = std::strerror(errno);
         return result;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(in.fd, &info) != 0) {
         result.error = std::strerror(errno);
         return result;

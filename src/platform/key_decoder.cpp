@@ -48,8 +48,9 @@ void KeyDecoder::addSequence(std::string bytes, DosKey key) {
     // stand-in from terminals that had no such function keys.
     for (const auto& k : kKeypadKeys)
         if (bytes == std::string("\x1bO") + k.final) return;
-    const auto at = std::lower_bound(own_.begin(), own_.end(), bytes,
-                                     [](const auto& entry, const std::string& b) { return entry.first < b; });
+    const auto at =
+        std::lower_bound(own_.begin(), own_.end(), bytes,
+                         [](const auto& entry, const std::string& b) { return entry.first < b; });
     if (at != own_.end() && at->first == bytes)
         at->second = key;
     else
@@ -57,23 +58,27 @@ void KeyDecoder::addSequence(std::string bytes, DosKey key) {
 }
 
 std::optional<DosKey> KeyDecoder::find(std::string_view bytes) const {
-    const auto own = std::lower_bound(own_.begin(), own_.end(), bytes,
-                                      [](const auto& entry, std::string_view b) { return entry.first < b; });
+    const auto own =
+        std::lower_bound(own_.begin(), own_.end(), bytes,
+                         [](const auto& entry, std::string_view b) { return entry.first < b; });
     if (own != own_.end() && own->first == bytes) return own->second;
     const auto table = builtInSequences();
-    const auto built = std::lower_bound(table.begin(), table.end(), bytes,
-                                        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
+    const auto built = std::lower_bound(
+        table.begin(), table.end(), bytes,
+        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
     if (built != table.end() && built->text() == bytes) return built->key;
     return std::nullopt;
 }
 
 bool KeyDecoder::begins(std::string_view bytes) const {
-    const auto own = std::lower_bound(own_.begin(), own_.end(), bytes,
-                                      [](const auto& entry, std::string_view b) { return entry.first < b; });
+    const auto own =
+        std::lower_bound(own_.begin(), own_.end(), bytes,
+                         [](const auto& entry, std::string_view b) { return entry.first < b; });
     if (own != own_.end() && own->first.starts_with(bytes)) return true;
     const auto table = builtInSequences();
-    const auto built = std::lower_bound(table.begin(), table.end(), bytes,
-                                        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
+    const auto built = std::lower_bound(
+        table.begin(), table.end(), bytes,
+        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
     return built != table.end() && built->text().starts_with(bytes);
 }
 

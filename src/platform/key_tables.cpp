@@ -21,15 +21,24 @@ constexpr std::array<char, 6> named(std::string_view name) {
 }
 
 constexpr TerminfoKey kNamedKeys[] = {
-    {named("kcuu1"), DosKey::scan(dos::kUp)},           {named("kcud1"), DosKey::scan(dos::kDown)},
-    {named("kcub1"), DosKey::scan(dos::kLeft)},         {named("kcuf1"), DosKey::scan(dos::kRight)},
-    {named("khome"), DosKey::scan(dos::kHome)},         {named("kend"), DosKey::scan(dos::kEnd)},
-    {named("kpp"), DosKey::scan(dos::kPageUp)},         {named("knp"), DosKey::scan(dos::kPageDown)},
-    {named("kich1"), DosKey::scan(dos::kInsert)},       {named("kdch1"), DosKey::scan(dos::kDelete)},
-    {named("kcbt"), DosKey::scan(dos::kShiftTab)},      {named("kent"), DosKey::character(dos::kEnter)},
-    {named("kLFT5"), DosKey::scan(dos::kCtrlLeft)},     {named("kRIT5"), DosKey::scan(dos::kCtrlRight)},
-    {named("kEND5"), DosKey::scan(dos::kCtrlEnd)},      {named("kHOM5"), DosKey::scan(dos::kCtrlHome)},
-    {named("kNXT5"), DosKey::scan(dos::kCtrlPageDown)}, {named("kPRV5"), DosKey::scan(dos::kCtrlPageUp)},
+    {named("kcuu1"), DosKey::scan(dos::kUp)},
+    {named("kcud1"), DosKey::scan(dos::kDown)},
+    {named("kcub1"), DosKey::scan(dos::kLeft)},
+    {named("kcuf1"), DosKey::scan(dos::kRight)},
+    {named("khome"), DosKey::scan(dos::kHome)},
+    {named("kend"), DosKey::scan(dos::kEnd)},
+    {named("kpp"), DosKey::scan(dos::kPageUp)},
+    {named("knp"), DosKey::scan(dos::kPageDown)},
+    {named("kich1"), DosKey::scan(dos::kInsert)},
+    {named("kdch1"), DosKey::scan(dos::kDelete)},
+    {named("kcbt"), DosKey::scan(dos::kShiftTab)},
+    {named("kent"), DosKey::character(dos::kEnter)},
+    {named("kLFT5"), DosKey::scan(dos::kCtrlLeft)},
+    {named("kRIT5"), DosKey::scan(dos::kCtrlRight)},
+    {named("kEND5"), DosKey::scan(dos::kCtrlEnd)},
+    {named("kHOM5"), DosKey::scan(dos::kCtrlHome)},
+    {named("kNXT5"), DosKey::scan(dos::kCtrlPageDown)},
+    {named("kPRV5"), DosKey::scan(dos::kCtrlPageUp)},
 };
 
 constexpr std::size_t kFunctionKeys = std::size(kFunctionGroups) * 10;

@@ -44,7 +44,7 @@ constexpr Modifier dominant(int parameter) {
 
 // The scan code of function key `number` (1-10) under a modifier.
 constexpr std::uint8_t functionCode(int number, Modifier modifier) {
-    const int first = modifier == kShift ? dos::kShiftF1
+    const int first = modifier == kShift  ? dos::kShiftF1
                       : modifier == kCtrl ? dos::kCtrlF1
                       : modifier == kAlt  ? dos::kAltF1
                                           : dos::kF1;

@@ -8,8 +8,8 @@
 namespace platform {
 
 struct WalkedPath {
-    std::filesystem::path path;  // every link resolved; a missing tail kept as it is named
-    int error = 0;               // 0, ELOOP (too many links) or EACCES (a link refused)
+    std::filesystem::path path;     // every link resolved; a missing tail kept as it is named
+    int error = 0;                  // 0, ELOOP (too many links) or EACCES (a link refused)
     std::filesystem::path refused;  // the link refused, with EACCES
 };
 

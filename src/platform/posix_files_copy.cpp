@@ -33,7 +33,8 @@ bool copyAll(int from, int to) {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        if (!writeAll(to, std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n))))
+        if (!writeAll(to,
+                      std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n))))
             return false;
     }
 }
@@ -56,10 +57,9 @@ FileStatus PosixFiles::copy(std::string_view from, std::string_view to) {
     // Streamed from file to file (a companion may be large), never held whole in memory.
     Descriptor file{-1};
     struct stat info {};
-    if (FileStatus opened = openForReading(source, file.fd, info); opened.error != 0)
-        return opened;
-    return replaceHostWith(target.drive, into, [&](int fd) { return copyAll(file.fd, fd); },
-                           info.st_mode & 07777);
+    if (FileStatus opened = openForReading(source, file.fd, info); opened.error != 0) return opened;
+    return replaceHostWith(
+        target.drive, into, [&](int fd) { return copyAll(file.fd, fd); }, info.st_mode & 07777);
 }
 
 FileStatus PosixFiles::backUp(std::string_view from, std::string_view to) {

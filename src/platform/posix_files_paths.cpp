@@ -106,7 +106,8 @@ PosixFiles::HostPath PosixFiles::readablePath(std::string_view dosPath) {
     // folder there); only what it leads to lies outside.
     std::error_code unknown;
     if (fs::is_symlink(path.named, unknown) &&
-        std::find(readableLinks_.begin(), readableLinks_.end(), path.named) != readableLinks_.end()) {
+        std::find(readableLinks_.begin(), readableLinks_.end(), path.named) !=
+            readableLinks_.end()) {
         path.status = {};
         path.outside = true;
     }

@@ -72,8 +72,9 @@ FileStatus PosixFiles::writeTemporary(char drive, const fs::path& target,
     // DOS refuses to create over a read-only file; the host's rights say what read-only is.
     if (exists && !S_ISREG(old.st_mode)) {
         // A link still there once the links were resolved leads round in a loop.
-        return failure(dos_error::kAccessDenied,
-                       S_ISLNK(old.st_mode) ? ELOOP : S_ISDIR(old.st_mode) ? EISDIR : 0);
+        return failure(dos_error::kAccessDenied, S_ISLNK(old.st_mode)   ? ELOOP
+                                                 : S_ISDIR(old.st_mode) ? EISDIR
+                                                                        : 0);
     }
     if (exists && ::faccessat(folder, leaf, W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         return failure(dos_error::kAccessDenied, errno);
@@ -104,7 +105,8 @@ FileStatus PosixFiles::writeTemporary(char drive, const fs::path& target,
 FileStatus PosixFiles::replaceHost(char drive, const fs::path& target,
                                    std::span<const std::uint8_t> bytes,
                                    std::optional<unsigned> mode) {
-    return replaceHostWith(drive, target, [&](int fd) { return writeAll(fd, bytes); }, mode);
+    return replaceHostWith(
+        drive, target, [&](int fd) { return writeAll(fd, bytes); }, mode);
 }
 
 FileStatus PosixFiles::replaceHostWith(char drive, const fs::path& target,

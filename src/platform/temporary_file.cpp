@@ -91,7 +91,8 @@ int TemporaryFile::renameOver() {
 
 int TemporaryFile::linkAsNew() {
     // The temporary goes either way (the destructor): the name, if it got one, keeps the file.
-    const int failure = ::linkat(folder_, name_.c_str(), folder_, leaf_.c_str(), 0) == 0 ? 0 : errno;
+    const int failure =
+        ::linkat(folder_, name_.c_str(), folder_, leaf_.c_str(), 0) == 0 ? 0 : errno;
     if (failure == 0) {
         ::unlinkat(folder_, name_.c_str(), 0);
         named_ = true;

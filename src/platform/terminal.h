@@ -79,11 +79,11 @@ class TerminalDisplay : public Display {
     int rows_ = 0, columns_ = 0;
     bool noticeShown_ = false;
     std::unique_ptr<FrameWriter> writer_;
-    std::string enter_;              // the string that takes the terminal over
+    std::string enter_;                  // the string that takes the terminal over
     std::string leaveHead_, leaveTail_;  // and gives it back, round the cursor's release
     std::string bell_ = "\a";
     termios saved_{}, raw_{};
-    bool taken_ = false;  // the terminal is in the program's modes now
+    bool taken_ = false;    // the terminal is in the program's modes now
     bool entered_ = false;  // and enter_ has gone out to it since
     std::optional<std::array<std::optional<std::uint8_t>, 128>> typed_;
 };
@@ -104,7 +104,7 @@ class TerminalKeyboard : public Keyboard {
     const Environment& environment_;
     std::unique_ptr<KeyDecoder> decoder_;
     std::optional<std::uint8_t> suspendByte_;  // the terminal's suspend character (Ctrl-Z)
-    std::uint8_t interruptByte_ = 0x03;  // Ctrl-C, or the terminal's own interrupt key
+    std::uint8_t interruptByte_ = 0x03;        // Ctrl-C, or the terminal's own interrupt key
     std::chrono::milliseconds escapeDelay_{25};
 };
 

@@ -22,13 +22,14 @@ constexpr int kHandled[] = {SIGWINCH, SIGTSTP, SIGCONT};
 
 // Every catchable signal whose default action ends the program (signal(7): Term and Core),
 // but for the faults below; the real-time signals are added as the system numbers them.
-constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM,
-                           SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,  SIGPWR,
+constexpr int kEnding[] = {
+    SIGHUP,    SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM,
+    SIGTERM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
-                           SIGSTKFLT,
+    SIGSTKFLT,
 #endif
 #ifdef SIGLOST
-                           SIGLOST,
+    SIGLOST,
 #endif
 };
 

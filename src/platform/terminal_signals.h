@@ -1,7 +1,7 @@
 // The signals a full-screen program must see through: each one caught and passed, through a
-// signal descriptor, to the key wait, so that none is lost between a check and poll() and the terminal is
-// given back before the program ends or stops. The faults, which cannot wait for the key wait,
-// give the terminal back inside their handler.
+// signal descriptor, to the key wait, so that none is lost between a check and poll() and the
+// terminal is given back before the program ends or stops. The faults, which cannot wait for the
+// key wait, give the terminal back inside their handler.
 #pragma once
 
 #include <optional>

@@ -115,7 +115,8 @@ bool namesUtf8(std::string_view name) {
     if (dot == std::string_view::npos) return false;
     std::string codeset;
     for (const char c : name.substr(dot + 1, name.find('@', dot) - dot - 1))
-        if (c != '-' && c != '_') codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != '-' && c != '_')
+            codeset += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return codeset == "utf8";
 }
 

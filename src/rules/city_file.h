@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
-#include <cstdint>
 #include <string_view>
 
 #include "platform/files.h"

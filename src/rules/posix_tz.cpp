@@ -55,8 +55,8 @@ class Reader {
     bool name() {
         const std::size_t start = at_;
         if (take('<')) {
-            while (!atEnd() && (isAlpha(text_[at_]) || isDigit(text_[at_]) ||
-                                text_[at_] == '+' || text_[at_] == '-'))
+            while (!atEnd() && (isAlpha(text_[at_]) || isDigit(text_[at_]) || text_[at_] == '+' ||
+                                text_[at_] == '-'))
                 ++at_;
             if (at_ - start - 1 < 3) return false;
             return take('>');

@@ -55,7 +55,8 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
     return fill(read, record);
 }
 
-platform::FileStatus writeRules(platform::Files& files, std::string_view path, RulesRecord& record) {
+platform::FileStatus writeRules(platform::Files& files, std::string_view path,
+                                RulesRecord& record) {
     record.putMarkers();
     return files.replace(path, record.bytes);
 }

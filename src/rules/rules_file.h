@@ -18,8 +18,8 @@ struct RulesRecord {
     static constexpr std::size_t kRuleAt = layout::kRuleAt;
     static constexpr std::array<std::size_t, 3> kMarkersAt = {
         layout::kMarkersAt[0], layout::kMarkersAt[1], layout::kMarkersAt[2]};
-    static constexpr std::array<std::uint8_t, 4> kMarker = {
-        layout::kMarker[0], layout::kMarker[1], layout::kMarker[2], layout::kMarker[3]};
+    static constexpr std::array<std::uint8_t, 4> kMarker = {layout::kMarker[0], layout::kMarker[1],
+                                                            layout::kMarker[2], layout::kMarker[3]};
 
     std::array<std::uint8_t, kSize> bytes{};
 
@@ -45,8 +45,7 @@ constexpr std::string_view kFileName = "localdst.db";
 int readRules(platform::Files& files, std::string_view path, RulesRecord& record);
 
 // The same, remembering in `saved` what was read, for a save that merges (below).
-int readRules(platform::Files& files, std::string_view path, RulesRecord& record,
-              SavedFile& saved);
+int readRules(platform::Files& files, std::string_view path, RulesRecord& record, SavedFile& saved);
 
 // Puts the markers into the record and replaces the file with it atomically: 0, or the DOS
 // error of the failed write with the host's reason, the old file then left as it was.

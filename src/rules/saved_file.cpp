@@ -25,8 +25,12 @@ class Merge : public platform::FileChange {
   public:
     Merge(bool there, std::span<const std::uint8_t> base, std::span<const std::uint8_t> mine,
           std::span<const ByteUnit> records, bool unreadRefused, bool mineWins)
-        : there_(there), base_(base), mine_(mine), records_(records),
-          unreadRefused_(unreadRefused), mineWins_(mineWins) {}
+        : there_(there),
+          base_(base),
+          mine_(mine),
+          records_(records),
+          unreadRefused_(unreadRefused),
+          mineWins_(mineWins) {}
 
     int change(const platform::ReadResult& now, std::vector<std::uint8_t>& replacement) override {
         replacement.assign(mine_.begin(), mine_.end());

@@ -45,8 +45,8 @@ class SavedFile {
     // the DOS error of the write.
     // The host's reason comes with a DOS error.
     platform::FileStatus save(platform::Files& files, std::string_view path,
-                              std::span<const std::uint8_t> mine,
-                              std::span<const ByteUnit> records, bool unreadRefused);
+                              std::span<const std::uint8_t> mine, std::span<const ByteUnit> records,
+                              bool unreadRefused);
     // What the last save that went through wrote: this run's records and theirs.
     const std::vector<std::uint8_t>& written() const { return base_; }
 

@@ -22,7 +22,8 @@ std::string padded(const std::string& text, std::size_t width) {
 
 }  // namespace
 
-TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, const fs::path& data) {
+TextView citiesView(const platform::DriveMap& drives, const fs::path& folder,
+                    const fs::path& data) {
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
@@ -44,8 +45,8 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder, co
         char offset[48];
         std::snprintf(offset, sizeof offset, "%+.2f%s", city.offset() / 100.0,
                       city.observes() ? " daylight time" : "");
-        view.out += padded(name, 22) + padded(zone == zones.end() ? "-" : zone->second, 32) +
-                    offset + "\n";
+        view.out +=
+            padded(name, 22) + padded(zone == zones.end() ? "-" : zone->second, 32) + offset + "\n";
     }
     return view;
 }

@@ -11,10 +11,10 @@ namespace {
 
 // Latin-1's letters with accents, each as its plain letters (index: code point - 0xC0).
 constexpr const char* kPlain[64] = {
-    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-    "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "SS",
-    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-    "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "Y",
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "SS",
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "",  "O", "U", "U", "U", "U", "Y", "TH", "Y",
 };
 
 // Latin Extended-A (U+0100-U+017F) as plain letters, in runs: each entry covers `count` code
@@ -24,9 +24,9 @@ struct PlainRun {
     const char* plain;
 };
 constexpr PlainRun kExtendedA[] = {
-    {6, "A"}, {8, "C"}, {4, "D"}, {10, "E"}, {8, "G"}, {4, "H"}, {10, "I"}, {2, "IJ"},
-    {2, "J"}, {3, "K"}, {10, "L"}, {9, "N"}, {6, "O"}, {2, "OE"}, {6, "R"}, {8, "S"},
-    {6, "T"}, {12, "U"}, {2, "W"}, {3, "Y"}, {6, "Z"}, {1, "S"},
+    {6, "A"}, {8, "C"},  {4, "D"},  {10, "E"}, {8, "G"}, {4, "H"},  {10, "I"}, {2, "IJ"},
+    {2, "J"}, {3, "K"},  {10, "L"}, {9, "N"},  {6, "O"}, {2, "OE"}, {6, "R"},  {8, "S"},
+    {6, "T"}, {12, "U"}, {2, "W"},  {3, "Y"},  {6, "Z"}, {1, "S"},
 };
 static_assert([] {
     int total = 0;
@@ -84,11 +84,16 @@ std::string foldedName(std::string_view utf8) {
             blank = true;
             continue;
         }
-        if (c >= 'a' && c <= 'z') plain = static_cast<char>(c - 'a' + 'A');
-        else if (c < 0x80) plain = static_cast<char>(c);
-        else if (c >= 0xC0 && c <= 0xFF) plain = kPlain[c - 0xC0];
-        else if (c == 0x2018 || c == 0x2019 || c == 0x00B4 || c == 0x02BC) plain = "'";
-        else plain = plainOfExtended(c);
+        if (c >= 'a' && c <= 'z')
+            plain = static_cast<char>(c - 'a' + 'A');
+        else if (c < 0x80)
+            plain = static_cast<char>(c);
+        else if (c >= 0xC0 && c <= 0xFF)
+            plain = kPlain[c - 0xC0];
+        else if (c == 0x2018 || c == 0x2019 || c == 0x00B4 || c == 0x02BC)
+            plain = "'";
+        else
+            plain = plainOfExtended(c);
         folded += plain;
         blank = false;
     }

@@ -27,7 +27,8 @@ std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) 
     std::copy(bytes.begin(), bytes.end(), cities.table.bytes.begin());
     cities.zones = readText(data / kZonesFile, platform::kLargestTextTable);
     if (!why.empty())
-        cities.notices.push_back("tlv: --home: " + why + "; the home gets the city file as shipped");
+        cities.notices.push_back("tlv: --home: " + why +
+                                 "; the home gets the city file as shipped");
     return cities;
 }
 
@@ -53,9 +54,11 @@ std::optional<HomeCities> homeCities(const fs::path& data, const fs::path& zonei
                                      std::time_t now) {
     std::tm today{};
     ::gmtime_r(&now, &today);
-    const auto listed = platform::readBoundedText(data / kCityListFile, platform::kLargestTextTable);
+    const auto listed =
+        platform::readBoundedText(data / kCityListFile, platform::kLargestTextTable);
     std::istringstream list(listed.value_or(""));
-    if (!listed) return shipped(data, "the city list " + (data / kCityListFile).string() + " is missing");
+    if (!listed)
+        return shipped(data, "the city list " + (data / kCityListFile).string() + " is missing");
     std::vector<std::string> problems;
     rules::BuildInput input;
     input.list = rules::readCityList(list, problems);

@@ -135,8 +135,7 @@ int cityOfZone(const fs::path& zonesFile, const std::string& zone, const fs::pat
 }
 
 HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zonesFile,
-                           const rules::UserZone& zone, const fs::path& zoneinfo,
-                           std::time_t now) {
+                           const rules::UserZone& zone, const fs::path& zoneinfo, std::time_t now) {
     HomeCityChoice choice;
     if (!zone.clock) return choice;
     const std::string& name = zone.name.empty() ? zone.shown : zone.name;
@@ -170,10 +169,9 @@ HomeCityChoice homeCityFor(const rules::CityTable& cities, const fs::path& zones
     if ((choice.city = agreeing) != 0) return choice;
 
     // No city keeps the zone's time all year: one that keeps it this month at least.
-    const std::time_t monthStart = unixOfDayNumber(
-        calendar::dayNumberOf(year, today.tm_mon + 1, 1));
-    const std::time_t monthEnd = unixOfDayNumber(
-        calendar::dayNumberOf(year, today.tm_mon + 2, 1));
+    const std::time_t monthStart =
+        unixOfDayNumber(calendar::dayNumberOf(year, today.tm_mon + 1, 1));
+    const std::time_t monthEnd = unixOfDayNumber(calendar::dayNumberOf(year, today.tm_mon + 2, 1));
     const auto monthChanges = clock.changes(monthStart, monthEnd);
     for (const ListedCity& city : listed) {
         const auto record = cities.city(city.number);

@@ -19,8 +19,8 @@ struct HomeCityChoice {
 // The city for a user in `zone` (a zone of the tz database such as America/Detroit, a copy of
 // one, or a POSIX TZ string): the city of that zone in the zone list (its namesake first);
 // else a city whose clock agrees with the zone's from now to the end of next year (the same
-// offsets, the same changes to the minute), one of the zone's own country first (zone1970.tab); else one with the zone's
-// offset all through this month; else none.
+// offsets, the same changes to the minute), one of the zone's own country first (zone1970.tab);
+// else one with the zone's offset all through this month; else none.
 HomeCityChoice homeCityFor(const rules::CityTable& cities, const std::filesystem::path& zonesFile,
                            const rules::UserZone& zone, const std::filesystem::path& zoneinfo,
                            std::time_t now);

@@ -94,8 +94,8 @@ bool retireOldInstallation(const fs::path& folder, const fs::path& data) {
     const fs::path notice = folder / "TLV.COM";
     const auto bytes = readAll(notice);
     const std::string_view marker(tlvcom::kMarker, tlvcom::kMarkerSize);
-    if (!bytes || std::search(bytes->begin(), bytes->end(), marker.begin(), marker.end()) ==
-                      bytes->end())
+    if (!bytes ||
+        std::search(bytes->begin(), bytes->end(), marker.begin(), marker.end()) == bytes->end())
         return true;
     const auto dosBuild = readAll(data / kDosBuildFile);
     if (!dosBuild) return false;
@@ -142,7 +142,8 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         if (!isCopied(companion)) continue;
         const std::string name(companion);
         const auto bytes = readAll(data / name);
-        if (const int failure = bytes ? writeNew(folder / name, *bytes, 0644) : 0; !bytes || failure) {
+        if (const int failure = bytes ? writeNew(folder / name, *bytes, 0644) : 0;
+            !bytes || failure) {
             made.error = "cannot put " + name + " into " + folder.string() + ": " +
                          (bytes ? platform::reasonInWords(failure)
                                 : "cannot read " + (data / name).string());

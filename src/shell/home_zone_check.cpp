@@ -15,8 +15,8 @@ namespace {
 
 std::string offsetText(long minutes) {
     char text[48];
-    std::snprintf(text, sizeof text, "%c%ld:%02ld", minutes < 0 ? '-' : '+', std::labs(minutes) / 60,
-                  std::labs(minutes) % 60);
+    std::snprintf(text, sizeof text, "%c%ld:%02ld", minutes < 0 ? '-' : '+',
+                  std::labs(minutes) / 60, std::labs(minutes) % 60);
     return text;
 }
 
@@ -38,8 +38,8 @@ std::optional<std::string> homeCityDisagreement(const platform::DriveMap& drives
     calendar::DayNumber local = 0;
     calendar::TZENDDST(city.clock(), utc, local);
     // To the minute: a day number holds a moment to 0.09 s.
-    const long cityMinutes = static_cast<long>(
-        calendar::roundedDivide((local - utc) * 24 * 60, calendar::kOneDay));
+    const long cityMinutes =
+        static_cast<long>(calendar::roundedDivide((local - utc) * 24 * 60, calendar::kOneDay));
     const long zoneMinutes = zone.clock->at(now).utcOffset / 60;
     if (cityMinutes == zoneMinutes) return std::nullopt;
     return "tlv: --world: the home city " + shownName(city) + " is at " + offsetText(cityMinutes) +

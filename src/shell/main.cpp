@@ -326,15 +326,15 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     const auto makeCities = [&] {
         return shell::homeCities(*data, start.zoneinfo, std::time(nullptr));
     };
-    const auto made =
-        shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
+    const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
     for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {
         std::fprintf(stderr, "tlv: --home: %s\n", made.error.c_str());
         return exit_status::kError;
     }
     for (const auto& damaged : made.damaged)
-        std::fprintf(stderr, "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
+        std::fprintf(stderr,
+                     "tlv: --home: %s (a start cut short?): delete it to have it made again\n",
                      damaged.c_str());
     fs::current_path(*folder, error);
     if (error) {

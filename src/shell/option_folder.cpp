@@ -16,7 +16,8 @@ FolderRefusal refusalOf(const platform::DriveMap& drives, const fs::path& folder
     if (!fs::is_directory(status))
         return {exit_status::kNoFolder, folder.string() + " is not a directory"};
     // The interactive program's own check, in its own words.
-    if (const auto where = platform::PosixFiles(drives, fs::absolute(folder, error)).locationError())
+    if (const auto where =
+            platform::PosixFiles(drives, fs::absolute(folder, error)).locationError())
         return {exit_status::kNoFolder, *where};
     return {};
 }

@@ -5,12 +5,12 @@
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
-#include "rules/tzdata/tz_database.h"
 #include "rules/rules_file.h"
+#include "rules/tzdata/tz_database.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
-#include "shell/option_folder.h"
 #include "shell/home_cities.h"
+#include "shell/option_folder.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -103,9 +103,8 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         if (city.number != 0)
             found = ruleOfCity(table.city(city.number), folder, zoneinfo);
         else
-            found.error = city.error.starts_with("no city")
-                              ? "no tz zone or city named " + name
-                              : city.error;
+            found.error =
+                city.error.starts_with("no city") ? "no tz zone or city named " + name : city.error;
     }
     if (found.status != 0) {
         result.status = found.status;
@@ -141,8 +140,9 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                                                           : exit_status::kCannotWrite;
         result.error = "tlv: --set-rule: " +
                        (error == rules::kChangedElsewhere
-                            ? host + " was changed by another tlv since it was read: nothing "
-                                     "written; run it again"
+                            ? host +
+                                  " was changed by another tlv since it was read: nothing "
+                                  "written; run it again"
                             : cannotWrite(host, reason)) +
                        "\n";
         return result;

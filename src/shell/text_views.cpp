@@ -26,7 +26,6 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-
 // The error of a city file that is missing or cannot be read: without it there is nothing to
 // print, and printing the zeros the screen would show would tell a script nothing is wrong.
 bool cityFileMissing(rules::CityFileRead read, const char* option,
@@ -36,12 +35,12 @@ bool cityFileMissing(rules::CityFileRead read, const char* option,
         return false;
     const std::string path = (folder / rules::kCityFile).string();
     view.status = exit_status::kNotFound;
-    view.error = std::string("tlv: ") + option + ": " +
-                 (read == rules::CityFileRead::kMissing ? "there is no city file " + path
-                                                        : "the city file " + path +
-                                                              " cannot be read" +
-                                                              (reason.empty() ? "" : ": " + reason)) +
-                 "\n";
+    view.error =
+        std::string("tlv: ") + option + ": " +
+        (read == rules::CityFileRead::kMissing ? "there is no city file " + path
+                                               : "the city file " + path + " cannot be read" +
+                                                     (reason.empty() ? "" : ": " + reason)) +
+        "\n";
     view.warnings.clear();
     view.out.clear();
     return true;
@@ -151,8 +150,8 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
     const std::string from = clockText(begin).substr(11),
                       to = clockText(begin + calendar::kOneHour).substr(11);
     return std::string(asTyped) + " does not exist in " +
-           trimmed(platform::cp437::toUtf8(city.name())) + ": its clocks go from " + from +
-           " to " + to;
+           trimmed(platform::cp437::toUtf8(city.name())) + ": its clocks go from " + from + " to " +
+           to;
 }
 
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,

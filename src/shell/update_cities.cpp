@@ -11,8 +11,8 @@
 #include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
-#include "shell/option_folder.h"
 #include "shell/home_cities.h"
+#include "shell/option_folder.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -33,20 +33,22 @@ int numberByName(const rules::CityTable& table, const std::string& name) {
 }
 
 std::string changeText(const rules::CityRecord& city, int first) {
-    const int week = city.rule(first + 1), weekday = city.rule(first + 2),
-              month = city.rule(first);
+    const int week = city.rule(first + 1), weekday = city.rule(first + 2), month = city.rule(first);
     static constexpr const char* kOrdinals[] = {"first", "second", "third", "fourth", "last"};
-    auto trimmed = [](std::string_view name) { return std::string(name.substr(0, name.find(' '))); };
+    auto trimmed = [](std::string_view name) {
+        return std::string(name.substr(0, name.find(' ')));
+    };
     char text[96];
-    std::snprintf(text, sizeof text, "%s %s of %s %02d:%02d",
-                  week >= 1 && week <= 5 ? kOrdinals[week - 1] : "?",
-                  weekday >= 1 && weekday <= 7
-                      ? trimmed(calendar::kWeekdayNames[static_cast<std::size_t>(weekday - 1)]).c_str()
-                      : "?",
-                  month >= 1 && month <= 12
-                      ? trimmed(calendar::kMonthNames[static_cast<std::size_t>(month - 1)]).c_str()
-                      : "?",
-                  city.rule(first + 3), city.rule(first + 4));
+    std::snprintf(
+        text, sizeof text, "%s %s of %s %02d:%02d",
+        week >= 1 && week <= 5 ? kOrdinals[week - 1] : "?",
+        weekday >= 1 && weekday <= 7
+            ? trimmed(calendar::kWeekdayNames[static_cast<std::size_t>(weekday - 1)]).c_str()
+            : "?",
+        month >= 1 && month <= 12
+            ? trimmed(calendar::kMonthNames[static_cast<std::size_t>(month - 1)]).c_str()
+            : "?",
+        city.rule(first + 3), city.rule(first + 4));
     return text;
 }
 
@@ -86,8 +88,8 @@ std::string additions(const rules::CityTable& table, const fs::path& data, const
     std::string lines;
     for (const auto& city : build.cities)
         if (numberByName(table, city.listed.name) == 0)
-            lines += city.listed.name + " (" + city.listed.zone + ") could now be added: " +
-                     timeText(city.rule.record) +
+            lines += city.listed.name + " (" + city.listed.zone +
+                     ") could now be added: " + timeText(city.rule.record) +
                      "; give it the place of a city you do not need on the city screen, or "
                      "make a new home folder with tlv --home DIR\n";
     return lines;
@@ -181,8 +183,7 @@ CitiesUpdated updateCities(const platform::DriveMap& drives, const fs::path& fol
                                 " cannot be read now: nothing written\n";
             } else {
                 result.status = exit_status::kCannotWrite;
-                result.notes += "tlv: --update-cities: " +
-                                cannotWrite(host, saved.reason) +
+                result.notes += "tlv: --update-cities: " + cannotWrite(host, saved.reason) +
                                 "; the city file is unchanged\n";
             }
             return result;

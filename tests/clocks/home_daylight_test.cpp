@@ -23,13 +23,13 @@ TEST(HomeDaylight, TheClocksFlagCountsOnlyInTheHomeCitysZone) {
         std::optional<bool> followed;
     };
     const Case cases[] = {
-        {false, -300, false},                 // New York's second pass
-        {true, -240, true},                   // its first
-        {false, -360, std::nullopt},          // Chicago's second pass says nothing of New York's
-        {false, 0, std::nullopt},             // nor a clock on UTC
-        {true, 60, std::nullopt},             // nor one in London's summer
-        {false, std::nullopt, false},         // a platform that does not say its offset
-        {std::nullopt, -300, std::nullopt},   // nor its flag
+        {false, -300, false},                // New York's second pass
+        {true, -240, true},                  // its first
+        {false, -360, std::nullopt},         // Chicago's second pass says nothing of New York's
+        {false, 0, std::nullopt},            // nor a clock on UTC
+        {true, 60, std::nullopt},            // nor one in London's summer
+        {false, std::nullopt, false},        // a platform that does not say its offset
+        {std::nullopt, -300, std::nullopt},  // nor its flag
     };
     for (const Case& c : cases) {
         platform::ClockTime clock;

@@ -6,7 +6,10 @@ namespace {
 
 void put(const char* text, uint16_t length) {
     uint16_t ax = 0x4000;
-    asm volatile("int $0x21" : "+a"(ax) : "b"(uint16_t{1}), "c"(length), "d"(text) : "memory", "cc");
+    asm volatile("int $0x21"
+                 : "+a"(ax)
+                 : "b"(uint16_t{1}), "c"(length), "d"(text)
+                 : "memory", "cc");
 }
 
 char* digits(char* at, unsigned value, int width) {

@@ -119,9 +119,8 @@ TEST(ZoneFixRun, MovingBackRecordsTheStateFirstThenSetsDosThenTheRealTimeClock) 
                            "read C:\\TARNWELL\\ZONE-FIX.DAT", "read C:\\TARNWELL\\LOCALDST.DB",
                            "write C:\\TARNWELL\\ZONE-FIX.DAT Standard", "set date 2026-10-31",
                            "set time 23:30:00", "set rtc 2026-10-31 23:30:00"}));
-    EXPECT_EQ(m.printed,
-              std::vector<std::string>{
-                  "ZONE-FIX: clock set back an hour; next change 2027-03-28 02:00"});
+    EXPECT_EQ(m.printed, std::vector<std::string>{
+                             "ZONE-FIX: clock set back an hour; next change 2027-03-28 02:00"});
 }
 
 TEST(ZoneFixRun, AClockThatIgnoresTheDosCallIsSetThroughTheBiosTicks) {
@@ -133,10 +132,10 @@ TEST(ZoneFixRun, AClockThatIgnoresTheDosCallIsSetThroughTheBiosTicks) {
     EXPECT_EQ(m.run(" C:\\TARNWELL"), 1);
     EXPECT_EQ(textOf(m.clock), "2026-04-05 03:00:00");
     // 03:00 is 3 x 3600 x 0x1800B0 / 86400 ticks after midnight.
-    EXPECT_EQ(m.calls, (std::vector<std::string>{
-                           "read C:\\TARNWELL\\ZONE-FIX.DAT", "read C:\\TARNWELL\\LOCALDST.DB",
-                           "write C:\\TARNWELL\\ZONE-FIX.DAT Daylight", "set time 03:00:00",
-                           "set ticks 196630"}));
+    EXPECT_EQ(m.calls, (std::vector<std::string>{"read C:\\TARNWELL\\ZONE-FIX.DAT",
+                                                 "read C:\\TARNWELL\\LOCALDST.DB",
+                                                 "write C:\\TARNWELL\\ZONE-FIX.DAT Daylight",
+                                                 "set time 03:00:00", "set ticks 196630"}));
     EXPECT_EQ(m.state(), "Daylight\r\n");
 }
 
@@ -163,7 +162,8 @@ TEST(ZoneFixRun, ADamagedRulesFileLeavesTheClockAndTheState) {
         std::vector<uint8_t> file;
         const char* line;
     } cases[] = {
-        {"short", {good.begin(), good.begin() + 500},
+        {"short",
+         {good.begin(), good.begin() + 500},
          "ZONE-FIX: LOCALDST.DB damaged (too short); clock left alone"},
         {"marker", good, "ZONE-FIX: LOCALDST.DB damaged (a marker is wrong); clock left alone"},
         {"month 13", good,
@@ -220,8 +220,7 @@ TEST(ZoneFixRun, AnUnreadableRulesFileMovesNothing) {
     EXPECT_EQ(m.run(" C:\\TARNWELL"), 0);
     EXPECT_EQ(textOf(m.clock), "2026-07-01 12:00:00");
     EXPECT_EQ(m.printed,
-              std::vector<std::string>{
-                  "ZONE-FIX: LOCALDST.DB cannot be read; clock left alone"});
+              std::vector<std::string>{"ZONE-FIX: LOCALDST.DB cannot be read; clock left alone"});
 }
 
 TEST(ZoneFixRun, TheReportChangesNothing) {
@@ -253,7 +252,8 @@ TEST(ZoneFixRun, TheEdges) {
     const std::vector<uint8_t> state = {'D', 'a', 'y', 'l', 'i', 'g', 'h', 't', '\r', '\n'};
     // 02:00 first Sunday of October to 00:30 first Friday of January (2027-01-01).
     const calendar::DaylightRule newYearsDay = {{10, 1, 1, 2, 0, 1, 1, 6, 0, 30}};
-    const std::string damaged = "ZONE-FIX: ZONE-FIX.DAT is damaged or unreadable: taken as no run yet";
+    const std::string damaged =
+        "ZONE-FIX: ZONE-FIX.DAT is damaged or unreadable: taken as no run yet";
     const std::string firstRun =
         "ZONE-FIX: first run, clock taken as daylight time; next change 2026-10-25 02:00";
     struct Case {
@@ -266,58 +266,108 @@ TEST(ZoneFixRun, TheEdges) {
         const char* clockAfter;
     };
     const std::vector<Case> table = {
-        {"a mistyped folder", nullptr, " C:\\TARNWEL", "2026-07-01 12:00:00", 0,
+        {"a mistyped folder",
+         nullptr,
+         " C:\\TARNWEL",
+         "2026-07-01 12:00:00",
+         0,
          {"ZONE-FIX: no folder C:\\TARNWEL; clock left alone"},
          "2026-07-01 12:00:00"},
-        {"a drive that is not there", nullptr, " Q:\\TARNWELL", "2026-07-01 12:00:00", 0,
+        {"a drive that is not there",
+         nullptr,
+         " Q:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         0,
          {"ZONE-FIX: no folder Q:\\TARNWELL; clock left alone"},
          "2026-07-01 12:00:00"},
-        {"a long folder that is not there", nullptr, " C:\\" + std::string(90, 'L') + "\\TZ",
-         "2026-07-01 12:00:00", 0,
+        {"a long folder that is not there",
+         nullptr,
+         " C:\\" + std::string(90, 'L') + "\\TZ",
+         "2026-07-01 12:00:00",
+         0,
          {"ZONE-FIX: no folder ..." + std::string(35, 'L') + "\\TZ; clock left alone"},
          "2026-07-01 12:00:00"},
         {"the usage", nullptr, " /?", "2026-07-01 12:00:00", 0, {kUsage}, "2026-07-01 12:00:00"},
-        {"a root without LOCALDST.DB", nullptr, " C:\\", "2026-07-01 12:00:00", 1,
+        {"a root without LOCALDST.DB",
+         nullptr,
+         " C:\\",
+         "2026-07-01 12:00:00",
+         1,
          {"ZONE-FIX: no LOCALDST.DB in C:\\: the default rule is used", firstRun},
          "2026-07-01 12:00:00"},
         {"an empty state file",
-         [](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {}; }, " C:\\TARNWELL",
-         "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+         [](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {}; },
+         " C:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         1,
+         {damaged, firstRun},
+         "2026-07-01 12:00:00"},
         {"a state file cut short",
-         [&](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"].assign(state.begin(), state.begin() + 4); },
-         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+         [&](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\ZONE-FIX.DAT"].assign(state.begin(), state.begin() + 4);
+         },
+         " C:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         1,
+         {damaged, firstRun},
+         "2026-07-01 12:00:00"},
         {"an unknown state",
-         [](FakeMachine& m) { m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {'T', 'u', 'e', 's', 'd', 'a', 'y', '!', '\r', '\n'}; },
-         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+         [](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = {'T', 'u', 'e', 's',  'd',
+                                                      'a', 'y', '!', '\r', '\n'};
+         },
+         " C:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         1,
+         {damaged, firstRun},
+         "2026-07-01 12:00:00"},
         {"an unreadable state file",
          [&](FakeMachine& m) {
              m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
              m.unreadable = "C:\\TARNWELL\\ZONE-FIX.DAT";
          },
-         " C:\\TARNWELL", "2026-07-01 12:00:00", 1, {damaged, firstRun}, "2026-07-01 12:00:00"},
+         " C:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         1,
+         {damaged, firstRun},
+         "2026-07-01 12:00:00"},
         {"back at 00:30 on New Year's Day, into the old year",
          [&](FakeMachine& m) {
              m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(newYearsDay);
              m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
          },
-         " C:\\TARNWELL", "2027-01-01 00:45:00", 0,
-         {"ZONE-FIX: clock set back an hour; next change 2027-10-03 02:00"}, "2026-12-31 23:45:00"},
+         " C:\\TARNWELL",
+         "2027-01-01 00:45:00",
+         0,
+         {"ZONE-FIX: clock set back an hour; next change 2027-10-03 02:00"},
+         "2026-12-31 23:45:00"},
         {"the report agrees",
          [&](FakeMachine& m) {
              m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(newYearsDay);
              m.files["C:\\TARNWELL\\ZONE-FIX.DAT"] = state;
          },
-         " C:\\TARNWELL /P", "2027-01-01 00:45:00", 0,
+         " C:\\TARNWELL /P",
+         "2027-01-01 00:45:00",
+         0,
          {"ZONE-FIX rule: standard from 2027-01-01 00:30, daylight from 2027-10-03 02:00",
           "The clock shows daylight time: a run now would set it back an hour."},
          "2027-01-01 00:45:00"},
         {"a first run in the skipped hour",
-         [](FakeMachine& m) { m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule); },
-         " C:\\TARNWELL", "2026-04-05 02:30:00", 1,
-         {"ZONE-FIX: clock set forward an hour; next change 2026-10-25 02:00"}, "2026-04-05 03:30:00"},
+         [](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule);
+         },
+         " C:\\TARNWELL",
+         "2026-04-05 02:30:00",
+         1,
+         {"ZONE-FIX: clock set forward an hour; next change 2026-10-25 02:00"},
+         "2026-04-05 03:30:00"},
         {"its report",
-         [](FakeMachine& m) { m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule); },
-         " C:\\TARNWELL /P", "2026-04-05 02:30:00", 1,
+         [](FakeMachine& m) {
+             m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(calendar::kDefaultRule);
+         },
+         " C:\\TARNWELL /P",
+         "2026-04-05 02:30:00",
+         1,
          {"ZONE-FIX rule: daylight from 2026-04-05 02:00, standard from 2026-10-25 02:00",
           "No run yet: the clock is in the skipped hour; a run now would set it forward."},
          "2026-04-05 02:30:00"},
@@ -365,8 +415,9 @@ TEST(ZoneFixRun, ItsOwnNameAfterTheEnvironment) {
     }
     // No end within the block: no name.
     const std::string endless(64, 'x');
-    EXPECT_EQ(programNameOffset([&](unsigned i) { return static_cast<uint8_t>(endless[i % 64]); }, 64u),
-              64u);
+    EXPECT_EQ(
+        programNameOffset([&](unsigned i) { return static_cast<uint8_t>(endless[i % 64]); }, 64u),
+        64u);
 }
 
 TEST(ZoneFixRun, TheCommandTail) {

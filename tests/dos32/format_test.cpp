@@ -28,7 +28,8 @@ std::string theirs(std::size_t size, const char* format, ...) {
     return std::to_string(n) + ":" + buffer;
 }
 
-#define SAME(size, ...) EXPECT_EQ(ours(size, __VA_ARGS__), theirs(size, __VA_ARGS__)) << #__VA_ARGS__
+#define SAME(size, ...) \
+    EXPECT_EQ(ours(size, __VA_ARGS__), theirs(size, __VA_ARGS__)) << #__VA_ARGS__
 
 TEST(DosFormat, AgreesWithTheCLibrary) {
     SAME(32, "%02d/%02d/%04d  %.9s", 1, 25, 1992, "Saturday, and more");

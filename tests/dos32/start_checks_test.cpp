@@ -24,7 +24,8 @@ TEST(DosStart, RefusesWhatItCannotRunOn) {
     };
     const Case cases[] = {
         {"a 386 with DOS 5 and memory", good, nullptr, 0},
-        {"a 286", with([](StartFacts& f) { f.cpu386 = false; }), "TLV needs a 386 or later.\r\n$", 1},
+        {"a 286", with([](StartFacts& f) { f.cpu386 = false; }), "TLV needs a 386 or later.\r\n$",
+         1},
         {"a 286 under EMM386 too: the CPU first",
          with([](StartFacts& f) { f.cpu386 = false, f.virtual8086 = true; }),
          "TLV needs a 386 or later.\r\n$", 1},

@@ -104,8 +104,8 @@ void expectInstalledIn(const Disk& disk, const std::string& folder, const std::s
             << name;
     }
     // PREVIEW.BAT names ZONE-FIX in full, so that it runs from any directory.
-    const std::string preview = "@ECHO OFF\r\n" + dosName + (dosName.ends_with('\\') ? "" : "\\") +
-                                "ZONE-FIX /P\r\n";
+    const std::string preview =
+        "@ECHO OFF\r\n" + dosName + (dosName.ends_with('\\') ? "" : "\\") + "ZONE-FIX /P\r\n";
     EXPECT_EQ(disk.drive.read(folder + (folder.empty() ? "" : "/") + "preview.bat"),
               Bytes(preview.begin(), preview.end()));
     const std::string menu = "@echo off\r\nC:\r\nCD " + dosName + "\r\ntlv\x1A";
@@ -183,7 +183,8 @@ TEST(InstallNames, NamesAsDosMakesThem) {
     const Case table[] = {
         {"TOLVANESOFT", "TOLVANES", "Note: -- DOS names it C:\\TOLVANES"},
         {"LONGNAME.TEXT", "LONGNAME.TEX", "Note: -- DOS names it C:\\LONGNAME.TEX"},
-        {"UTILS\\TOLVANE.2026", "UTILS\\TOLVANE.202", "Note: -- DOS names it C:\\UTILS\\TOLVANE.202"},
+        {"UTILS\\TOLVANE.2026", "UTILS\\TOLVANE.202",
+         "Note: -- DOS names it C:\\UTILS\\TOLVANE.202"},
         {"TARNWELL.", "TARNWELL", "Note: -- DOS names it C:\\TARNWELL"},
         {std::string(60, 'T'), "TTTTTTTT", "Note: -- DOS names it C:\\TTTTTTTT"},
         // The target path ends at the first blank, as DOS would end the name.
@@ -221,9 +222,10 @@ TEST(InstallNames, NamesAndDrivesDosRefuses) {
     table.push_back({"", "A\\\\B", "cannot be empty between backslashes"});
     table.push_back({"", "A.B.C", "\"A.B.C\" has a second dot: DOS allows one."});
     table.push_back({"", ".EXT", "\".EXT\" is no directory name DOS allows."});
-    for (const char* device : {"CON", "PRN", "AUX", "NUL", "COM1", "COM4", "COM9", "LPT1", "LPT3",
-                               "LPT9", "CLOCK$"})
-        table.push_back({"", std::string(device), std::string(device) + " is the name of a DOS device"});
+    for (const char* device :
+         {"CON", "PRN", "AUX", "NUL", "COM1", "COM4", "COM9", "LPT1", "LPT3", "LPT9", "CLOCK$"})
+        table.push_back(
+            {"", std::string(device), std::string(device) + " is the name of a DOS device"});
     table.push_back({"", "UTILS\\NUL.TXT", "NUL is the name of a DOS device"});
     table.push_back({"", "clock$.dat", "CLOCK$ is the name of a DOS device"});
     table.push_back({"", "UTILS\\COM5\\X", "COM5 is the name of a DOS device"});
@@ -335,7 +337,8 @@ TEST(InstallNames, TheRuleGoesWithTheInstallation) {
         if (c.inTarget.empty()) {
             EXPECT_FALSE(disk.drive.exists("TARNWELL/localdst.db"));
         } else {
-            EXPECT_EQ(disk.drive.read("TARNWELL/localdst.db"), Bytes(c.inTarget.begin(), c.inTarget.end()));
+            EXPECT_EQ(disk.drive.read("TARNWELL/localdst.db"),
+                      Bytes(c.inTarget.begin(), c.inTarget.end()));
         }
         if (c.homeHasOne) {
             EXPECT_EQ(disk.drive.read("HOME/localdst.db"), Bytes(home.begin(), home.end()));

@@ -97,7 +97,8 @@ TEST(Installation, TheDosBuildBecomesTheInstallationsTlvExe) {
         EXPECT_EQ(b.drive.read("TARNWELL/tlv.exe"), b.drive.read("HOME/tlvdos.exe")) << c.name;
         if (c.targetLinkExists) {
             const std::string linux = "the Linux program";
-            EXPECT_EQ(b.drive.read("LINUX/tlv"), std::vector<std::uint8_t>(linux.begin(), linux.end()))
+            EXPECT_EQ(b.drive.read("LINUX/tlv"),
+                      std::vector<std::uint8_t>(linux.begin(), linux.end()))
                 << c.name;
         }
         EXPECT_EQ(fs::exists(b.drive.path("TARNWELL/TLV.COM")), c.comRemains) << c.name;

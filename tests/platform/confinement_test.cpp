@@ -32,7 +32,8 @@ TEST(Confinement, AFolderSwappedWithALinkOutDuringSavesGetsNothingOutside) {
     drive.write("HOME/zone-fix.com", std::string("ZONE-FIX"));
     // HOME.alt leads out of the drive; exchanged with HOME, "HOME" is that link for a moment.
     fs::create_symlink(outside.root(), drive.path("HOME.alt"));
-    const std::string home = drive.path("HOME").string(), alternate = drive.path("HOME.alt").string();
+    const std::string home = drive.path("HOME").string(),
+                      alternate = drive.path("HOME.alt").string();
 
     std::atomic<bool> done{false};
     std::atomic<long> exchanges{0};

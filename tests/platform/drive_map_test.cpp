@@ -33,16 +33,16 @@ TEST_F(DriveMapRules, ResolvesDosPaths) {
         std::optional<fs::path> host;
     };
     const Case cases[] = {
-        {"C:\\TOLVANE", 'C', "", c / "TOLVANE"},   // the exact name, though two differ by case
+        {"C:\\TOLVANE", 'C', "", c / "TOLVANE"},  // the exact name, though two differ by case
         {"C:\\tolvane", 'C', "", c / "tolvane"},
         {"c:\\data\\sub\\cities.db", 'C', "", c / "Data/Sub/Cities.DB"},  // case-blind
-        {"C:/Data/Sub", 'C', "", c / "Data/Sub"},  // either slash
+        {"C:/Data/Sub", 'C', "", c / "Data/Sub"},                         // either slash
         {"SUB\\CITIES.DB", 'C', "DATA", c / "Data/Sub/Cities.DB"},  // from the current directory
-        {"..\\..\\..\\etc", 'C', "DATA", c / "etc"},             // ".." stops at the root
+        {"..\\..\\..\\etc", 'C', "DATA", c / "etc"},                // ".." stops at the root
         {"C:\\..\\TOLVANE", 'C', "", c / "TOLVANE"},
         {"D:\\..\\..", 'C', "", d},
         {"\\NEW\\FILE.TXT", 'D', "", d / "NEW/FILE.TXT"},  // a name not there yet, as typed
-        {"E:\\ANY", 'C', "", std::nullopt},                 // an unmapped drive
+        {"E:\\ANY", 'C', "", std::nullopt},                // an unmapped drive
     };
     for (const Case& each : cases) {
         const auto host = drives.resolve(each.dosPath, each.currentDrive, each.currentDirectory);

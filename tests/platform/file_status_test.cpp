@@ -22,13 +22,14 @@ TEST(FileStatus, EachFailureBringsItsOwnReason) {
         int expectedError;
         const char* expectedReason;
     };
-    for (const Case& c : {Case{"a directory where a file is", taken.error, taken.reason,
-                               dos_error::kAccessDenied, "a file of that name is there"},
-                          Case{"a read in no folder", nowhere.error, nowhere.reason,
-                               dos_error::kPathNotFound, "no such folder"},
-                          Case{"a save in no folder", madeInto.error, madeInto.reason,
-                               dos_error::kPathNotFound, "no such folder"},
-                          Case{"a probe that finds it", fine.error, fine.reason, dos_error::kNone, ""}}) {
+    for (const Case& c :
+         {Case{"a directory where a file is", taken.error, taken.reason, dos_error::kAccessDenied,
+               "a file of that name is there"},
+          Case{"a read in no folder", nowhere.error, nowhere.reason, dos_error::kPathNotFound,
+               "no such folder"},
+          Case{"a save in no folder", madeInto.error, madeInto.reason, dos_error::kPathNotFound,
+               "no such folder"},
+          Case{"a probe that finds it", fine.error, fine.reason, dos_error::kNone, ""}}) {
         EXPECT_EQ(c.error, c.expectedError) << c.what;
         EXPECT_EQ(c.reason, c.expectedReason) << c.what;
     }

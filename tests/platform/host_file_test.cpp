@@ -35,10 +35,10 @@ TEST(HostFile, ReadsOnlyARegularFileWithinItsBound) {
         BoundedRead status;
         std::size_t size;
     };
-    for (const Case& c : {Case{"small", BoundedRead::kRead, 5}, Case{"large", BoundedRead::kTooLarge, 0},
-                          Case{"missing", BoundedRead::kMissing, 0},
-                          Case{"fifo", BoundedRead::kNotARegularFile, 0},
-                          Case{"folder", BoundedRead::kNotARegularFile, 0}}) {
+    for (const Case& c :
+         {Case{"small", BoundedRead::kRead, 5}, Case{"large", BoundedRead::kTooLarge, 0},
+          Case{"missing", BoundedRead::kMissing, 0}, Case{"fifo", BoundedRead::kNotARegularFile, 0},
+          Case{"folder", BoundedRead::kNotARegularFile, 0}}) {
         const FileBytes read = readBounded(drive.path(c.name), 10);
         EXPECT_EQ(read.status, c.status) << c.name;
         EXPECT_EQ(read.bytes.size(), c.size) << c.name;

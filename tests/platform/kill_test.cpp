@@ -66,7 +66,8 @@ std::chrono::microseconds timeOfOneSave(const std::function<void()>& prepare,
 void ageTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().starts_with(".tlvsave."))
-            fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+            fs::last_write_time(entry.path(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
 }
 
 int temporariesIn(const fs::path& folder) {
@@ -192,7 +193,8 @@ TEST(ConcurrentSaves, TwoInstancesNeverFailEachOther) {
         rules::RulesRecord record = rules::RulesRecord::initial();
         record.bytes[0] = fill;
         int failed = 0;
-        for (int i = 0; i < kSaves; ++i) failed += rules::writeRules(files, "C:\\localdst.db", record).error != 0;
+        for (int i = 0; i < kSaves; ++i)
+            failed += rules::writeRules(files, "C:\\localdst.db", record).error != 0;
         return failed;
     };
     const pid_t child = ::fork();

@@ -35,14 +35,10 @@ TEST(LinkWalk, ResolvesAsTheKernelDoes) {
         int error;
     };
     const Case cases[] = {
-        {"a/b/file", root / "a/b/file", 0},
-        {"a/relative", root / "a/b/file", 0},
-        {"absolute/file", root / "a/b/file", 0},
-        {"a/b/up", root / "a/b/file", 0},
-        {"chain/file", root / "a/b/file", 0},
-        {"chain/new/more", root / "a/b/new/more", 0},
-        {"a/./b/../b/file", root / "a/b/file", 0},
-        {"loop1", {}, ELOOP},
+        {"a/b/file", root / "a/b/file", 0},        {"a/relative", root / "a/b/file", 0},
+        {"absolute/file", root / "a/b/file", 0},   {"a/b/up", root / "a/b/file", 0},
+        {"chain/file", root / "a/b/file", 0},      {"chain/new/more", root / "a/b/new/more", 0},
+        {"a/./b/../b/file", root / "a/b/file", 0}, {"loop1", {}, ELOOP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

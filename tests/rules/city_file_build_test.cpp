@@ -68,8 +68,9 @@ std::time_t utc(int year, int month, int day, int hour, int minute = 0) {
 }
 
 bool contains(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(part) != std::string::npos;
+    });
 }
 
 TEST(CityFileBuild, TheTzDatabaseYearIsNow) {
@@ -147,7 +148,8 @@ TEST(CityFileBuild, EachCityKeepsItsRuleFromNowOn) {
                                                    u.tm_hour, u.tm_min, 0);
         DayNumber local = 0;
         const int code = calendar::TZENDDST(find(build, r.city)->rule.record.clock(), at, local);
-        const DayNumber hourOfDay = (local % calendar::kOneDay + calendar::kOneHour / 2) / calendar::kOneHour;
+        const DayNumber hourOfDay =
+            (local % calendar::kOneDay + calendar::kOneHour / 2) / calendar::kOneHour;
         EXPECT_EQ(hourOfDay, r.hour) << r.city << " " << r.at;
         EXPECT_EQ(code == calendar::kDaylightTime, r.daylight) << r.city << " " << r.at;
     }
@@ -156,14 +158,15 @@ TEST(CityFileBuild, EachCityKeepsItsRuleFromNowOn) {
 TEST(CityFileBuild, SaysWhatItLeavesOutAndWhatStartsLater) {
     const CityFileBuild build = buildCityFile(inputOf(cityList(260)));
     const auto console = consoleLines(build);
-    for (const char* part : {"left out: line 7: RAMALLAH (Asia/Hebron): changes its clock where its "
-                             "rule says nothing (2028-01-01",
-                             "left out: line 10: LORD HOWE ISLAND (Australia/Lord_Howe): daylight "
-                             "time of 30 minutes",
-                             "left out: line 270: CITY 260 (America/Vancouver): not taken",
-                             "taken with its rule from 2026-11-01 09:00 UTC on: line 8: VANCOUVER "
-                             "(America/Vancouver): -7.00, no daylight time",
-                             "taken with its rule from 2027-03-14 05:00 UTC on: line 6: HAVANA"})
+    for (const char* part :
+         {"left out: line 7: RAMALLAH (Asia/Hebron): changes its clock where its "
+          "rule says nothing (2028-01-01",
+          "left out: line 10: LORD HOWE ISLAND (Australia/Lord_Howe): daylight "
+          "time of 30 minutes",
+          "left out: line 270: CITY 260 (America/Vancouver): not taken",
+          "taken with its rule from 2026-11-01 09:00 UTC on: line 8: VANCOUVER "
+          "(America/Vancouver): -7.00, no daylight time",
+          "taken with its rule from 2027-03-14 05:00 UTC on: line 6: HAVANA"})
         EXPECT_TRUE(contains(console, part)) << part;
     EXPECT_FALSE(contains(console, "TOKYO"));
 }

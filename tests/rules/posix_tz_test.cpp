@@ -29,7 +29,9 @@ TEST(PosixTz, FootersBecomeRecords) {
         // moment every year written as 71:00 on the fourth Thursday.
         {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", -200, true, {3, 4, 5, 71, 0, 10, 5, 1, 0, 0}},
         // Pacific/Chatham: a quarter-hour offset, changes at 2:45 and 3:45.
-        {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45", 1275, true,
+        {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45",
+         1275,
+         true,
          {9, 5, 1, 2, 45, 4, 1, 1, 3, 45}},
         // America/Havana: changes at midnight and 1:00, as the footer gives them.
         {"CST5CDT,M3.2.0/0,M11.1.0/1", -500, true, {3, 2, 1, 0, 0, 11, 1, 1, 1, 0}},

@@ -30,11 +30,20 @@ TEST(RecordMerge, KeepsEachSidesRecordsAndRefusesOneChangedByBoth) {
         {"they changed nothing", {9, 9, 2, 2, 2, 3}, base, false, Bytes{9, 9, 2, 2, 2, 3}},
         {"other records", {9, 9, 2, 2, 2, 3}, {1, 1, 2, 2, 2, 7}, false, Bytes{9, 9, 2, 2, 2, 7}},
         {"I changed nothing", base, {1, 1, 5, 5, 5, 3}, false, Bytes{1, 1, 5, 5, 5, 3}},
-        {"one record, the same change", {1, 1, 4, 2, 2, 3}, {1, 1, 4, 2, 2, 3}, false,
+        {"one record, the same change",
+         {1, 1, 4, 2, 2, 3},
+         {1, 1, 4, 2, 2, 3},
+         false,
          Bytes{1, 1, 4, 2, 2, 3}},
-        {"one record, other bytes of it", {1, 1, 4, 2, 2, 3}, {1, 1, 2, 2, 4, 3}, false,
+        {"one record, other bytes of it",
+         {1, 1, 4, 2, 2, 3},
+         {1, 1, 2, 2, 4, 3},
+         false,
          std::nullopt},
-        {"one record, mine told and kept", {1, 1, 4, 2, 2, 3}, {1, 1, 2, 2, 4, 8}, true,
+        {"one record, mine told and kept",
+         {1, 1, 4, 2, 2, 3},
+         {1, 1, 2, 2, 4, 8},
+         true,
          Bytes{1, 1, 4, 2, 2, 8}},
         {"their file of another size", {9, 9, 2, 2, 2, 3}, {1, 1, 2}, false, std::nullopt},
     };
@@ -68,8 +77,7 @@ TEST_F(TwoInstances, CitiesAndSlotsChangedOnEachSideAreAllKept) {
         std::function<void(const rules::CityTable&)> check;
     };
     const Change changes[] = {
-        {"another city each",
-         [](auto& t) { t.bytes[cityAt(3) + 5] = 'A'; },
+        {"another city each", [](auto& t) { t.bytes[cityAt(3) + 5] = 'A'; },
          [](auto& t) { t.bytes[cityAt(200) + 5] = 'B'; }, 0,
          [](const auto& t) {
              EXPECT_EQ(t.bytes[cityAt(3) + 5], 'A');
@@ -157,7 +165,8 @@ TEST(SaveFailureLine, NamesTheHostsReasonWhereItFits) {
         {29, "disk full", " The cities could not be saved (disk full?) [F7] retry, [Esc] leave"},
         {5, "permission denied",
          " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave"},
-        {29, "", " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave"},
+        {29, "",
+         " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave"},
         {5, "a link another user put in a shared folder: /tmp/s/cityzone.db",
          " The cities could not be saved (disk full or read-only?) [F7] retry, [Esc] leave"},
         {rules::kChangedElsewhere, "",

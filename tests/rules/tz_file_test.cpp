@@ -90,8 +90,8 @@ TEST(TzFile, EveryVersionReads) {
         int version;
         bool only32Bits;
     };
-    for (const Case c : {Case{0, 1, true}, Case{'2', 2, false}, Case{'3', 3, false},
-                         Case{'4', 4, false}}) {
+    for (const Case c :
+         {Case{0, 1, true}, Case{'2', 2, false}, Case{'3', 3, false}, Case{'4', 4, false}}) {
         Bytes bytes = london;
         bytes[4] = c.versionByte;
         bytes[second + 4] = c.versionByte;
@@ -120,16 +120,15 @@ TEST(TzFile, DamagedFilesAreRefusedWithTheReason) {
         {"unknown version", [](Bytes& b, std::size_t) { b[4] = '9'; }, "unknown version"},
         {"header only", [](Bytes& b, std::size_t) { b.resize(30); }, "shorter than"},
         {"cut in the 32-bit part", [](Bytes& b, std::size_t) { b.resize(100); }, "cut short"},
-        {"cut in the 64-bit part", [](Bytes& b, std::size_t s) { b.resize(s + 60); },
-         "cut short"},
+        {"cut in the 64-bit part", [](Bytes& b, std::size_t s) { b.resize(s + 60); }, "cut short"},
         {"cut in the footer", [](Bytes& b, std::size_t) { b.resize(b.size() - 1); },
          "footer does not end"},
         {"no footer", [](Bytes& b, std::size_t) { b.back() = 'X', b.push_back('X'); },
          "footer does not end"},
-        {"transitions beyond the file",
-         [](Bytes& b, std::size_t) { setCount(b, 32, 1999); }, "cut short"},
-        {"transitions beyond any zone",
-         [](Bytes& b, std::size_t) { setCount(b, 32, 0xFFFFFFFF); }, "more entries"},
+        {"transitions beyond the file", [](Bytes& b, std::size_t) { setCount(b, 32, 1999); },
+         "cut short"},
+        {"transitions beyond any zone", [](Bytes& b, std::size_t) { setCount(b, 32, 0xFFFFFFFF); },
+         "more entries"},
         {"types beyond any zone", [](Bytes& b, std::size_t s) { setCount(b, s + 36, 100000); },
          "more entries"},
         {"no types", [](Bytes& b, std::size_t) { setCount(b, 36, 0); }, "do not fit"},
@@ -162,7 +161,8 @@ TEST(TzFile, FilesNoZoneCanBeAreRefusedAndNamed) {
     const fs::path text = folder.path("rule.txt"), huge = folder.path("huge"),
                    fifo = folder.path("fifo");
     // A text file whose last line reads as a rule is still no zone.
-    std::ofstream(text) << "# any text at all, longer than a zone header is\nEST5EDT,M3.2.0,M11.1.0\n";
+    std::ofstream(text)
+        << "# any text at all, longer than a zone header is\nEST5EDT,M3.2.0,M11.1.0\n";
     {
         // A sparse 1 GB file that begins as a zone file does: refused without reading it.
         folder.write("huge", zoneBytes("Europe/London"));

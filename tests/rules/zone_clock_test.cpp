@@ -59,7 +59,8 @@ TEST(PosixTzReading, FieldsOutOfRangeAreRefusedWithTheReason) {
 
 TEST(PosixTzReading, MessagesShowOutsideTextEscapedAndCut) {
     std::string why;
-    EXPECT_FALSE(parsePosix("\x1b[2J\x1b]0;owned\x07 and much more text than a line holds, on and on", why));
+    EXPECT_FALSE(
+        parsePosix("\x1b[2J\x1b]0;owned\x07 and much more text than a line holds, on and on", why));
     EXPECT_EQ(why.find('\x1b'), std::string::npos) << why;
     EXPECT_EQ(why.find('\x07'), std::string::npos) << why;
     EXPECT_NE(why.find("\\x1B[2J"), std::string::npos) << why;
@@ -137,8 +138,8 @@ TEST(ZoneClock, PosixRulesAgreeWithTheCLibrary) {
         ::tzset();
         for (int sample = 0; sample < 40; ++sample) {
             // 1971 to 2099, leaving out the days around New Year, where glibc takes the UTC year.
-            const std::time_t t = std::uniform_int_distribution<std::time_t>(
-                31'536'000, 4'102'444'800)(random);
+            const std::time_t t =
+                std::uniform_int_distribution<std::time_t>(31'536'000, 4'102'444'800)(random);
             std::tm utc{};
             ::gmtime_r(&t, &utc);
             if (utc.tm_yday < 2 || utc.tm_yday > 362) continue;

@@ -55,7 +55,8 @@ TEST(CityNames, NamesAsPeopleTypeThem) {
         const CityFound found = findCity(table, c.typed);
         if (*c.city == 0) {
             EXPECT_EQ(found.number, 0) << c.typed;
-            EXPECT_NE(found.error.find(c.error), std::string::npos) << c.typed << ": " << found.error;
+            EXPECT_NE(found.error.find(c.error), std::string::npos)
+                << c.typed << ": " << found.error;
             continue;
         }
         ASSERT_NE(found.number, 0) << c.typed << ": " << found.error;
@@ -69,9 +70,15 @@ TEST(CityNames, AccentsFoldToPlainLetters) {
         const char* folded;
     };
     const Case cases[] = {
-        {"Łódź", "LODZ"},     {"Kraków", "KRAKOW"},   {"Dubrovník", "DUBROVNIK"},
-        {"Şanlıurfa", "SANLIURFA"}, {"Œuvre", "OEUVRE"}, {"Tiraspol’", "TIRASPOL'"},
-        {"Ärø", "ARO"},       {"Ħamrun", "HAMRUN"},   {"Ţara", "TARA"},
+        {"Łódź", "LODZ"},
+        {"Kraków", "KRAKOW"},
+        {"Dubrovník", "DUBROVNIK"},
+        {"Şanlıurfa", "SANLIURFA"},
+        {"Œuvre", "OEUVRE"},
+        {"Tiraspol’", "TIRASPOL'"},
+        {"Ärø", "ARO"},
+        {"Ħamrun", "HAMRUN"},
+        {"Ţara", "TARA"},
     };
     for (const Case& c : cases) EXPECT_EQ(foldedName(c.typed), c.folded) << c.typed;
 }

@@ -88,8 +88,7 @@ void expectWholeCopiesOrNone(const testing_support::TempDrive& drive, const std:
     }
     if (!std::filesystem::is_directory(drive.path(folder))) return;
     for (const auto& entry : std::filesystem::directory_iterator(drive.path(folder)))
-        EXPECT_FALSE(
-            entry.path().filename().string().starts_with(platform::kTemporaryPrefix))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(platform::kTemporaryPrefix))
             << what << ": " << entry.path();
 }
 

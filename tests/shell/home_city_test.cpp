@@ -24,7 +24,7 @@ const fs::path& kData = testing_support::kInstalledData;
 
 // The cities a new home gets from the tests' tz database, and their zone list in a file.
 class HomeCityTable : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto made = homeCities(kData, TLV_NEWER_TZ, utcOf(2026, 7, 1));
         ASSERT_TRUE(made);
@@ -37,7 +37,8 @@ protected:
     }
 
     HomeCityChoice choose(const std::string& tz, std::time_t now) const {
-        const std::string value = tz.rfind("copy:", 0) == 0 ? drive_.path(tz.substr(5)).string() : tz;
+        const std::string value =
+            tz.rfind("copy:", 0) == 0 ? drive_.path(tz.substr(5)).string() : tz;
         const rules::UserZone zone = rules::userZoneOf(value, TLV_NEWER_TZ);
         return homeCityFor(cities_.table, drive_.path(std::string(kZonesFile)), zone, TLV_NEWER_TZ,
                            now);
@@ -97,7 +98,8 @@ TEST_F(HomeCityTable, TheCityOfTheUsersZone) {
             EXPECT_EQ(nameOf(choice.city), c.city) << what;
         }
         if (*c.notice) {
-            EXPECT_NE(choice.notice.find(c.notice), std::string::npos) << what << ": " << choice.notice;
+            EXPECT_NE(choice.notice.find(c.notice), std::string::npos)
+                << what << ": " << choice.notice;
         } else {
             EXPECT_EQ(choice.notice, "") << what;
         }
@@ -107,7 +109,8 @@ TEST_F(HomeCityTable, TheCityOfTheUsersZone) {
 // What the choice above rests on: NASSAU keeps Detroit's clock too and comes before WASHINGTON
 // in the list, so only the country makes the difference.
 TEST_F(HomeCityTable, ACityOfAnotherCountryThatKeepsDetroitsClockComesFirstInTheList) {
-    const int nassau = listedCityOf("America/Nassau"), washington = listedCityOf("America/New_York");
+    const int nassau = listedCityOf("America/Nassau"),
+              washington = listedCityOf("America/New_York");
     ASSERT_NE(nassau, 0);
     ASSERT_EQ(nameOf(washington), "WASHINGTON");
     EXPECT_LT(cities_.zones.find("\tNASSAU\n"), cities_.zones.find("\tWASHINGTON\n"));

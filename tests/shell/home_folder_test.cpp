@@ -40,8 +40,9 @@ class HomeFolderMaking : public ::testing::Test {
     }
 
     HomeFolderMade make(int homeCity = 0) {
-        return prepareHomeFolder(folder(), drive.path("share/tolvane"), drive.path("bin/tlv"),
-                                 [homeCity](const rules::CityTable&, const fs::path&) { return homeCity; });
+        return prepareHomeFolder(
+            folder(), drive.path("share/tolvane"), drive.path("bin/tlv"),
+            [homeCity](const rules::CityTable&, const fs::path&) { return homeCity; });
     }
     fs::path folder() const { return drive.path("home/tolvane"); }
     std::string text(const std::string& name) const {
@@ -65,10 +66,16 @@ class HomeFolderMaking : public ::testing::Test {
 TEST_F(HomeFolderMaking, AnEarlierInstallationGetsTheDosProgram) {
     for (const bool notice : {true, false}) {
         fs::remove_all(folder());
-        drive.write("home/tolvane/tlv.exe", "\x7F" "ELF the Linux program");
-        if (notice) drive.write("home/tolvane/TLV.COM", std::string("\xB4\x40TLV.COM NOTICE:\0TLV runs", 25));
+        drive.write("home/tolvane/tlv.exe",
+                    "\x7F"
+                    "ELF the Linux program");
+        if (notice)
+            drive.write("home/tolvane/TLV.COM",
+                        std::string("\xB4\x40TLV.COM NOTICE:\0TLV runs", 25));
         ASSERT_EQ(make().error, "") << notice;
-        EXPECT_EQ(text("tlv.exe"), notice ? "MZ the DOS build" : "\x7F" "ELF the Linux program");
+        EXPECT_EQ(text("tlv.exe"), notice ? "MZ the DOS build"
+                                          : "\x7F"
+                                            "ELF the Linux program");
         EXPECT_FALSE(fs::exists(folder() / "TLV.COM")) << notice;
         EXPECT_FALSE(fs::is_symlink(folder() / "tlv.exe")) << notice;
     }

@@ -252,8 +252,7 @@ const std::vector<Case>& cases() {
          }},
         {"a drive folder the user may not write: the host's folder and the reason", true,
          [](DiskRun& r) { r.chmod("", 0555); },
-         [](DiskRun& r) { r.keys().type("1").key(dos::kF3); },
-         "TARNWELL: permission denied",
+         [](DiskRun& r) { r.keys().type("1").key(dos::kF3); }, "TARNWELL: permission denied",
          [](DiskRun& r) { r.keys().byte(dos::kEscape).byte(' ').byte(dos::kEscape); },
          [](DiskRun& r) {
              r.chmod("", 0755);
@@ -268,8 +267,8 @@ const std::vector<Case>& cases() {
         {"the leftovers of a killed save go at the next save once a minute old", false,
          [](DiskRun& r) {
              const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
-             for (const char* name : {"HOME/.tlvsave.cityzone.db.AbC123",
-                                      "HOME/.tlvsave.localdst.db.XyZ789"}) {
+             for (const char* name :
+                  {"HOME/.tlvsave.cityzone.db.AbC123", "HOME/.tlvsave.localdst.db.XyZ789"}) {
                  r.drive.write(name, std::string("half"));
                  fs::last_write_time(r.at(name), old);
              }

@@ -13,7 +13,9 @@ int call(platform::Files& files, rules::RulesRecord& record) {
     return rules::readRules(files, "C:\\LOCALDST.DB", record);
 }
 #else
-std::string call(std::string_view bytes) { return platform::cp437::toUtf8(bytes); }
+std::string call(std::string_view bytes) {
+    return platform::cp437::toUtf8(bytes);
+}
 #endif
 
 }  // namespace planted

@@ -74,7 +74,8 @@ void DosDisplay::restore() {
             character(row, column) = ' ';
             attribute(row, column) = 0x07;
         }
-    for (int reg = 0; reg < 16; ++reg) setPalette(reg, kDefaultPalette[static_cast<std::size_t>(reg)]);
+    for (int reg = 0; reg < 16; ++reg)
+        setPalette(reg, kDefaultPalette[static_cast<std::size_t>(reg)]);
     setBorder(0);
     setCursor(1, 1);
     setCursorShape(CursorShape::kNormal);

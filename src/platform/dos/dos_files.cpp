@@ -127,7 +127,8 @@ ReadResult DosFiles::read(std::string_view dosPath, std::size_t maxBytes) {
     result.bytes.resize(maxBytes);
     std::size_t got = 0;
     while (got < maxBytes) {
-        const auto piece = static_cast<std::uint32_t>(std::min<std::size_t>(maxBytes - got, kPiece));
+        const auto piece =
+            static_cast<std::uint32_t>(std::min<std::size_t>(maxBytes - got, kPiece));
         const bios::Registers r = transfer(0x3F00, handle, result.bytes.data() + got, piece);
         if (r.carry()) {
             const FileStatus broken = failed(r.ax());
@@ -176,7 +177,8 @@ FileStatus DosFiles::replaceWith(std::string_view dosPath, const Source& source)
         std::uint32_t count = 0;
         if (source.handle < 0) {
             if (at >= source.bytes.size()) break;
-            count = static_cast<std::uint32_t>(std::min<std::size_t>(source.bytes.size() - at, kPiece));
+            count =
+                static_cast<std::uint32_t>(std::min<std::size_t>(source.bytes.size() - at, kPiece));
             piece = source.bytes.data() + at;
         } else {
             const bios::Registers r = transfer(0x3F00, source.handle, buffer.data(), buffer.size());

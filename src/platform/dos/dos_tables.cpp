@@ -21,9 +21,12 @@ KeyBytes keyBytesOf(std::uint16_t biosKey) {
 
 std::uint16_t cursorScanLines(CursorShape shape, bool monochrome) {
     switch (shape) {
-        case CursorShape::kHidden: return 0x2000;  // bit 5 of the start line: no cursor
-        case CursorShape::kBlock: return monochrome ? 0x000D : 0x0007;
-        case CursorShape::kNormal: break;
+        case CursorShape::kHidden:
+            return 0x2000;  // bit 5 of the start line: no cursor
+        case CursorShape::kBlock:
+            return monochrome ? 0x000D : 0x0007;
+        case CursorShape::kNormal:
+            break;
     }
     return monochrome ? 0x0B0C : 0x0607;
 }

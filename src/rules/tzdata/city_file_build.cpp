@@ -113,15 +113,17 @@ CityFileBuild buildCityFile(const BuildInput& input) {
         build.failures.push_back("only " + std::to_string(build.cities.size()) +
                                  " cities of the list can be taken; the file holds 250: add "
                                  "candidates at the end of the list");
-    std::sort(build.cities.begin(), build.cities.end(),
-              [](const ChosenCity& a, const ChosenCity& b) { return a.listed.name < b.listed.name; });
+    std::sort(
+        build.cities.begin(), build.cities.end(),
+        [](const ChosenCity& a, const ChosenCity& b) { return a.listed.name < b.listed.name; });
     if (!build.failures.empty()) return build;
 
     for (int n = 1; n <= rules::kCities; ++n)
         build.table.setCity(n, build.cities[static_cast<std::size_t>(n - 1)].rule.record);
     build.slots = slotsOf(build.cities, input.homeZone);
     for (int i = 1; i <= rules::kSlots; ++i)
-        build.table.setSlot(i, static_cast<std::int16_t>(build.slots[static_cast<std::size_t>(i - 1)]));
+        build.table.setSlot(
+            i, static_cast<std::int16_t>(build.slots[static_cast<std::size_t>(i - 1)]));
     return build;
 }
 
@@ -130,8 +132,8 @@ std::vector<std::string> consoleLines(const CityFileBuild& build) {
     for (const auto& line : build.leftOut) lines.push_back("left out: " + line);
     for (const auto& city : build.cities)
         if (city.rule.startsLater)
-            lines.push_back("taken with its rule from " + utcText(city.rule.since) + " on: " +
-                            lineOf(city.listed, ruleText(city.rule.record)));
+            lines.push_back("taken with its rule from " + utcText(city.rule.since) +
+                            " on: " + lineOf(city.listed, ruleText(city.rule.record)));
     return lines;
 }
 
@@ -146,8 +148,8 @@ std::string reportOf(const CityFileBuild& build, const BuildInput& input,
         const auto& city = build.cities[i];
         char line[128];
         std::snprintf(line, sizeof line, "%3zu %-20s %+6.2f %s %s", i + 1, city.listed.name.c_str(),
-                      city.rule.record.offset() / 100.0, city.rule.record.observes() ? "DST" : "   ",
-                      city.listed.zone.c_str());
+                      city.rule.record.offset() / 100.0,
+                      city.rule.record.observes() ? "DST" : "   ", city.listed.zone.c_str());
         report << line;
         if (city.rule.startsLater) report << " from " << utcText(city.rule.since);
         report << "\n";
@@ -177,8 +179,9 @@ std::vector<std::string> aliasFailures(const CityFileBuild& build, const BuildIn
     std::vector<std::string> failures;
     for (const CityAlias& alias : aliases) {
         const std::string where = "alias line " + std::to_string(alias.line) + ": " + alias.alias;
-        const auto city = std::find_if(build.cities.begin(), build.cities.end(),
-                                       [&](const ChosenCity& c) { return c.listed.name == alias.city; });
+        const auto city =
+            std::find_if(build.cities.begin(), build.cities.end(),
+                         [&](const ChosenCity& c) { return c.listed.name == alias.city; });
         if (city == build.cities.end()) {
             failures.push_back(where + ": the file has no city " + alias.city);
             continue;

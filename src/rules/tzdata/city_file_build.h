@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/tzdata/city_list.h"
 #include "rules/city_file.h"
+#include "rules/tzdata/city_list.h"
 #include "rules/tzdata/zone_rule.h"
 
 namespace rules {

@@ -46,8 +46,10 @@ std::vector<ListedCity> readCityList(std::istream& in, std::vector<std::string>&
                 known = false;
         }
         if (!known || (city.inexpressible && !city.capital)) {
-            problems.push_back("line " + std::to_string(number) + ": tags other than \"capital\" "
-                               "or \"capital inexpressible\": " + line);
+            problems.push_back("line " + std::to_string(number) +
+                               ": tags other than \"capital\" "
+                               "or \"capital inexpressible\": " +
+                               line);
             continue;
         }
         cities.push_back(city);

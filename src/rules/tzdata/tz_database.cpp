@@ -31,8 +31,7 @@ UserZone utc(const std::string& notice) {
 UserZone localtimeZone(const fs::path& zoneinfo, const platform::ZoneFiles& files) {
     std::string why;
     const auto data = readZoneFile(files.localtime, why);
-    if (!data)
-        return utc("tlv: " + why + "; the zone is taken as UTC, as the C library takes it");
+    if (!data) return utc("tlv: " + why + "; the zone is taken as UTC, as the C library takes it");
     UserZone zone;
     zone.clock = data->clock();
     std::error_code error;

@@ -61,7 +61,7 @@ std::optional<Header> header(Cursor& in, std::string& why) {
         return std::nullopt;
     }
     const std::uint8_t* c = p + 20;
-    h.counts = {bigEndian32(c), bigEndian32(c + 4), bigEndian32(c + 8),
+    h.counts = {bigEndian32(c),      bigEndian32(c + 4),  bigEndian32(c + 8),
                 bigEndian32(c + 12), bigEndian32(c + 16), bigEndian32(c + 20)};
     const Counts& n = h.counts;
     if (n.times > kMostTransitions || n.types > kMostTypes || n.chars > kMostAbbreviationBytes ||

@@ -19,15 +19,15 @@ struct TimeType {
 };
 
 struct Transition {
-    std::int64_t at = 0;     // Unix seconds
-    std::uint8_t type = 0;   // an index into the types
+    std::int64_t at = 0;    // Unix seconds
+    std::uint8_t type = 0;  // an index into the types
 };
 
 struct TzFile {
-    int version = 1;                       // 1 to 4
-    std::vector<Transition> transitions;   // in time order
-    std::vector<TimeType> types;           // at least one
-    std::string footer;                    // empty for version 1, or a zone with no rule
+    int version = 1;                      // 1 to 4
+    std::vector<Transition> transitions;  // in time order
+    std::vector<TimeType> types;          // at least one
+    std::string footer;                   // empty for version 1, or a zone with no rule
 };
 
 // The limits of the reference implementation's reader, which every zone the tz database ships

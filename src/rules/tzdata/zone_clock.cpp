@@ -92,8 +92,9 @@ ZoneClock::ZoneClock(PosixZone posix) : rule_(posix), fileOnly_(true) {}
 LocalTime ZoneClock::at(std::int64_t utc) const {
     if (fileOnly_) return posixLocalTime(*rule_, utc);
     const auto& times = file_.transitions;
-    const auto after = std::upper_bound(times.begin(), times.end(), utc,
-                                        [](std::int64_t t, const Transition& x) { return t < x.at; });
+    const auto after =
+        std::upper_bound(times.begin(), times.end(), utc,
+                         [](std::int64_t t, const Transition& x) { return t < x.at; });
     if (after == times.end() && rule_ && (!times.empty() || file_.version >= 2))
         return posixLocalTime(*rule_, utc);
     // Before the first transition the first type holds (RFC 8536).

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <vector>
 
 #include "calendar/daylight_saving.h"
@@ -74,9 +74,11 @@ std::vector<std::time_t> checkedMoments(const CityRecord& record, const CheckedY
     std::vector<std::time_t> changes;
     const std::time_t first = unixStartOfYear(years.first) + kSecondsPerDay / 2,
                       end = unixStartOfYear(years.last() + 1);
-    std::vector<std::time_t> noons(static_cast<std::size_t>((end - first - 1) / kSecondsPerDay) + 1);
+    std::vector<std::time_t> noons(static_cast<std::size_t>((end - first - 1) / kSecondsPerDay) +
+                                   1);
     std::time_t* noon = noons.data();  // (filled as an array: this runs for every city)
-    for (std::size_t day = 0; day < noons.size(); ++day) noon[day] = first + static_cast<std::time_t>(day) * kSecondsPerDay;
+    for (std::size_t day = 0; day < noons.size(); ++day)
+        noon[day] = first + static_cast<std::time_t>(day) * kSecondsPerDay;
     if (record.observes()) {
         const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
         for (int year = years.first; year <= years.last(); ++year) {
@@ -114,9 +116,10 @@ std::vector<std::time_t> recordChangePoints(const CityRecord& record, const Chec
 // The agreement at each moment. Both clocks stay the same between their change points, so a
 // moment with no change point of either since the one before agrees as that one did: it is
 // not worked out again (the same answers, a small part of the work).
-std::vector<std::uint8_t> agreementAt(const Agreement& agrees, const std::vector<std::time_t>& moments,
-                              const rules::ZoneClock& zone, const CityRecord& record,
-                              const CheckedYears& years) {
+std::vector<std::uint8_t> agreementAt(const Agreement& agrees,
+                                      const std::vector<std::time_t>& moments,
+                                      const rules::ZoneClock& zone, const CityRecord& record,
+                                      const CheckedYears& years) {
     // A day number holds a moment to 0.09 s: a change point stands for the seconds around it.
     constexpr std::time_t kSlack = 2;
     std::vector<std::time_t> points = recordChangePoints(record, years);

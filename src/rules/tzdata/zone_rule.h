@@ -27,9 +27,9 @@ struct CheckedYears {
 int releaseYear(const std::filesystem::path& zoneinfo, int fallback);
 
 struct ZoneRule {
-    rules::CityRecord record;     // offset, rule and observe flag; no name
-    std::time_t since = 0;        // the moment from which the rule is the zone's (UTC)
-    bool startsLater = false;     // it starts after the first checked year began
+    rules::CityRecord record;  // offset, rule and observe flag; no name
+    std::time_t since = 0;     // the moment from which the rule is the zone's (UTC)
+    bool startsLater = false;  // it starts after the first checked year began
 };
 
 // A moment as "2026-11-01 09:00 UTC".

@@ -17,21 +17,21 @@ TEST(DosKeys, BiosWordsBecomeTheProgramsBytes) {
         {0x1E61, {'a'}},
         {0x0231, {'1'}},
         {0x1C0D, {dos::kEnter}},
-        {0xE00D, {dos::kEnter}},         // keypad Enter
-        {0xE02F, {'/'}},                 // keypad slash
+        {0xE00D, {dos::kEnter}},  // keypad Enter
+        {0xE02F, {'/'}},          // keypad slash
         {0x011B, {dos::kEscape}},
         {0x0E08, {dos::kBackspace}},
         {0x0E7F, {dos::kCtrlBackspace}},
         {0x3B00, {0, dos::kF1}},
         {0x4100, {0, dos::kF7}},
         {0x4900, {0, dos::kPageUp}},
-        {0x48E0, {0, dos::kUp}},         // grey Up of an enhanced keyboard
+        {0x48E0, {0, dos::kUp}},  // grey Up of an enhanced keyboard
         {0x8D00, {0, dos::kCtrlUp}},
         {0x0F00, {0, dos::kShiftTab}},
-        {0x2E03, {0x03}},                // Ctrl-C is a key
-        {0x0000, {0x03}},                // and so is Ctrl-Break
-        {0x00E0, {0xE0}},                // Alt-224 on the keypad: the character
-        {0x0081, {0x81}},                // Alt-129: ü in code page 437
+        {0x2E03, {0x03}},  // Ctrl-C is a key
+        {0x0000, {0x03}},  // and so is Ctrl-Break
+        {0x00E0, {0xE0}},  // Alt-224 on the keypad: the character
+        {0x0081, {0x81}},  // Alt-129: ü in code page 437
     };
     for (const Case& c : cases) {
         const KeyBytes got = keyBytesOf(c.bios);
@@ -67,8 +67,8 @@ TEST(DosSave, TemporaryNames) {
 
 TEST(DosClock, DayOfYearAndTicks) {
     EXPECT_EQ(dayOfYear(1992, 1, 25), 25);
-    EXPECT_EQ(dayOfYear(1992, 3, 1), 61);   // a leap year
-    EXPECT_EQ(dayOfYear(1900, 3, 1), 60);   // no leap year
+    EXPECT_EQ(dayOfYear(1992, 3, 1), 61);  // a leap year
+    EXPECT_EQ(dayOfYear(1900, 3, 1), 60);  // no leap year
     EXPECT_EQ(dayOfYear(2000, 12, 31), 366);
     EXPECT_EQ(dayOfYear(2026, 12, 31), 365);
     EXPECT_EQ(biosTicksAt(0, 0, 0, 0), 0u);
