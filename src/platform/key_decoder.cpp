@@ -21,6 +21,22 @@ bool isCsiFinal(char c) {
     return c >= 0x40 && c <= 0x7E;
 }
 
+std::string_view textOf(const std::pair<std::string, DosKey>& entry) {
+    return entry.first;
+}
+std::string_view textOf(const Sequence& entry) {
+    return entry.text();
+}
+
+// The first entry whose bytes do not sort before these, in a list sorted by its bytes: the
+// terminal's own sequences or the built-in table.
+template <typename Entries>
+auto firstNotBefore(Entries& entries, std::string_view bytes) {
+    return std::lower_bound(
+        entries.begin(), entries.end(), bytes,
+        [](const auto& entry, std::string_view b) { return textOf(entry) < b; });
+}
+
 }  // namespace
 
 KeyDecoder::KeyDecoder(std::uint8_t eraseByte) : erase_(eraseByte) {}
@@ -48,9 +64,7 @@ void KeyDecoder::addSequence(std::string bytes, DosKey key) {
     // stand-in from terminals that had no such function keys.
     for (const auto& k : kKeypadKeys)
         if (bytes == std::string("\x1bO") + k.final) return;
-    const auto at =
-        std::lower_bound(own_.begin(), own_.end(), bytes,
-                         [](const auto& entry, const std::string& b) { return entry.first < b; });
+    const auto at = firstNotBefore(own_, bytes);
     if (at != own_.end() && at->first == bytes)
         at->second = key;
     else
@@ -58,27 +72,21 @@ void KeyDecoder::addSequence(std::string bytes, DosKey key) {
 }
 
 std::optional<DosKey> KeyDecoder::find(std::string_view bytes) const {
-    const auto own =
-        std::lower_bound(own_.begin(), own_.end(), bytes,
-                         [](const auto& entry, std::string_view b) { return entry.first < b; });
-    if (own != own_.end() && own->first == bytes) return own->second;
+    if (const auto own = firstNotBefore(own_, bytes); own != own_.end() && own->first == bytes)
+        return own->second;
     const auto table = builtInSequences();
-    const auto built = std::lower_bound(
-        table.begin(), table.end(), bytes,
-        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
-    if (built != table.end() && built->text() == bytes) return built->key;
+    if (const auto built = firstNotBefore(table, bytes);
+        built != table.end() && built->text() == bytes)
+        return built->key;
     return std::nullopt;
 }
 
 bool KeyDecoder::begins(std::string_view bytes) const {
-    const auto own =
-        std::lower_bound(own_.begin(), own_.end(), bytes,
-                         [](const auto& entry, std::string_view b) { return entry.first < b; });
-    if (own != own_.end() && own->first.starts_with(bytes)) return true;
+    if (const auto own = firstNotBefore(own_, bytes);
+        own != own_.end() && own->first.starts_with(bytes))
+        return true;
     const auto table = builtInSequences();
-    const auto built = std::lower_bound(
-        table.begin(), table.end(), bytes,
-        [](const Sequence& entry, std::string_view b) { return entry.text() < b; });
+    const auto built = firstNotBefore(table, bytes);
     return built != table.end() && built->text().starts_with(bytes);
 }
 
