@@ -47,9 +47,11 @@ waited=$(($(log_time "$DRIVE" wait 1 until) - $(log_time "$DRIVE" wait 1 at)))
 ((waited > 59900000 && waited <= 59980000)) || fail "the wait of 1092 ticks lasted $waited us"
 gap=$(($(log_time "$DRIVE" "key 3B00" 1 at) - $(log_time "$DRIVE" "key 0221" 1 answer)))
 ((gap > 59900000 && gap < 60100000)) || fail "F1 came $gap us after the wait began"
-# The clock started at 10:15:00 and the log counts from midnight.
+# The clock started at 10:15:00 and the log counts from midnight. How long DOSBox takes to boot
+# to KEYFEED is the host's matter (18 s on a loaded machine): the bound is the test's own time
+# limit, which no run that gets here has outlived.
 start=$(log_time "$DRIVE" start 1 at)
-((start >= 36900000000 && start < 36910000000)) || fail "KEYFEED started at $start us"
+((start >= 36900000000 && start < 36900000000 + 400000000)) || fail "KEYFEED started at $start us"
 (($(log_time "$DRIVE" "dump FIRST" 1 at) > start)) || fail "the first dump came before the start"
 echo "keyfeed: keys, dumps, the minute's wait ($waited us) and the command after q: ok"
 
