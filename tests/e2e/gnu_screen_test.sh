@@ -12,7 +12,7 @@ mkdir -m 700 "$SCREENDIR"
 tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 26 \
     "cd $(printf %q "$BUILD/home") && screen -c $WORK/screenrc -S tlvtest \
      env PS1='shell\$ ' bash --norc --noprofile -i"
-tmux -L "$SOCKET" set-option -t t status off >/dev/null
+tmux -L "$SOCKET" set-option -t =t: status off >/dev/null
 wait_for 'shell$'
 keys "setpriv --bounding-set=-sys_time ../tlv" Enter
 wait_for "X - Exit to DOS"

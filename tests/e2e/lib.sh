@@ -29,13 +29,15 @@ start() {
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
         "cd $(printf %q "$dir") && TERM=\${E2E_TERM-tmux-256color} bash $WORK/command; \
          s=\$?; stty -a >$WORK/stty; echo \$s >$WORK/status; sleep 600"
-    tmux -L "$SOCKET" set-option -t t status off >/dev/null
+    tmux -L "$SOCKET" set-option -t =t: status off >/dev/null
 }
 
-screen_text() { tmux -L "$SOCKET" capture-pane -p -t t; }
+# Sessions are named as "=t:", the session t exactly: a bare "t" is looked up first as a window
+# of the newest session, and a window named tlv (as tmux renames it) starts with t.
+screen_text() { tmux -L "$SOCKET" capture-pane -p -t =t:; }
 row() { screen_text | sed -n "${1}p"; }
-keys() { tmux -L "$SOCKET" send-keys -t t "$@"; }
-pane_pid() { tmux -L "$SOCKET" display-message -p -t t '#{pane_pid}'; }
+keys() { tmux -L "$SOCKET" send-keys -t =t: "$@"; }
+pane_pid() { tmux -L "$SOCKET" display-message -p -t =t: '#{pane_pid}'; }
 
 # wait_for <text> [seconds]: until the screen shows the text.
 wait_for() {

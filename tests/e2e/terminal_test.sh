@@ -36,17 +36,24 @@ start "$HOME_DIR" env ASAN_OPTIONS=detect_leaks=0 "$BUILD/tlv"
 wait_for "TOLVANE! - Main Menu"
 pid=$(program_pid)
 stop
-# Ended: gone, or a zombie waiting to be reaped (its shell died with the terminal too).
-ended() { [[ ! -e /proc/$1/stat ]] || [[ $(sed -E 's/^.*\) (.).*$/\1/' "/proc/$1/stat" 2>/dev/null) == Z ]]; }
-for _ in $(seq 200); do ended "$pid" && break; sleep 0.05; done
-ended "$pid" || { kill -9 "$pid"; fail "the program outlived its terminal"; }
+# Ended: gone, or a zombie waiting to be reaped (its shell died with the terminal too). The
+# process may be reaped between any two looks, so it is looked at once each time, a status that
+# cannot be read counting as gone, and the last look is the one that decides.
+ended() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+    [[ -z $stat || $(sed -E 's/^.*\) (.).*$/\1/' <<<"$stat") == [ZX] ]]
+}
+gone=no
+for _ in $(seq 200); do ended "$pid" && { gone=yes; break; }; sleep 0.05; done
+[[ $gone == yes ]] || { kill -9 "$pid" 2>/dev/null || true; fail "the program outlived its terminal"; }
 
 # Too small, then large enough again: the notice, then the whole screen.
 start "$HOME_DIR" "$BUILD/tlv"
 wait_for "X - Exit to DOS"
-tmux -L "$SOCKET" resize-window -t t -x 60 -y 20
+tmux -L "$SOCKET" resize-window -t =t: -x 60 -y 20
 wait_for "needs a terminal of at least 80 x 25"
-tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+tmux -L "$SOCKET" resize-window -t =t: -x 80 -y 25
 wait_for "X - Exit to DOS"
 wait_for "TOLVANE! - Main Menu"
 keys x
@@ -58,10 +65,10 @@ keys x
 for key in x q Q Escape; do
     start "$HOME_DIR" "$BUILD/tlv"
     wait_for "X - Exit to DOS"
-    tmux -L "$SOCKET" resize-window -t t -x 80 -y 24
+    tmux -L "$SOCKET" resize-window -t =t: -x 80 -y 24
     wait_for "This one is 80 x 24: make the"
     if [[ $key == x ]]; then
-        tmux -L "$SOCKET" resize-window -t t -x 30 -y 10
+        tmux -L "$SOCKET" resize-window -t =t: -x 30 -y 10
         wait_for "x 10: make the"
         [[ $(screen_text | tr -d '\n ') == *"Tolvaneneedsaterminalofatleast80x25.Thisoneis30x10:makethewindowlarger,orpressxorEscapetoleave."* ]] ||
             fail "the notice in a window of 30 x 10 is cut: $(screen_text)"
@@ -79,7 +86,7 @@ for where in menu field notice; do
     wait_for "X - Exit to DOS"
     case $where in
         field) keys 7; wait_for "observe"; keys C-e ;;
-        notice) tmux -L "$SOCKET" resize-window -t t -x 80 -y 24; wait_for "This one is 80 x 24" ;;
+        notice) tmux -L "$SOCKET" resize-window -t =t: -x 80 -y 24; wait_for "This one is 80 x 24" ;;
     esac
     keys C-c
     [[ $(wait_exit) == 130 ]] || fail "exit status after Ctrl-C in the $where"
@@ -88,7 +95,7 @@ for where in menu field notice; do
 done
 
 # NO_COLOR and VGA=BW: no colour in what the terminal shows (and colour without them).
-has_colour() { tmux -L "$SOCKET" capture-pane -e -p -t t | grep -qE $'\e\\[[0-9;]*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; }
+has_colour() { tmux -L "$SOCKET" capture-pane -e -p -t =t: | grep -qE $'\e\\[[0-9;]*(3[0-8]|4[0-8]|9[0-7]|10[0-7])(;[0-9;]*)?m'; }
 for setting in VGA=colour NO_COLOR=1 VGA=BW VGA=bw; do
     start "$HOME_DIR" env "$setting" "$BUILD/tlv"
     wait_for "X - Exit to DOS"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 HOME_DIR="$WORK/home"
 cp -r "$BUILD/home" "$HOME_DIR"
-flag() { tmux -L "$SOCKET" display-message -p -t t "#{$1}"; }
+flag() { tmux -L "$SOCKET" display-message -p -t =t: "#{$1}"; }
 expect_flag() {  # expect_flag <tmux format> <value> <what>
     local deadline=$((SECONDS + 10))
     until [[ "$(flag "$1")" == "$2" ]]; do
@@ -59,11 +59,11 @@ for E2E_TERM in tmux-256color screen-256color xterm-256color linux rxvt-unicode-
     SOCKET="tlv-e2e-$$-$RUNS"
     tmux -L "$SOCKET" -f /dev/null new-session -d -s t -x 80 -y 25 \
         "cd $(printf %q "$HOME_DIR") && TERM=$E2E_TERM PS1='shell\$ ' bash --norc --noprofile -i"
-    tmux -L "$SOCKET" set-option -t t status off >/dev/null
+    tmux -L "$SOCKET" set-option -t =t: status off >/dev/null
     wait_for 'shell$'
     keys "setpriv --bounding-set=-sys_time -- $(printf %q "$BUILD/tlv")" Enter
     wait_for "X - Exit to DOS"
-    shell=$(tmux -L "$SOCKET" display-message -p -t t '#{pane_pid}')
+    shell=$(tmux -L "$SOCKET" display-message -p -t =t: '#{pane_pid}')
     pid=$(pgrep -P "$shell")
     keys 6
     wait_for_re "^ Around the World in 24 Hours"  # the world clock's title, not the menu's line
@@ -104,14 +104,14 @@ done
 export E2E_TERM=tmux-256color
 start "$HOME_DIR" "$BUILD/tlv"
 wait_for "X - Exit to DOS"
-tmux -L "$SOCKET" resize-window -t t -x 100 -y 31
+tmux -L "$SOCKET" resize-window -t =t: -x 100 -y 31
 wait_for_re "^ {10} {17}║  TOLVANE! - Main Menu"
 [[ "$(row 7)" == "$(printf '%27s' '')║  TOLVANE! - Main Menu    Ver. 1.03b        ║" ]] ||
     fail "the menu is not in the middle of 100 x 31: $(row 7)"
 # Every cell round the screen is painted with the black border (background colour 0 or 16).
-tmux -L "$SOCKET" capture-pane -p -e -t t | sed -n 1p | grep -qE $'\e\\[(40|48;5;16)m' ||
+tmux -L "$SOCKET" capture-pane -p -e -t =t: | sed -n 1p | grep -qE $'\e\\[(40|48;5;16)m' ||
     fail "the row above the screen is not painted in the border colour"
-tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+tmux -L "$SOCKET" resize-window -t =t: -x 80 -y 25
 wait_for_re "^ {17}║  TOLVANE! - Main Menu"
 
 # While the notice of a too small window covers the screen, keys do nothing: a blind F7 on the
@@ -119,11 +119,11 @@ wait_for_re "^ {17}║  TOLVANE! - Main Menu"
 keys 7
 wait_for "observe"
 cp "$HOME_DIR/cityzone.db" "$WORK/cities.before"
-tmux -L "$SOCKET" resize-window -t t -x 70 -y 20
+tmux -L "$SOCKET" resize-window -t =t: -x 70 -y 20
 wait_for "needs a terminal of at least 80 x 25"
 keys Space F7 Tab
 sleep 0.5
-tmux -L "$SOCKET" resize-window -t t -x 80 -y 25
+tmux -L "$SOCKET" resize-window -t =t: -x 80 -y 25
 wait_for "observe"
 cmp -s "$HOME_DIR/cityzone.db" "$WORK/cities.before" || fail "a key behind the notice changed the file"
 keys Escape

@@ -50,8 +50,8 @@ keys x
 echo "--update-cities and a world clock: both kept"
 
 # --- two city screens ---
-second() { tmux -L "$SOCKET" send-keys -t u "$@"; }
-second_text() { tmux -L "$SOCKET" capture-pane -p -t u; }
+second() { tmux -L "$SOCKET" send-keys -t =u: "$@"; }
+second_text() { tmux -L "$SOCKET" capture-pane -p -t =u:; }
 second_wait() {
     local deadline=$((SECONDS + 5))
     until second_text | grep -qF -- "$1"; do
