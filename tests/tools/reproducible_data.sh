@@ -14,23 +14,25 @@ home=$(od -An -tu2 -N2 "$WORK/a.db" | tr -d ' ')
 grep -qP "^$home\tEtc/UTC\t" "$WORK/a.zones" || { echo "FAIL: the home city is not UTC (city $home)"; exit 1; }
 echo "reproducible city file: ok"
 
-# The DOS programs: built in two fresh build folders under other zones, locales and clocks,
-# the same bytes as this build's.
+# The DOS programs: built once more, in a fresh build folder elsewhere, under another zone, locale
+# and clock than this build's, the same bytes as this build's. (One other build shows what two
+# would: every input of the machine differs from this build's already; each costs a whole
+# compile of the program.)
 if [[ -n ${4:-} ]]; then
     SOURCE=$4 BUILT=$5
-    build_dos() {  # build_dos <folder> <zone> <locale> <clock>
-        env TZ="$2" LC_ALL="$3" faketime "$4" cmake -S "$SOURCE" -B "$1" -DBUILD_TESTING=OFF \
-            >"$1.log" 2>&1 && env TZ="$2" LC_ALL="$3" faketime "$4" \
-            cmake --build "$1" --target dos_programs tlv_exe >>"$1.log" 2>&1 ||
-            { cat "$1.log"; echo "FAIL: the DOS programs did not build"; exit 1; }
-    }
-    build_dos "$WORK/dos-a" Europe/Berlin C "2031-02-03 04:05:06"
-    build_dos "$WORK/dos-b" Pacific/Auckland C.UTF-8 "2040-11-12 13:14:15"
+    # The locale this build did not have: C if its character set was UTF-8, else C.UTF-8.
+    other_locale=C
+    [[ $(locale charmap 2>/dev/null) == UTF-8 ]] || other_locale=C.UTF-8
+    generator=()
+    command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
+    OTHER="$WORK/dos-other"
+    run_other() { env TZ=Pacific/Chatham LC_ALL="$other_locale" faketime "2040-11-12 13:14:15" "$@"; }
+    { run_other cmake -S "$SOURCE" -B "$OTHER" "${generator[@]}" -DBUILD_TESTING=OFF &&
+        run_other cmake --build "$OTHER" --target dos_programs tlv_exe; } >"$OTHER.log" 2>&1 ||
+        { cat "$OTHER.log"; echo "FAIL: the DOS programs did not build"; exit 1; }
     for program in zone-fix.com tlv.exe; do
-        for other in "$WORK/dos-a" "$WORK/dos-b"; do
-            cmp "$BUILT/dos/$program" "$other/dos/$program" ||
-                { echo "FAIL: $program depends on the building machine"; exit 1; }
-        done
+        cmp "$BUILT/dos/$program" "$OTHER/dos/$program" ||
+            { echo "FAIL: $program depends on the building machine"; exit 1; }
     done
 fi
 echo "reproducible DOS programs: ok"
