@@ -24,14 +24,14 @@ std::vector<int> ext(int scan) {
     return {0, scan};
 }
 
-struct Case {
+struct KeyCase {
     const char* name;
     std::string bytes;
     std::vector<int> dos;
 };
 
 TEST(KeyDecoder, XtermTmuxAndConsoleForms) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyCase> cases = {
         {"F1 xterm", "\x1bOP", ext(dos::kF1)},
         {"F4 xterm", "\x1bOS", ext(dos::kF4)},
         {"F1 linux", "\x1b[[A", ext(dos::kF1)},
@@ -133,7 +133,7 @@ TEST(KeyDecoder, TheCursorStyleAnswer) {
 
 // The keypad in application mode, rxvt's modifier forms and Alt as an ESC before a whole key.
 TEST(KeyDecoder, KeypadRxvtAndEscPrefixedForms) {
-    const std::vector<Case> cases = {
+    const std::vector<KeyCase> cases = {
         {"keypad 0", "\x1bOp", {'0'}},
         {"keypad 5", "\x1bOu", {'5'}},
         {"keypad 9", "\x1bOy", {'9'}},

@@ -16,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::kInstalledData;
 using testing_support::utcOf;
-const fs::path& kData = testing_support::kInstalledData;
 
 int numberOf(const rules::CityTable& table, const std::string& name) {
     for (int n = 1; n <= rules::kCities; ++n)
@@ -26,7 +26,7 @@ int numberOf(const rules::CityTable& table, const std::string& name) {
 }
 
 TEST(HomeCities, ANewerTzDatabaseGivesTheCitiesItsClocksNeed) {
-    const auto cities = homeCities(kData, TLV_NEWER_TZ, utcOf(2026, 12, 1));
+    const auto cities = homeCities(kInstalledData, TLV_NEWER_TZ, utcOf(2026, 12, 1));
     ASSERT_TRUE(cities);
     EXPECT_TRUE(cities->fromMachine);
     const int vancouver = numberOf(cities->table, "VANCOUVER");
@@ -48,7 +48,7 @@ TEST(HomeCities, ANewerTzDatabaseGivesTheCitiesItsClocksNeed) {
 TEST(HomeCities, TzDataThatFailsTheBuildersRulesGivesTheShippedFileAndSaysWhy) {
     testing_support::TempDrive drive;
     for (const char* name : {"cityzone.db", "cityzone.zones", "cities.txt"})
-        fs::copy_file(kData / name, drive.path(name));
+        fs::copy_file(kInstalledData / name, drive.path(name));
     struct Case {
         fs::path zoneinfo;
         const char* why;
@@ -59,7 +59,7 @@ TEST(HomeCities, TzDataThatFailsTheBuildersRulesGivesTheShippedFileAndSaysWhy) {
         {TLV_TEST_TZ, "the capital"},
         {drive.path("empty"), "does not give the city list's cities"},
     };
-    std::ifstream in(kData / "cityzone.db", std::ios::binary);
+    std::ifstream in(kInstalledData / "cityzone.db", std::ios::binary);
     const std::vector<std::uint8_t> shipped((std::istreambuf_iterator<char>(in)), {});
     for (const Case& c : cases) {
         const auto cities = homeCities(drive.root(), c.zoneinfo, utcOf(2026, 12, 1));

@@ -19,14 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::kInstalledData;
 using testing_support::utcOf;
-const fs::path& kData = testing_support::kInstalledData;
 
 // The cities a new home gets from the tests' tz database, and their zone list in a file.
 class HomeCityTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto made = homeCities(kData, TLV_NEWER_TZ, utcOf(2026, 7, 1));
+        auto made = homeCities(kInstalledData, TLV_NEWER_TZ, utcOf(2026, 7, 1));
         ASSERT_TRUE(made);
         ASSERT_TRUE(made->fromMachine);
         cities_ = std::move(*made);

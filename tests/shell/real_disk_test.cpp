@@ -86,7 +86,7 @@ struct DiskRun {
     }
 };
 
-struct Case {
+struct DiskCase {
     const char* name;
     bool withoutOverride;  // only without the right to override permissions
     std::function<void(DiskRun&)> setUp;
@@ -100,8 +100,8 @@ auto observeOfCity1(const DiskRun& run, const std::string& file = "HOME/cityzone
     return run.drive.read(file).at(kCity1 + 22);
 }
 
-const std::vector<Case>& cases() {
-    static const std::vector<Case> table = {
+const std::vector<DiskCase>& cases() {
+    static const std::vector<DiskCase> table = {
         {"unreadable city file, cities F7", true, nullptr,
          [](DiskRun& r) {
              r.keys().then([&r] { r.chmod("HOME/cityzone.db", 0); }).type("7").key(dos::kF7);
@@ -330,7 +330,7 @@ const std::vector<Case>& cases() {
 TEST(RealDisk, EveryCaseLeavesTheFilesSoundAndTheProgramGoesOn) {
     const bool privileged = overridesPermissions();
     int skipped = 0;
-    for (const Case& c : cases()) {
+    for (const DiskCase& c : cases()) {
         if (c.withoutOverride && privileged) {
             ++skipped;
             continue;
