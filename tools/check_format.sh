@@ -8,10 +8,15 @@ command -v clang-format >/dev/null 2>&1 || { echo "SKIPPED: clang-format is not 
 cd "$SOURCE"
 folders=()
 for folder in src tests tools bench fuzz; do [[ -d $folder ]] && folders+=("$folder"); done
+mapfile -d '' files < <(find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+((${#files[@]})) || { echo "format: ok (no sources)"; exit 0; }
+# All files in one clang-format first (a process for each took most of the check's time); only
+# when that finds a difference is each file asked alone, to name the ones that differ.
+clang-format --dry-run -Werror --style=file "${files[@]}" >/dev/null 2>&1 && { echo "format: ok"; exit 0; }
 differ=()
-while IFS= read -r -d '' file; do
+for file in "${files[@]}"; do
     clang-format --dry-run -Werror --style=file "$file" >/dev/null 2>&1 || differ+=("$file")
-done < <(find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+done
 ((${#differ[@]} == 0)) || {
     printf 'not as .clang-format lays it out (make format): %s\n' "${differ[@]}"
     exit 1

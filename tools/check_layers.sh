@@ -38,6 +38,11 @@ CXX_HEADERS=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat
 # includes still go down the layers).
 COMPOSITION_ROOTS=" src/shell/main.cpp "
 
+# What an include names: the folder of a quoted one, the header of an angled one. (Matched in
+# the shell itself: a program started for each of some 1,500 lines made the check take seconds.)
+QUOTED='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)/'
+ANGLED='^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>'
+
 broken=0
 for dir in "$ROOT"/src/*/; do
     from=$(basename "$dir")
@@ -47,7 +52,8 @@ for dir in "$ROOT"/src/*/; do
         continue
     fi
     while IFS=: read -r file line text; do
-        to=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+        [[ $text =~ $QUOTED ]] || continue
+        to=${BASH_REMATCH[1]}
         [[ $to == "$from" ]] && continue
         if [[ -z ${rank[$to]+set} ]] || ((rank[$to] >= rank[$from])); then
             echo "${file#"$ROOT"/}:$line: $from (layer ${rank[$from]}) includes $to" \
@@ -58,7 +64,8 @@ for dir in "$ROOT"/src/*/; do
     ((rank[$from] > PLATFORM_RANK)) || continue
     while IFS=: read -r file line text; do
         [[ $COMPOSITION_ROOTS == *" ${file#"$ROOT"/} "* ]] && continue
-        header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]*)>.*/\1/' <<<"$text")
+        [[ $text =~ $ANGLED ]] || continue
+        header=${BASH_REMATCH[1]}
         [[ $CXX_HEADERS == *[[:space:]]"$header"[[:space:]]* ]] && continue
         echo "${file#"$ROOT"/}:$line: $from (layer ${rank[$from]}) includes the system header" \
             "<$header>, which only platform/ may: ${text#"${text%%[![:space:]]*}"}"
