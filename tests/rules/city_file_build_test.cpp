@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "calendar/daylight_saving.h"
 #include "rules/tzdata/city_file_build.h"
+#include "support/temp_home.h"
 
 namespace rules {
 namespace {
@@ -76,6 +78,29 @@ bool contains(const std::vector<std::string>& lines, const std::string& part) {
 TEST(CityFileBuild, TheTzDatabaseYearIsNow) {
     EXPECT_EQ(releaseYear(TLV_TEST_TZ, 1999), 2026);
     EXPECT_EQ(releaseYear("/nonexistent", 1999), 1999);
+}
+
+// The release is read from tzdata.zi's first line only, and only as a year and a letter.
+TEST(CityFileBuild, TheReleaseYearComesFromAFirstLineOfAYearAndALetter) {
+    const struct {
+        const char* text;
+        int year;
+    } cases[] = {
+        {"# version 2026f\n# This zic input file is in the public domain.\n", 2026},
+        {"# version 2031a", 2031},
+        {"# version 2026", 1999},   // no letter
+        {"# version 26f\n", 1999},  // not a year
+        {"# version 20x6f\n", 1999},
+        {"# version 2026F\n", 1999},  // a release letter is lower case
+        {"#version 2026f\n", 1999},
+        {"\n# version 2026f\n", 1999},  // not the first line
+        {"", 1999},
+    };
+    for (const auto& c : cases) {
+        testing_support::TempDrive folder;
+        folder.write("tzdata.zi", std::vector<std::uint8_t>(c.text, c.text + std::strlen(c.text)));
+        EXPECT_EQ(releaseYear(folder.root(), 1999), c.year) << c.text;
+    }
 }
 
 TEST(CityFileBuild, FillsExactly250InTheListsOrder) {

@@ -1,10 +1,10 @@
 #include "rules/tzdata/zone_rule.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "calendar/daylight_saving.h"
@@ -19,12 +19,19 @@ namespace fs = std::filesystem;
 using calendar::DayNumber;
 
 int releaseYear(const fs::path& zoneinfo, int fallback) {
-    std::istringstream in(platform::readTextTable(zoneinfo / "tzdata.zi"));
-    std::string first;
-    std::getline(in, first);
-    std::smatch match;
-    static const std::regex version("^# version ([0-9]{4})[a-z]");
-    return std::regex_search(first, match, version) ? std::stoi(match[1]) : fallback;
+    // tzdata.zi's first line names the release: "# version 2026f", a year and a letter.
+    const std::string text = platform::readTextTable(zoneinfo / "tzdata.zi");
+    constexpr std::string_view kHead = "# version ";
+    const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
+    if (!first.starts_with(kHead) || first.size() < kHead.size() + 5) return fallback;
+    const std::string_view year = first.substr(kHead.size(), 4);
+    const char letter = first[kHead.size() + 4];
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(year.begin(), year.end(), isDigit) || letter < 'a' || letter > 'z')
+        return fallback;
+    int value = 0;
+    std::from_chars(year.data(), year.data() + year.size(), value);
+    return value;
 }
 
 namespace {
