@@ -142,9 +142,12 @@ KeyDecoder::Match KeyDecoder::matchAtStart(std::string_view bytes) const {
 }
 
 KeyDecoder::Step KeyDecoder::decodeDeviceString(bool final) {
-    // Longer than any answer asked for: it was typed (Alt-Shift-P and what followed).
+    // Longer than any answer asked for: it was typed (Alt-Shift-P and what followed). The end
+    // is looked for only within that length, so that what is decided does not depend on how
+    // many bytes one read brought.
     constexpr std::size_t kLongestAnswer = 64;
-    const std::size_t end = held_.find("\x1b\\");
+    std::size_t end = held_.find("\x1b\\");
+    if (end != std::string::npos && end + 2 > kLongestAnswer) end = std::string::npos;
     if (end == std::string::npos) {
         if (!final && held_.size() < kLongestAnswer) return Step::kNeedMore;
         // No answer after all: Alt with P, as the user typed it, and the rest as it comes.
@@ -197,13 +200,16 @@ KeyDecoder::Step KeyDecoder::decodeEscape(bool final) {
     }
     if (second == '[' && held_.size() > 2) {
         // An unknown control sequence (a mouse report, a key this table lacks): drop it whole.
-        for (std::size_t i = 2; i < held_.size(); ++i) {
+        // One with no final byte within its first 32 is no control sequence but typed keys,
+        // however many bytes came in the same read.
+        constexpr std::size_t kLongestSequence = 32;
+        for (std::size_t i = 2; i < std::min(held_.size(), kLongestSequence); ++i) {
             if (isCsiFinal(held_[i])) {
                 held_.erase(0, i + 1);
                 return Step::kDone;
             }
         }
-        if (!final && held_.size() < 32) return Step::kNeedMore;
+        if (!final && held_.size() < kLongestSequence) return Step::kNeedMore;
     }
     if (second == kEsc || final) {
         // ESC ESC, or an ESC whose sequence never completed: the first ESC is Escape.

@@ -224,6 +224,32 @@ TEST(KeyDecoder, ASplitSequenceIsHeldUntilComplete) {
     EXPECT_EQ(decoder.take(), dos::kCtrlHome);
 }
 
+// What a long control sequence or device string turns into does not depend on how the
+// terminal's bytes were split into reads: the same keys whole and one byte at a time, also when
+// the end comes only after the longest length a sequence is waited for.
+TEST(KeyDecoder, LongSequencesDecodeTheSameWholeOrByteByByte) {
+    const std::string junk27(27, '\xff'), junk37(37, '\xa5'), text70(70, 'a');
+    const std::string cases[] = {
+        "\x1b[25" + junk27 + std::string("\0[", 2),  // a final byte as the 33rd
+        "\x1b[" + junk37 + "6~&",
+        "\x1b[" + std::string(29, '1') + "~x",  // a final byte as the 32nd: dropped whole
+        "\x1bP" + text70 + "\x1b\\b",           // a device string longer than an answer
+        "\x1bP1$r" + std::string(55, '2') + " q\x1b\\c",
+    };
+    for (const auto& bytes : cases) {
+        KeyDecoder pieces;
+        std::vector<int> byByte;
+        for (const char c : bytes) {
+            pieces.feed(std::string_view(&c, 1));
+            while (pieces.hasOutput()) byByte.push_back(pieces.take());
+        }
+        pieces.flush();
+        while (pieces.hasOutput()) byByte.push_back(pieces.take());
+        EXPECT_EQ(decode(bytes), byByte) << testing::PrintToString(bytes);
+    }
+    EXPECT_EQ(decode("\x1b[" + std::string(29, '1') + "~x"), std::vector<int>{'x'});
+}
+
 TEST(KeyDecoder, TheTerminalsEraseByteIsBackspace) {
     EXPECT_EQ(decode("\x08", true, 0x08), std::vector<int>{8});
     EXPECT_EQ(decode("\x7f", true, 0x08), std::vector<int>{127});
