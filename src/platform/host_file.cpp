@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -35,9 +36,15 @@ FileBytes readBounded(const std::filesystem::path& file, std::size_t limit) {
         result.status = BoundedRead::kTooLarge;
         return result;
     }
-    result.bytes.resize(limit + 1);
+    // Room for the size the file has now and one byte more, which shows whether it grew; it
+    // grows with the file, never beyond limit + 1. (Room for the limit from the start would
+    // clear megabytes for every small file.)
+    const std::size_t room = static_cast<std::size_t>(info.st_size) + 1;
+    result.bytes.resize(room);
     std::size_t done = 0;
-    while (done < result.bytes.size()) {
+    while (done < limit + 1) {
+        if (done == result.bytes.size())
+            result.bytes.resize(std::min(limit + 1, 2 * result.bytes.size()));
         const ssize_t n = ::read(in.fd, result.bytes.data() + done, result.bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

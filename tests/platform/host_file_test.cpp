@@ -47,6 +47,20 @@ TEST(HostFile, ReadsOnlyARegularFileWithinItsBound) {
     EXPECT_EQ(readBoundedText(drive.path("small"), 4), std::nullopt);  // one byte over
 }
 
+// A file with more in it than its size says (as the kernel's own files, which say 0) is read
+// whole, and still not beyond the bound.
+TEST(HostFile, AFileLargerThanItsSizeSaysIsReadWithinTheBound) {
+    const char* status = "/proc/self/status";  // some hundreds of bytes, of size 0
+    ASSERT_EQ(fs::file_size(status), 0u);
+    const FileBytes whole = readBounded(status, 1 << 16);
+    EXPECT_EQ(whole.status, BoundedRead::kRead);
+    EXPECT_GT(whole.bytes.size(), 100u);
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.begin() + 5), "Name:");
+    const FileBytes bounded = readBounded(status, 50);
+    EXPECT_EQ(bounded.status, BoundedRead::kTooLarge);
+    EXPECT_TRUE(bounded.bytes.empty());
+}
+
 TEST(HostFile, PublishingANewFileKeepsOneThatIsThere) {
     testing_support::TempDrive drive;
     drive.write("home/mine", std::string("the user's"));
