@@ -14,18 +14,14 @@ namespace {
 // The home city of a table before the user's is put there: as the shipped file has it.
 const std::string kShippedHome = "Etc/UTC";
 
-// A city file or a zone list, or "" when it cannot be read: a city file of the wrong size is
-// refused after, and only one of the right size is read.
-std::string readText(const fs::path& path, std::size_t limit) {
-    return platform::readBoundedText(path, limit).value_or("");
-}
-
 std::optional<HomeCities> shipped(const fs::path& data, const std::string& why) {
-    const std::string bytes = readText(data / rules::kCityFile, rules::kCityFileSize);
+    // Only a city file of the right size is read, and one shorter is refused.
+    const std::string bytes =
+        platform::readBoundedText(data / rules::kCityFile, rules::kCityFileSize).value_or("");
     if (bytes.size() != rules::kCityFileSize) return std::nullopt;
     HomeCities cities;
     std::copy(bytes.begin(), bytes.end(), cities.table.bytes.begin());
-    cities.zones = readText(data / kZonesFile, platform::kLargestTextTable);
+    cities.zones = platform::readTextTable(data / kZonesFile);
     if (!why.empty())
         cities.notices.push_back("tlv: --home: " + why +
                                  "; the home gets the city file as shipped");
