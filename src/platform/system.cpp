@@ -12,8 +12,12 @@ namespace platform {
 ClockTime SystemClock::now() {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
+    return localClockTime(ts.tv_sec, ts.tv_nsec);
+}
+
+ClockTime localClockTime(std::time_t at, long nanoseconds) {
     tm local{};
-    ::localtime_r(&ts.tv_sec, &local);
+    ::localtime_r(&at, &local);
     ClockTime t;
     t.year = local.tm_year + 1900;
     t.month = local.tm_mon + 1;
@@ -23,7 +27,7 @@ ClockTime SystemClock::now() {
     t.hour = local.tm_hour;
     t.minute = local.tm_min;
     t.second = local.tm_sec;
-    t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    t.hundredths = static_cast<int>(nanoseconds / 10'000'000);
     if (local.tm_isdst >= 0) t.daylight = local.tm_isdst > 0;
     t.utcOffsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
     return t;
@@ -53,6 +57,17 @@ std::optional<std::string> SystemEnvironment::get(std::string_view name) const {
     const char* value = std::getenv(std::string(name).c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+}
+
+std::time_t commandLineNow(const Environment& environment, std::string& notice) {
+    if (const auto named = environment.get("TLV_NOW")) {
+        tm utc{};
+        const char* end = ::strptime(named->c_str(), "%Y-%m-%d %H:%M:%S", &utc);
+        if (end != nullptr && *end == '\0') return ::timegm(&utc);
+        notice = "TLV_NOW=" + *named +
+                 " is no moment \"YYYY-MM-DD HH:MM:SS\" (UTC): the system clock is taken";
+    }
+    return std::time(nullptr);
 }
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/host_file.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
+#include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
 #include "shell/home_cities.h"
@@ -18,6 +20,24 @@ std::string padded(const std::string& text, std::size_t width) {
     std::size_t characters = 0;
     for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return text + std::string(characters < width ? width - characters : 1, ' ');
+}
+
+// A line for each capital that the tz database the cities came from gave no clock the file can
+// keep (the folder's zone list says, else the installed one), unless the user has put it in.
+std::string capitalsLeftOut(const rules::CityTable& table, const fs::path& folder,
+                            const fs::path& data) {
+    std::string zones = platform::readTextTable(folder / kZonesFile);
+    if (zones.empty() && !data.empty()) zones = platform::readTextTable(data / kZonesFile);
+    std::string lines;
+    for (const auto& out : rules::zonesFileNotes(zones).capitalsOut) {
+        bool there = false;
+        for (int n = 1; n <= rules::kCities && !there; ++n)
+            there = shownName(table.city(n)) == out.listed.name;
+        if (!there)
+            lines += "tlv: --cities: the capital " + out.listed.name + " (" + out.listed.zone +
+                     ") is not in the city file: " + out.why + "\n";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -37,6 +57,7 @@ TextView citiesView(const platform::DriveMap& drives, const fs::path& folder,
     std::map<std::string, std::string> zones;
     readZonesByName(folder / kZonesFile, zones);
     if (!data.empty()) readZonesByName(data / kZonesFile, zones);
+    view.warnings = capitalsLeftOut(table, folder, data);
     for (int n = 1; n <= rules::kCities; ++n) {
         const rules::CityRecord city = table.city(n);
         const std::string name = shownName(city);

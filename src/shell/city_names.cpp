@@ -101,7 +101,8 @@ std::string foldedName(std::string_view utf8) {
     return folded;
 }
 
-CityFound findCity(const rules::CityTable& table, std::string_view wanted) {
+CityFound findCity(const rules::CityTable& table, std::string_view wanted,
+                   const std::vector<Alias>& aliases) {
     CityFound found;
     const std::string key = foldedName(wanted);
     if (key.empty()) {
@@ -110,7 +111,7 @@ CityFound findCity(const rules::CityTable& table, std::string_view wanted) {
     }
     // The city's own name first, then another name of it, then a unique start of a name.
     if ((found.number = exactly(table, key)) != 0) return found;
-    for (const Alias& alias : cityAliases())
+    for (const Alias& alias : aliases)
         if (squeezed(foldedName(alias.alias)) == squeezed(key) &&
             (found.number = exactly(table, foldedName(alias.city))) != 0)
             return found;

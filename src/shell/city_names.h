@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "rules/city_file.h"
+#include "shell/city_aliases.h"
 
 namespace shell {
 
@@ -22,8 +23,9 @@ struct CityFound {
     std::string error;  // why not, when number is 0: unknown, or which cities a start fits
 };
 
-// The city a name means: the one whose folded name is the folded name, else the only one whose
-// folded name starts with it.
-CityFound findCity(const rules::CityTable& table, std::string_view wanted);
+// The city a name means: the one whose folded name is the folded name, else the city another
+// name of which it is, else the only one whose folded name starts with it.
+CityFound findCity(const rules::CityTable& table, std::string_view wanted,
+                   const std::vector<Alias>& aliases = cityAliases());
 
 }  // namespace shell

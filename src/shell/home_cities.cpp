@@ -60,24 +60,44 @@ std::optional<HomeCities> homeCities(const fs::path& data, const fs::path& zonei
     input.list = rules::readCityList(list, problems);
     if (!problems.empty()) return shipped(data, "the city list: " + problems.front());
     input.zoneinfo = zoneinfo;
+    input.release = rules::releaseName(zoneinfo).value_or("");
     input.homeZone = kShippedHome;
     input.years.first = today.tm_year + 1900;
     const rules::CityFileBuild build = rules::buildCityFile(input);
-    if (!build.failures.empty())
+    // A tz database that gives fewer of the list's cities than the shipped file has (a capital
+    // lost, places left empty) would make the home poorer: the shipped file then.
+    std::vector<std::string> wanting = build.failures;
+    for (auto& line : rules::shortcomings(build)) wanting.push_back(std::move(line));
+    if (!wanting.empty())
         return shipped(data, "the tz database in " + zoneinfo.string() +
-                                 " does not give the city list's cities (" +
-                                 build.failures.front() + ")");
+                                 " does not give the city list's cities (" + wanting.front() + ")");
     HomeCities cities;
     cities.table = build.table;
-    cities.zones = rules::zonesFileOf(build);
+    cities.zones = rules::zonesFileOf(build, input);
     cities.fromMachine = true;
-    for (const auto& city : build.cities)
+    for (std::size_t i = 0; i < build.cities.size(); ++i) {
+        const auto& city = build.cities[i];
         if (city.rule.startsLater && city.rule.since > now)
-            cities.notices.push_back("tlv: --home: " + city.listed.name + " (" + city.listed.zone +
-                                     "): its record keeps the zone's rule, which governs from " +
-                                     rules::utcText(city.rule.since) +
-                                     " on; until then its clock can be an hour out");
+            cities.cityNotices.push_back(
+                {static_cast<int>(i + 1),
+                 "tlv: --home: " + city.listed.name + " (" + city.listed.zone +
+                     "): its record keeps the zone's rule, which governs from " +
+                     rules::utcText(city.rule.since) +
+                     " on; until then its clock can be an hour out"});
+    }
     return cities;
+}
+
+std::vector<std::string> noticesShown(const rules::CityTable& table,
+                                      const std::vector<CityNotice>& notices) {
+    std::vector<std::string> shown;
+    for (const CityNotice& notice : notices)
+        for (int slot = 1; slot <= rules::kSlots; ++slot)
+            if (table.slot(slot) == notice.city) {
+                shown.push_back(notice.line);
+                break;
+            }
+    return shown;
 }
 
 }  // namespace shell

@@ -21,16 +21,28 @@ constexpr std::string_view kZonesFile = "cityzone.zones";  // city number, zone,
 constexpr std::string_view kMadeFile = "cityzone.made";    // the city file as it was made
 constexpr std::string_view kCityListFile = "cities.txt";   // the installed city list
 
+// A line for standard error about one city of the table: said only when the user sees that
+// city, as the home city or in another slot of the world clock.
+struct CityNotice {
+    int city = 0;
+    std::string line;
+};
+
 struct HomeCities {
     rules::CityTable table;
     std::string zones;                 // the zone list of the table (cityzone.zones)
     bool fromMachine = false;          // built from the machine's tz database
     std::vector<std::string> notices;  // lines for standard error
+    std::vector<CityNotice> cityNotices;
 };
+
+// The lines of the notices whose cities the table's world clock shows.
+std::vector<std::string> noticesShown(const rules::CityTable& table,
+                                      const std::vector<CityNotice>& notices);
 
 // The city table for a new home: from the machine's tz database (`zoneinfo`) and the city list
 // in `data`, checked from the year of `now` on (a city whose rule governs only from a later
-// moment is named, with that moment); else the shipped table and zone list of `data`, with
+// moment gets a notice, with that moment); else the shipped table and zone list of `data`, with
 // the reason; nothing when neither can be read.
 std::optional<HomeCities> homeCities(const std::filesystem::path& data,
                                      const std::filesystem::path& zoneinfo, std::time_t now);

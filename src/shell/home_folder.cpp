@@ -199,6 +199,8 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
         }
         made.homeCity = chooseHomeCity ? chooseHomeCity(cities->table, zones) : 0;
         if (made.homeCity != 0) putHomeCity(cities->table, made.homeCity);
+        for (auto& line : noticesShown(cities->table, cities->cityNotices))
+            made.notices.push_back(std::move(line));
         const std::span file(cities->table.bytes.data(), rules::kCityFileSize);
         fs::remove(folder / kMadeFile, error);
         int failure = writeNew(folder / kMadeFile, file, 0644);

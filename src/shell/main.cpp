@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_file.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
 #include "platform/text_encoding.h"
 #include "platform/user_zone.h"
+#include "rules/tzdata/city_file_build.h"
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/cities_view.h"
@@ -44,7 +46,9 @@ struct Start {
     platform::SystemEnvironment environment;
     platform::DriveMap drives = platform::DriveMap::fromEnvironment(environment);
     fs::path zoneinfo = platform::zoneinfoFolder(environment);
-    bool home = false;      // --home was given
+    std::string nowNotice;  // why TLV_NOW was not taken, when it was not
+    std::time_t now = platform::commandLineNow(environment, nowNotice);  // one reading a run
+    bool home = false;                                                   // --home was given
     std::string homeGiven;  // and the folder it named, if it named one
 };
 
@@ -107,8 +111,16 @@ int help(Start&, const Call&) {
     return flushed(0);
 }
 
+// The second line names the tz release the installed cities were built from, as the
+// installed zone list records it.
 int version(Start&, const Call&) {
     std::printf("tlv %s (TOLVANE! Ver. 1.03b)\n", TLV_VERSION);
+    const auto data = installed().data;
+    const std::string release =
+        data ? rules::zonesFileNotes(platform::readTextTable(*data / shell::kZonesFile)).release
+             : "";
+    std::printf("installed cities from tz release %s\n",
+                release.empty() ? "unknown" : release.c_str());
     return flushed(0);
 }
 
@@ -117,7 +129,7 @@ int setRule(Start& start, const Call& call) {
     std::string name = call.words[0];
     for (std::size_t i = 1; i < call.words.size(); ++i) name += " " + call.words[i];
     const auto result = shell::setLocalRule(start.drives, call.folder, name, start.zoneinfo,
-                                            platform::SystemClock().now().year);
+                                            platform::localClockTime(start.now).year);
     std::fputs(result.error.c_str(), stderr);
     std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
     return flushed(result.status);
@@ -130,7 +142,8 @@ int updateCities(Start& start, const Call& call) {
         std::fputs("tlv: --update-cities: the installed data (share/tolvane) is missing\n", stderr);
         return exit_status::kError;
     }
-    const auto result = shell::updateCities(start.drives, call.folder, *data, start.zoneinfo);
+    const auto result =
+        shell::updateCities(start.drives, call.folder, *data, start.zoneinfo, start.now);
     std::fputs(result.notes.c_str(), stderr);
     std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
     return flushed(result.status);
@@ -145,7 +158,7 @@ int cities(Start& start, const Call& call) {
 // tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
 int world(Start& start, const Call& call) {
     const auto& words = call.words;
-    platform::ClockTime home = platform::SystemClock().now();
+    platform::ClockTime home = platform::localClockTime(start.now);
     if (words.size() == 1 && words[0] == "--at") {
         std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
         return exit_status::kUsage;
@@ -172,7 +185,7 @@ int world(Start& start, const Call& call) {
     // Said once: a home city that does not keep this machine's zone puts every slot out.
     if (const auto disagreement = shell::homeCityDisagreement(
             start.drives, call.folder,
-            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), std::time(nullptr)))
+            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), start.now))
         std::fprintf(stderr, "%s\n", disagreement->c_str());
     return print(shell::worldView(start.drives, call.folder, home));
 }
@@ -180,7 +193,7 @@ int world(Start& start, const Call& call) {
 // tlv --changes [YEAR] [CITY...]: the change dates of the local rule and of cities.
 int changes(Start& start, const Call& call) {
     const auto& words = call.words;
-    int year = platform::SystemClock().now().year;
+    int year = platform::localClockTime(start.now).year;
     std::size_t first = 0;
     if (!words.empty() && !words[0].empty() &&
         std::all_of(words[0].begin(), words[0].end(),
@@ -317,15 +330,12 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     const rules::UserZone zone = rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo);
     if (!zone.notice.empty()) std::fprintf(stderr, "%s\n", zone.notice.c_str());
     const auto chooseHomeCity = [&](const rules::CityTable& cities, const fs::path& zonesFile) {
-        const auto choice =
-            shell::homeCityFor(cities, zonesFile, zone, start.zoneinfo, std::time(nullptr));
+        const auto choice = shell::homeCityFor(cities, zonesFile, zone, start.zoneinfo, start.now);
         if (!choice.notice.empty()) std::fprintf(stderr, "%s\n", choice.notice.c_str());
         return choice.city;
     };
     // The cities from the tz database this machine has, checked from now on.
-    const auto makeCities = [&] {
-        return shell::homeCities(*data, start.zoneinfo, std::time(nullptr));
-    };
+    const auto makeCities = [&] { return shell::homeCities(*data, start.zoneinfo, start.now); };
     const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
     for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {
@@ -347,7 +357,8 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     // rules file can hold; otherwise the rules screen shows the default rule, as always.
     if (const auto own = shell::ruleOfUserZone(zone);
         made.cityFileMade && !fs::exists("localdst.db", error) && own.status == 0)
-        shell::writeLocalRule(start.drives, ".", own.rule, platform::SystemClock().now().year);
+        shell::writeLocalRule(start.drives, ".", own.rule,
+                              platform::localClockTime(start.now).year);
     const auto link = fs::current_path(error) / "tlv.exe";
     if (fs::is_symlink(link, error) && fs::equivalent(link, program, error)) programLink = link;
     return 0;
@@ -427,6 +438,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string> arguments(argv + 1, argv + argc);
     Start start;
+    if (!start.nowNotice.empty()) std::fprintf(stderr, "tlv: %s\n", start.nowNotice.c_str());
     // The options that work nowhere (--help, --version) answer wherever they stand.
     for (const auto& argument : arguments)
         if (const Option* option = optionNamed(argument);

@@ -26,6 +26,6 @@ struct CitiesUpdated {
 // keep is named with how to add it.
 CitiesUpdated updateCities(const platform::DriveMap& drives, const std::filesystem::path& folder,
                            const std::filesystem::path& data, const std::filesystem::path& zoneinfo,
-                           std::time_t now = std::time(nullptr));
+                           std::time_t now);
 
 }  // namespace shell

@@ -3,7 +3,7 @@
 # tz database newer than the package's (VANCOUVER -7 for good, RABAT kept) lies over
 # /usr/share/zoneinfo and /etc is a copy whose localtime and timezone each case sets.
 source "$(dirname "$0")/lib.sh" "$1"
-NEWER="$BUILD/tests/test-tz-newer"
+NEWER="$BUILD/tests/test-tz-2026f"
 [[ -d $NEWER ]] || { echo "no newer tz database in $NEWER"; exit 1; }
 if [[ $(id -u) != 0 ]] || ! unshare -m --propagation private true 2>/dev/null; then
     echo "skipped: needs root and private mount namespaces"
@@ -73,7 +73,7 @@ TABLE
 ! "$WORK/bin/tlv" --home "$WORK/home-link" --changes 2027 milan >/dev/null 2>&1 || fail "MILAN stayed"
 # --world says once when the home city's record does not keep the machine's zone now: tz 2025b
 # still has Vancouver at -8.
-TZDIR="$BUILD/tests/test-tz-older" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"
+TZDIR="$BUILD/tests/test-tz-2025b" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"
 [[ $(grep -c "the home city VANCOUVER is at -7:00 now, this machine's zone (America/Vancouver) at -8:00" "$WORK/err") == 1 ]] ||
     fail "--world did not say the home city is out: $(cat "$WORK/err")"
 TZDIR="$NEWER" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/home-link" --world >/dev/null 2>"$WORK/err"

@@ -76,7 +76,7 @@ TZ=Asia/Tokyo "$BUILD/tlv" --home "$WORK/tokyo" </dev/null >/dev/null 2>&1 || tr
    "LOCAL                no daylight-saving time in 2027" ]] || fail "a new home folder in Tokyo"
 # A city's rule comes from its zone in the tz database (the home's zone list names it), not from
 # its record: a record made from another tz database does not decide.
-NEWER="$BUILD/tests/test-tz-newer" OLDER="$BUILD/tests/test-tz-older"
+NEWER="$BUILD/tests/test-tz-2026f" OLDER="$BUILD/tests/test-tz-2025b"
 TZDIR="$NEWER" TZ=America/Vancouver "$BUILD/tlv" --home "$WORK/vancouver" </dev/null >/dev/null 2>&1 || true
 [[ $(TZDIR="$OLDER" "$BUILD/tlv" --home "$WORK/vancouver" --set-rule vancouver) == \
    "LOCAL                daylight from "* ]] || fail "--set-rule vancouver under tz 2025b"

@@ -67,7 +67,7 @@ grep -qF "PARIS was changed on the city screen: left as it is" "$WORK/err" || fa
 # user left alone, gets -7 for good; TORONTO, changed by the user, stays; the slots show the
 # cities they showed (the last one ZURICH, whose number the newer list moves); RABAT is named
 # as one to add; MILAN, which the newer list gives up, stays in the home.
-NEWER="$BUILD/tests/test-tz-newer" OLDER="$BUILD/tests/test-tz-older"
+NEWER="$BUILD/tests/test-tz-2026f" OLDER="$BUILD/tests/test-tz-2025b"
 TZDIR="$OLDER" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/new" </dev/null >/dev/null 2>&1 || true
 toronto=$(grep -P "\tTORONTO$" "$WORK/new/cityzone.zones" | cut -f1)
 set_words "$WORK/new/cityzone.db" "$toronto" 3 2 1 2 0 11 1 1 3 0

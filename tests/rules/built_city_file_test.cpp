@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <set>
@@ -15,7 +16,23 @@
 namespace rules {
 namespace {
 
+namespace fs = std::filesystem;
+
 using calendar::DayNumber;
+
+// The report's records of one kind, each as its tab-separated fields.
+std::vector<std::vector<std::string>> reportRecords(const std::string& kind) {
+    std::ifstream report(TLV_BUILT_CITY_REPORT);
+    std::vector<std::vector<std::string>> records;
+    for (std::string line; std::getline(report, line);) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (line.ends_with('\t')) fields.emplace_back();
+        if (!fields.empty() && fields[0] == kind) records.push_back(fields);
+    }
+    return records;
+}
 
 struct BuiltCity {
     int number;
@@ -30,27 +47,21 @@ class BuiltCityFile : public ::testing::Test {
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
         size = bytes.size();
         std::copy_n(bytes.begin(), std::min(bytes.size(), table.bytes.size()), table.bytes.begin());
-        std::ifstream report(TLV_BUILT_CITY_REPORT);
-        std::string line;
-        std::getline(report, line);  // the heading
-        while (std::getline(report, line) && !line.starts_with("slots:")) {
-            std::istringstream words(line);
-            BuiltCity city{};
-            words >> city.number;
-            // "  7 NAME OF CITY  -7.00 DST America/Vancouver [from 2026-11-01 09:00 UTC]"
-            for (std::string word; words >> word;) {
-                if (word == "from") {
-                    std::string date, time;
-                    words >> date >> time;
-                    tm at{};
-                    std::istringstream(date + " " + time) >> std::get_time(&at, "%Y-%m-%d %H:%M");
-                    city.since = timegm(&at);
-                } else if (word.find('/') != std::string::npos) {
-                    city.zone = word;
-                }
+        // "city  7  NAME OF CITY  -7.00  DST  America/Vancouver  [2026-11-01 09:00 UTC]"
+        for (const auto& fields : reportRecords("city")) {
+            BuiltCity city{std::stoi(fields.at(1)), fields.at(5)};
+            if (!fields.at(6).empty()) {
+                tm at{};
+                std::istringstream(fields[6]) >> std::get_time(&at, "%Y-%m-%d %H:%M");
+                city.since = timegm(&at);
             }
             cities.push_back(city);
         }
+        // "release  2026f  /usr/share/zoneinfo  2026  2040": the years the build checked.
+        const auto release = reportRecords("release");
+        ASSERT_EQ(release.size(), 1u);
+        firstYear = std::stoi(release[0].at(3));
+        lastYear = std::stoi(release[0].at(4));
         const char* tz = std::getenv("TZ");
         if (tz) saved = tz;
     }
@@ -78,6 +89,7 @@ class BuiltCityFile : public ::testing::Test {
     }
 
     std::size_t size = 0;
+    int firstYear = 0, lastYear = 0;
     CityTable table;
     std::vector<BuiltCity> cities;
     std::string saved;
@@ -112,11 +124,12 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
     int changesChecked = 0;
     for (const auto& city : cities) {
         const rules::CityRecord record = table.city(city.number);
-        setenv("TZ", (":" + city.zone).c_str(), 1);
+        // The zone as the tz database the file was built from has it, whatever TZDIR says.
+        setenv("TZ", (":" + (fs::path(TLV_BUILT_ZONEINFO) / city.zone).string()).c_str(), 1);
         tzset();
         // The standard offset: the zone's offset at a moment the record calls standard time.
         for (int month : {1, 7}) {
-            const DayNumber utc = calendar::dayNumberOf(2026, month, 15, 12, 0);
+            const DayNumber utc = calendar::dayNumberOf(firstYear, month, 15, 12, 0);
             if (toTime(utc) < city.since) continue;
             DayNumber local = 0;
             if (calendar::TZENDDST(record.clock(), utc, local) != 0) continue;
@@ -126,7 +139,7 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
         }
         if (!record.observes()) continue;
         const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
-        for (int year = 2026; year <= 2040; ++year) {
+        for (int year = firstYear; year <= lastYear; ++year) {
             const auto changes = calendar::changeMoments(record, year);
             const time_t begin = toTime(changes.begin - offset);
             const time_t end = toTime(changes.end - offset - calendar::kOneHour);
@@ -158,9 +171,8 @@ TEST_F(BuiltCityFile, EveryCityKeepsItsZonesOffsetAndChangeInstants) {
 // of the file or is reported with its reason; names are unique; a city without daylight time
 // shows the program's default rule, not one it might be taken to follow.
 TEST_F(BuiltCityFile, EveryListedCityIsInTheFileOrReported) {
-    std::ifstream report(TLV_BUILT_CITY_REPORT);
-    const std::string text((std::istreambuf_iterator<char>(report)), {});
-    const std::string reported = text.substr(text.find("not in the file:"));
+    std::set<std::string> reported;
+    for (const auto& fields : reportRecords("left out")) reported.insert(fields.at(2));
     std::set<std::string> inFile;
     for (const auto& city : cities) {
         const std::string name = table.city(city.number).name();
@@ -175,7 +187,7 @@ TEST_F(BuiltCityFile, EveryListedCityIsInTheFileOrReported) {
         ++listed;
         const std::string name = line.substr(0, line.find("  "));
         const bool there = inFile.count(name) != 0;
-        const bool saidWhy = reported.find(": " + name + " (") != std::string::npos;
+        const bool saidWhy = reported.count(name) != 0;
         EXPECT_TRUE(there != saidWhy)
             << name
             << (there ? " is in the file and reported" : " is neither in the file nor reported");

@@ -1,6 +1,6 @@
 // The cities of a new home: built from the machine's tz database when it gives the city list's
 // cities (a tz database newer than the package's: VANCOUVER -7 for good, RABAT taken, MILAN
-// giving way), else the shipped file with the reason.
+// giving way), else the shipped file with the reason; a city's notice is for a user who sees it.
 #include "shell/home_cities.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ int numberOf(const rules::CityTable& table, const std::string& name) {
 }
 
 TEST(HomeCities, ANewerTzDatabaseGivesTheCitiesItsClocksNeed) {
-    const auto cities = homeCities(kInstalledData, TLV_NEWER_TZ, utcOf(2026, 12, 1));
+    const auto cities = homeCities(kInstalledData, TLV_TZ_2026F, utcOf(2026, 12, 1));
     ASSERT_TRUE(cities);
     EXPECT_TRUE(cities->fromMachine);
     const int vancouver = numberOf(cities->table, "VANCOUVER");
@@ -38,11 +38,23 @@ TEST(HomeCities, ANewerTzDatabaseGivesTheCitiesItsClocksNeed) {
     // Its zone list names the zones of this table's numbers.
     EXPECT_NE(cities->zones.find(std::to_string(vancouver) + "\tAmerica/Vancouver\tVANCOUVER"),
               std::string::npos);
-    // HAVANA's record is its zone's clock only from 2027-03-14 (its -04 kept through the winter
-    // is the summer of its rule from then on); VANCOUVER's rule began before now.
-    ASSERT_EQ(cities->notices.size(), 1u);
-    EXPECT_NE(cities->notices[0].find("HAVANA (America/Havana)"), std::string::npos);
-    EXPECT_NE(cities->notices[0].find("2027-03-14"), std::string::npos) << cities->notices[0];
+    // HAVANA's record is its zone's clock only from 2027-03-14 (the fixture's Cuba keeps -04
+    // through the winter, the summer of its rule from then on); VANCOUVER's rule began before
+    // now. The line is for a user who sees HAVANA: as the home city or in a world-clock slot.
+    EXPECT_TRUE(cities->notices.empty());
+    ASSERT_EQ(cities->cityNotices.size(), 1u);
+    const CityNotice& havana = cities->cityNotices[0];
+    EXPECT_EQ(havana.city, numberOf(cities->table, "HAVANA"));
+    EXPECT_NE(havana.line.find("HAVANA (America/Havana)"), std::string::npos);
+    EXPECT_NE(havana.line.find("2027-03-14"), std::string::npos) << havana.line;
+    rules::CityTable table = cities->table;
+    EXPECT_TRUE(noticesShown(table, cities->cityNotices).empty());
+    for (const int slot : {1, rules::kSlots}) {
+        table = cities->table;
+        table.setSlot(slot, static_cast<std::int16_t>(havana.city));
+        EXPECT_EQ(noticesShown(table, cities->cityNotices), std::vector<std::string>{havana.line})
+            << "slot " << slot;
+    }
 }
 
 TEST(HomeCities, TzDataThatFailsTheBuildersRulesGivesTheShippedFileAndSaysWhy) {
@@ -73,7 +85,7 @@ TEST(HomeCities, TzDataThatFailsTheBuildersRulesGivesTheShippedFileAndSaysWhy) {
     }
     // Without the city list too.
     fs::remove(drive.path("cities.txt"));
-    const auto cities = homeCities(drive.root(), TLV_NEWER_TZ, utcOf(2026, 12, 1));
+    const auto cities = homeCities(drive.root(), TLV_TZ_2026F, utcOf(2026, 12, 1));
     ASSERT_TRUE(cities);
     EXPECT_FALSE(cities->fromMachine);
     EXPECT_NE(cities->notices.at(0).find("is missing"), std::string::npos);

@@ -1,5 +1,5 @@
 // The home city of a new home, as a table over the tests' own tz database (2025b and this
-// year's changes, tests/rules/tz-newer) at fixed moments: the zone's own city; else a city
+// year's changes, tests/rules/tz-2026f) at fixed moments: the zone's own city; else a city
 // whose clock keeps the zone's from now to the end of next year, one of the zone's own country
 // before any other (Detroit gets WASHINGTON, though NASSAU comes first in the list); else one
 // that keeps its time this month, with a notice; else UTC, with a notice.
@@ -26,21 +26,21 @@ using testing_support::utcOf;
 class HomeCityTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto made = homeCities(kInstalledData, TLV_NEWER_TZ, utcOf(2026, 7, 1));
+        auto made = homeCities(kInstalledData, TLV_TZ_2026F, utcOf(2026, 7, 1));
         ASSERT_TRUE(made);
         ASSERT_TRUE(made->fromMachine);
         cities_ = std::move(*made);
         std::ofstream(drive_.path(std::string(kZonesFile))) << cities_.zones;
         // A copy of Havana's zone file, outside the tz database: a zone without a name, so
         // neither its own city nor its country can be looked up.
-        fs::copy_file(fs::path(TLV_NEWER_TZ) / "America/Havana", drive_.path("havana-copy"));
+        fs::copy_file(fs::path(TLV_TZ_2026F) / "America/Havana", drive_.path("havana-copy"));
     }
 
     HomeCityChoice choose(const std::string& tz, std::time_t now) const {
         const std::string value =
             tz.rfind("copy:", 0) == 0 ? drive_.path(tz.substr(5)).string() : tz;
-        const rules::UserZone zone = rules::userZoneOf(value, TLV_NEWER_TZ);
-        return homeCityFor(cities_.table, drive_.path(std::string(kZonesFile)), zone, TLV_NEWER_TZ,
+        const rules::UserZone zone = rules::userZoneOf(value, TLV_TZ_2026F);
+        return homeCityFor(cities_.table, drive_.path(std::string(kZonesFile)), zone, TLV_TZ_2026F,
                            now);
     }
 

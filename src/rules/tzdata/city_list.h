@@ -11,8 +11,8 @@ struct ListedCity {
     std::string name;            // as the screens show it
     std::string zone;            // its tz zone: Europe/Dublin
     int line = 0;                // its line in the list
-    bool capital = false;        // the build fails if it is left out...
-    bool inexpressible = false;  // ...unless the list says its zone cannot be kept today
+    bool capital = false;        // a capital left out is named to the user too
+    bool inexpressible = false;  // the list knows the file cannot keep its zone today
 };
 
 // The list: a name, two blanks or more, a tz zone, and after two blanks or more the words

@@ -18,19 +18,43 @@ namespace rules {
 namespace fs = std::filesystem;
 using calendar::DayNumber;
 
-int releaseYear(const fs::path& zoneinfo, int fallback) {
-    // tzdata.zi's first line names the release: "# version 2026f", a year and a letter.
+namespace {
+
+// A release as the tz project names them: a year and a lower-case letter ("2026f"), and after
+// a hyphen what a build from the project's repository adds ("2026f-3-g1a2b3c4").
+std::optional<std::string> releaseIn(std::string_view named) {
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (named.size() < 5 || !std::all_of(named.begin(), named.begin() + 4, isDigit) ||
+        named[4] < 'a' || named[4] > 'z' || (named.size() > 5 && named[5] != '-'))
+        return std::nullopt;
+    return std::string(named);
+}
+
+std::string_view firstLine(std::string_view text) {
+    return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+std::optional<std::string> releaseName(const fs::path& zoneinfo) {
+    // +VERSION holds the release alone ("2026f\n"), where the tz project's install puts it.
+    const std::string version = platform::readTextTable(zoneinfo / "+VERSION");
+    std::string_view named = firstLine(version);
+    if (auto release = releaseIn(named)) return release;
+    // tzdata.zi's first line names the release: "# version 2026f".
     const std::string text = platform::readTextTable(zoneinfo / "tzdata.zi");
     constexpr std::string_view kHead = "# version ";
-    const std::string_view first = std::string_view(text).substr(0, text.find('\n'));
-    if (!first.starts_with(kHead) || first.size() < kHead.size() + 5) return fallback;
-    const std::string_view year = first.substr(kHead.size(), 4);
-    const char letter = first[kHead.size() + 4];
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!std::all_of(year.begin(), year.end(), isDigit) || letter < 'a' || letter > 'z')
-        return fallback;
+    named = firstLine(text);
+    if (!named.starts_with(kHead)) return std::nullopt;
+    named.remove_prefix(kHead.size());
+    return releaseIn(named);
+}
+
+int releaseYear(const fs::path& zoneinfo, int fallback) {
+    const auto release = releaseName(zoneinfo);
+    if (!release) return fallback;
     int value = 0;
-    std::from_chars(year.data(), year.data() + year.size(), value);
+    std::from_chars(release->data(), release->data() + 4, value);
     return value;
 }
 

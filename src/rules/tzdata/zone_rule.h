@@ -22,8 +22,12 @@ struct CheckedYears {
     int last() const { return first + 14; }
 };
 
-// The year of a tz database folder, from the version its tzdata.zi names ("# version 2026b");
-// fallback when it names none.
+// The release of a tz database folder ("2026f"): as its +VERSION file names it, else as the
+// first line of its tzdata.zi does ("# version 2026f"); nothing when neither names a year
+// and a letter.
+std::optional<std::string> releaseName(const std::filesystem::path& zoneinfo);
+
+// The year of that release; fallback when the folder names none.
 int releaseYear(const std::filesystem::path& zoneinfo, int fallback);
 
 struct ZoneRule {
