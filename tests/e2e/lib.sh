@@ -32,6 +32,18 @@ start() {
     tmux -L "$SOCKET" set-option -t =t: status off >/dev/null
 }
 
+# The year of a tz database folder's release ("# version 2026f" in its tzdata.zi).
+release_year() { sed -n '1s/^# version \([0-9]\{4\}\)[a-z].*/\1/p' "$1/tzdata.zi"; }
+
+# last_change <zone file>: the moment of its last listed change, as "YYYY-MM-DD HH:MM UTC"
+# (zdump's, from the file itself).
+last_change() {
+    local utc
+    utc=$(zdump -v -c 1900,2100 "$1" | awk '/isdst=/ && !/NULL/ {line=$0} END {print line}' |
+        sed -E 's/^[^ ]+ +[A-Z][a-z]{2} ([A-Z][a-z]{2}) +([0-9]+) ([0-9:]+) ([0-9]+) UT .*/\2 \1 \4 \3 UTC/')
+    date -u -d "$utc" '+%Y-%m-%d %H:%M UTC'
+}
+
 # Sessions are named as "=t:", the session t exactly: a bare "t" is looked up first as a window
 # of the newest session, and a window named tlv (as tmux renames it) starts with t.
 screen_text() { tmux -L "$SOCKET" capture-pane -p -t =t:; }

@@ -2,9 +2,11 @@
 # the machine has: run in a private mount namespace (root only; skipped elsewhere) in which a
 # tz database newer than the package's (VANCOUVER -7 for good, RABAT kept) lies over
 # /usr/share/zoneinfo and /etc is a copy whose localtime and timezone each case sets.
+# Every home is made at a moment of that tz database's year (TLV_NOW), whatever today's date.
 source "$(dirname "$0")/lib.sh" "$1"
 NEWER="$BUILD/tests/test-tz-2026f"
 [[ -d $NEWER ]] || { echo "no newer tz database in $NEWER"; exit 1; }
+export TLV_NOW="$(release_year "$NEWER")-12-01 12:00:00"
 if [[ $(id -u) != 0 ]] || ! unshare -m --propagation private true 2>/dev/null; then
     echo "skipped: needs root and private mount namespaces"
     exit 77
@@ -43,12 +45,12 @@ while IFS='|' read -r name localtime timezone tz home said; do
     if [[ -n $said ]]; then
         grep -qF -- "$said" "$WORK/err" || fail "$name: standard error lacks \"$said\": $(cat "$WORK/err")"
     else
-        # (HAVANA's record is right only from 2027 in this tz database: said every time.)
-        ! grep -v -e "HAVANA" -e "must be a terminal" "$WORK/err" | grep -q "^tlv: " ||
+        ! grep -v "must be a terminal" "$WORK/err" | grep -q "^tlv: " ||
             fail "$name: standard error: $(cat "$WORK/err")"
     fi
-    grep -qF "HAVANA (America/Havana): its record keeps the zone's rule, which governs from 2027-03-14" \
-        "$WORK/err" || fail "$name: HAVANA not named: $(cat "$WORK/err")"
+    # HAVANA's record is right only from its summer of 2027 in this tz database: said only to
+    # the user whose world clock shows HAVANA.
+    [[ $line == HAVANA* ]] || ! grep -q HAVANA "$WORK/err" || fail "$name: HAVANA named: $(cat "$WORK/err")"
     echo "$name: $line"
 done <<'TABLE'
 link|link:America/Vancouver||-|VANCOUVER *12:00 PM Fri Jan 15  -7|
@@ -60,6 +62,7 @@ empty TZ|link:America/Vancouver|||UTC *12:00 PM Fri Jan 15  +0|
 TZ with colon|link:Asia/Tokyo||:America/Vancouver|VANCOUVER *12:00 PM Fri Jan 15  -7|
 TZ string|link:Asia/Tokyo||CET-1CEST,M3.5.0,M10.5.0/3|* 12:00 PM Fri Jan 15  +1|
 TZ nothing reads|link:Asia/Tokyo||Atlantis/Nowhere|UTC *12:00 PM Fri Jan 15  +0|neither a zone
+Havana|link:America/Havana||-|HAVANA *12:00 PM Fri Jan 15  -5|HAVANA (America/Havana): its record keeps the zone's rule, which governs from 2027-03-14
 TABLE
 
 # A copied localtime gives a home city of that clock, and the rule that goes with it.

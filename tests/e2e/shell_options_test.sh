@@ -4,6 +4,10 @@
 # nothing on standard output and no file written.
 source "$(dirname "$0")/lib.sh" "$1"
 TLV="$BUILD/tlv"
+# The homes this test makes come from the tests' own tz database at a moment of its year,
+# whatever the machine's tz release and date.
+export TZDIR="$BUILD/tests/test-tz-2025b"
+export TLV_NOW="$(release_year "$TZDIR")-12-01 12:00:00"
 
 # A city file of our own: the home city at -5 on standard time and the cities of the worked
 # example (+5.50 without daylight time, -3.50 and 0 on standard time in January, and a southern
@@ -46,27 +50,35 @@ grep -q $'\e' <<<"$out" && fail "--world wrote an escape sequence"
 grep -q ' $' <<<"$out" && fail "--world left trailing blanks"
 [[ $(cd "$SMALL" && ls -A) == cityzone.db ]] || fail "--world wrote a file"
 
-# --changes for 2026, for every city of the built file that observes daylight time, against the
-# tz database.
-mapfile -t zones < <(awk '$1 ~ /^[0-9]+$/ && / DST / {print $NF}' "$BUILD/cityzone.report")
-mapfile -t names < <(awk '$1 ~ /^[0-9]+$/ && / DST / {print substr($0, 5, 20)}' "$BUILD/cityzone.report" | sed 's/ *$//')
+# --changes for every city of the built file that observes daylight time, against the tz
+# database the file was built from (Python's zoneinfo on the folder the report names), in the
+# first year in which every such city's rule governs from its start (the report says from when
+# each does: HAVANA's only from 2027-03-14 under 2026f).
+report_field() { awk -F '\t' -v kind="$1" -v n="$2" '$1 == kind {print $n}' "$BUILD/cityzone.report"; }
+zoneinfo=$(report_field release 3)
+year=$(awk -F '\t' '$1 == "release" {year = $4} $1 == "city" && $5 == "DST" && $7 != "" {
+    since = substr($7, 1, 4) + 1; if (since > year) year = since} END {print year}' "$BUILD/cityzone.report")
+mapfile -t zones < <(awk -F '\t' '$1 == "city" && $5 == "DST" {print $6}' "$BUILD/cityzone.report")
+mapfile -t names < <(awk -F '\t' '$1 == "city" && $5 == "DST" {print $3}' "$BUILD/cityzone.report")
 ((${#names[@]} > 20)) || fail "too few daylight-saving cities in the report"
-(cd "$BUILD/home" && "$TLV" --changes 2026 "${names[@]}" >"$WORK/changes" 2>/dev/null) ||
+(cd "$BUILD/home" && "$TLV" --changes "$year" "${names[@]}" >"$WORK/changes" 2>/dev/null) ||
     fail "--changes failed"
-python3 - "$WORK/changes" "${zones[@]}" <<'PY' || fail "--changes disagrees with the tz database"
-import sys, re
+python3 - "$WORK/changes" "$zoneinfo" "$year" "${zones[@]}" <<'PY' || fail "--changes disagrees with the tz database"
+import sys, re, zoneinfo
 from datetime import datetime, timedelta, timezone
 from zoneinfo import ZoneInfo
 lines = open(sys.argv[1]).read().splitlines()[1:]  # the first line is LOCAL
-zones = sys.argv[2:]
+zoneinfo.reset_tzpath([sys.argv[2]])
+year = int(sys.argv[3])
+zones = sys.argv[4:]
 assert len(lines) == len(zones), (len(lines), len(zones))
 bad = 0
 for line, zone in zip(lines, zones):
     z = ZoneInfo(zone)
-    # The moments of 2026 when the zone's daylight flag changes, in UTC, to the minute.
-    t, step, changes = datetime(2026, 1, 1, tzinfo=timezone.utc), timedelta(minutes=15), []
+    # The moments of the year when the zone's daylight flag changes, in UTC, to the minute.
+    t, step, changes = datetime(year, 1, 1, tzinfo=timezone.utc), timedelta(minutes=15), []
     before = t.astimezone(z).dst() != timedelta(0)
-    while t.year == 2026:
+    while t.year == year:
         now = (t + step).astimezone(z).dst() != timedelta(0)
         if now != before:
             lo, hi = t, t + step
@@ -86,6 +98,7 @@ for line, zone in zip(lines, zones):
         print(f"{zone}: ours {ours}, tz {changes}", file=sys.stderr)
 sys.exit(1 if bad else 0)
 PY
+(cd "$BUILD/home" && "$TLV" --changes 2026 sydney) >"$WORK/changes"
 grep -q "^SYDNEY  *standard from 2026-04-05 03:00 (UTC 2026-04-04 16:00), daylight from 2026-10-04 02:00" \
     "$WORK/changes" || fail "a southern city does not show the change back first"
 (cd "$BUILD/home" && "$TLV" --changes 2026 tokyo) | grep -q "^TOKYO  *does not observe daylight-saving time$" ||
@@ -190,23 +203,18 @@ done
 
 # In the hour that the change back repeats (01:00-02:00 in New York on 2026-11-01), the Linux
 # clock knows which pass it is: the world clock follows it (first pass daylight time, second
-# standard), and LONDON shows the real moment on both.
-# (libfaketime and AddressSanitizer both take over the clock calls and deadlock: the
-# sanitizer build leaves this to the plain one.)
-if command -v faketime >/dev/null 2>&1 && ! grep -qa AddressSanitizer "$TLV"; then
-    # A computer on another zone's clock (Chicago's second pass, 07:30 UTC) says nothing of
-    # New York's passes: its 01:30 is the first pass there.
-    for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/New_York" \
-        "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM|America/New_York" \
-        "2026-11-01 07:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/Chicago"; do
-        IFS='|' read -r utc home london zone <<<"$pass"
-        offset=$(($(date -u -d "$utc" +%s) - $(date +%s)))
-        shift_by=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
-        world=$(TZ=$zone faketime -f "$shift_by" "$TLV" --home "$NY" --world 2>/dev/null | tr -s ' ')
-        grep -qF "$home" <<<"$world" || fail "at $utc UTC: $(head -1 <<<"$world"), not $home"
-        grep -qF "$london" <<<"$world" || fail "at $utc UTC: $(grep LONDON <<<"$world"), not $london"
-    done
-fi
+# standard), and LONDON shows the real moment on both. (The moment is TLV_NOW's, so that the
+# sanitizer build, which libfaketime cannot run beside, takes it too.)
+# A computer on another zone's clock (Chicago's second pass, 07:30 UTC) says nothing of New
+# York's passes: its 01:30 is the first pass there.
+for pass in "2026-11-01 05:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/New_York" \
+    "2026-11-01 06:30:00|NEW YORK 01:30 AM|LONDON 06:30 AM|America/New_York" \
+    "2026-11-01 07:30:00|NEW YORK ☼ 01:30 AM|LONDON 05:30 AM|America/Chicago"; do
+    IFS='|' read -r utc home london zone <<<"$pass"
+    world=$(TZ=$zone TLV_NOW=$utc "$TLV" --home "$NY" --world 2>/dev/null | tr -s ' ')
+    grep -qF "$home" <<<"$world" || fail "at $utc UTC: $(head -1 <<<"$world"), not $home"
+    grep -qF "$london" <<<"$world" || fail "at $utc UTC: $(grep LONDON <<<"$world"), not $london"
+done
 
 # Under an ISO-8859-1 locale the text is Latin-1, as the screen would be: the sun mark, which
 # Latin-1 lacks, becomes "*", and no UTF-8 is written.

@@ -4,8 +4,13 @@
 # tzdata) is rewritten and printed with what changed; one the user changed is left and named
 # on standard error; every other byte stays. Across a tz database that renumbers the city list
 # the cities are matched by name: no slot moves, and a city that could now be added is named.
+# Every run is on the tests' own tz releases (the machine's may be any) at a moment of the
+# older release's year (TLV_NOW; the sanitizer build cannot run under libfaketime), so that
+# the texts expected come from the fixtures, never from today's date.
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
+NEWER="$BUILD/tests/test-tz-2026f" OLDER="$BUILD/tests/test-tz-2025b"
+export TZDIR="$OLDER" TLV_NOW="$(release_year "$OLDER")-12-01 12:00:00"
 # The program as installed, beside data of its own that this test may age.
 mkdir -p "$WORK/bin" "$WORK/share"
 cp "$BUILD/tlv" "$WORK/bin/tlv"
@@ -61,13 +66,12 @@ rm "$WORK/home/cityzone.made" "$WORK/home/cityzone.zones"
 [[ $(cat "$WORK/out") == "LONDON (Europe/London): "* ]] || fail "an older home: $(cat "$WORK/out")"
 grep -qF "PARIS was changed on the city screen: left as it is" "$WORK/err" || fail "an older home: $(cat "$WORK/err")"
 
-# A home made from tz 2025b (the machine's own may be older or newer), then a tz database of
-# this year's changes, in
-# which RABAT can be kept and the list renumbers every city after it: VANCOUVER, which the
-# user left alone, gets -7 for good; TORONTO, changed by the user, stays; the slots show the
-# cities they showed (the last one ZURICH, whose number the newer list moves); RABAT is named
-# as one to add; MILAN, which the newer list gives up, stays in the home.
-NEWER="$BUILD/tests/test-tz-2026f" OLDER="$BUILD/tests/test-tz-2025b"
+# A home made from tz 2025b, then the tz database 2026f, in which RABAT can be kept and the
+# list renumbers every city after it: VANCOUVER, which the user left alone, gets -7 for good
+# (from the moment of the fixture's last change of America/Vancouver, which zdump tells);
+# TORONTO, changed by the user, stays; the slots show the cities they showed (the last one
+# ZURICH, whose number the newer list moves); RABAT is named as one to add; MILAN, which the
+# newer list gives up, stays in the home.
 TZDIR="$OLDER" TZ=America/Vancouver "$WORK/bin/tlv" --home "$WORK/new" </dev/null >/dev/null 2>&1 || true
 toronto=$(grep -P "\tTORONTO$" "$WORK/new/cityzone.zones" | cut -f1)
 set_words "$WORK/new/cityzone.db" "$toronto" 3 2 1 2 0 11 1 1 3 0
@@ -84,7 +88,8 @@ slots_before=$(world_names)
 [[ $(echo "$slots_before" | tail -1) == "ZURICH"* ]] || fail "the last slot: $slots_before"
 TZDIR="$NEWER" "$WORK/bin/tlv" --home "$WORK/new" --update-cities >"$WORK/out" 2>"$WORK/err" ||
     fail "--update-cities under a newer tz database: $(cat "$WORK/err")"
-grep -qF "VANCOUVER (America/Vancouver): -8.00, daylight time from the second Sunday of March 02:00 to the first Sunday of November 02:00 -> -7.00, no daylight time, its zone's rule from 2026-11-01 09:00 UTC" "$WORK/out" ||
+mst_since=$(last_change "$NEWER/America/Vancouver")
+grep -qF "VANCOUVER (America/Vancouver): -8.00, daylight time from the second Sunday of March 02:00 to the first Sunday of November 02:00 -> -7.00, no daylight time, its zone's rule from $mst_since" "$WORK/out" ||
     fail "VANCOUVER: $(cat "$WORK/out")"
 grep -qF "RABAT (Africa/Casablanca) could now be added: +0.00, no daylight time" "$WORK/out" ||
     fail "RABAT: $(cat "$WORK/out")"
