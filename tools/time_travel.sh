@@ -13,7 +13,11 @@ set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 JOBS=${2:-$(($(nproc) * 2))}
 command -v faketime >/dev/null 2>&1 || { echo "time_travel.sh: faketime is not installed"; exit 1; }
+# Some tests give their programs another TZ: the moments are UTC.
 export FAKETIME_DONT_FAKE_MONOTONIC=1
+# Files keep the file system's own stamps (libfaketime would move what stat says, but not what
+# the kernel writes): the program reads a file's age against another file's, never the clock's.
+export NO_FAKE_STAT=1
 ONCE='^(tools\.|e2e\.home_kill_test$)'
 
 # moment (UTC) | why it is one
@@ -38,10 +42,14 @@ run() {
         failed+=("$what")
     fi
 }
+# libfaketime preloaded with an offset from the real clock, the same in every process and
+# needing no state: faketime's own start moment is kept in shared memory under a semaphore,
+# which a test that kills a program at the wrong instant leaves locked for every process after.
+FAKETIME_LIBRARY='/usr/$LIB/faketime/libfaketime.so.1'
 for entry in "${MOMENTS[@]}"; do
     moment=${entry%%|*}
-    # libfaketime takes an absolute moment as UTC, whatever TZ a test gives its programs.
-    run "at $moment UTC (${entry#*|})" faketime -f "@$moment"
+    offset=$(($(date -u -d "$moment UTC" +%s) - $(date +%s)))
+    run "at $moment UTC (${entry#*|})" env LD_PRELOAD="$FAKETIME_LIBRARY" FAKETIME="$(printf '%+d' "$offset")"
 done
 for release in "${RELEASES[@]}"; do
     zoneinfo=$BUILD/tests/test-tz-$release

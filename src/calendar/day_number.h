@@ -10,6 +10,10 @@
 
 namespace calendar {
 
+// The years whose dates the day numbers keep right: the calendar counts every fourth year a
+// leap year, as the spreadsheets' calendar does, which 1900 and 2100 are not.
+constexpr int kFirstRightYear = 1901, kLastRightYear = 2099;
+
 // "MM/DD/YYYY  Weekday  ": 21 characters.
 using DateText = std::array<char, 21>;
 

@@ -24,25 +24,29 @@ constexpr std::string_view kRetiredPrefix = ".tlvnew.";
 // A write holds a lock on its temporary file until it is renamed, so a file that can be locked
 // and is a minute old belongs to no write still running (this program's or another copy's):
 // another instance's temporary is locked only once it has been made, and is young until then.
+// Ages are read in the file system's own clock, against the write's own new temporary: a
+// network file system stamps files with its server's time, which may be another than this
+// machine's.
 constexpr std::time_t kStaleAge = 60;  // seconds
 
 bool isTemporaryName(std::string_view name) {
     return name.starts_with(kTemporaryPrefix) || name.starts_with(kRetiredPrefix);
 }
 
-void removeStaleTemporaries(int folder) {
+// `now`: the file system's time of the write's own temporary, `own` its name.
+void removeStaleTemporaries(int folder, std::time_t now, const std::string& own) {
     Descriptor directory{::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (directory.fd < 0) return;
     DIR* listing = ::fdopendir(::dup(directory.fd));
     if (listing == nullptr) return;
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!isTemporaryName(entry->d_name)) continue;
+        if (!isTemporaryName(entry->d_name) || entry->d_name == own) continue;
         Descriptor file{::openat(directory.fd, entry->d_name,
                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
         struct stat info {};
         if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (std::time(nullptr) - info.st_mtime < kStaleAge) continue;
+        if (now - info.st_mtime < kStaleAge) continue;
         if (::flock(file.fd, LOCK_EX | LOCK_NB) == 0) stale.emplace_back(entry->d_name);
     }
     ::closedir(listing);
@@ -59,7 +63,6 @@ TemporaryFile::~TemporaryFile() {
 int TemporaryFile::create(int folder, std::string_view leaf) {
     folder_ = folder;
     leaf_ = leaf;
-    removeStaleTemporaries(folder);
     // A name of its own in the folder held open (mkostemp would resolve the folder's path).
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -71,6 +74,8 @@ int TemporaryFile::create(int folder, std::string_view leaf) {
         if (fd_ >= 0) {
             name_ = name;
             ::flock(fd_, LOCK_EX);
+            struct stat made {};
+            if (::fstat(fd_, &made) == 0) removeStaleTemporaries(folder, made.st_mtime, name_);
             return 0;
         }
         if (errno != EEXIST) break;

@@ -58,13 +58,19 @@ boot() {
         [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'
     } >"$WORK/dosbox.conf"
     rm -f "$drive/SET.TXT"
+    # A boot without a moment of its own starts at the run's: under a run at another moment (CI
+    # runs the suite again under libfaketime), DOSBox travels with it.
+    [[ -n $moment || -z ${FAKETIME:-} ]] || moment=$(TZ=UTC date '+%F %T')
+    # The boot's own faketime, apart from the run's: nested, the inner one's clock would count
+    # from the outer one's start.
+    local faketime=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED TZ=UTC faketime)
     local clock=()
     if [[ -n ${BOOT_RATE:-} ]]; then
-        clock=(faketime -f "+0 x$BOOT_RATE")
+        clock=("${faketime[@]}" -f "+0 x$BOOT_RATE")
         [[ -z $moment ]] ||
-            clock=(env TZ=UTC faketime -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
+            clock=("${faketime[@]}" -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
     elif [[ -n $moment ]]; then
-        clock=(env TZ=UTC faketime "$moment")
+        clock=("${faketime[@]}" "$moment")
     fi
     local status=0
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \

@@ -1,18 +1,25 @@
 # The home city of a new --home folder keeps the user's time, for every zone of zone1970.tab.
 # This test works out from Python's zoneinfo (not from the program) which zones some city of
-# the file keeps the time of all through this year and the next; for each of them the world
-# clock of a new home folder, at several moments, shows every one of its 21 cities at the
-# time of that city's own zone. For the others tlv says on standard error which city it took.
+# the file keeps the time of all through a year and the next; for each of them the world clock
+# of a new home folder, at several moments, shows every one of its 21 cities at the time of
+# that city's own zone. For the others tlv says on standard error which city it took. All on
+# the tests' tz release 2026f (the most eventful: Vancouver, Edmonton, Casablanca and Havana
+# change), made at the start of its year (TLV_NOW), whatever the machine's tz data and date.
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME=
+TZDB="$BUILD/tests/test-tz-2026f"
+export TZDIR="$TZDB" TLV_NOW="$(release_year "$TZDB")-01-01 00:00:00"
+# The cities a home gets from this tz database, and from when each city's rule governs.
+"$BUILD/cityzone_builder" --quiet --home Etc/UTC "$TZDB" "$BUILD/share/tolvane/cities.txt" \
+    "$WORK/built.db" "$WORK/built.report" "$WORK/built.zones" || fail "the city builder"
 
-python3 - "$BUILD" "$WORK" /usr/share/zoneinfo <<'PY'
-import concurrent.futures, datetime as dt, os, re, subprocess, sys
+python3 - "$BUILD" "$WORK" "$TZDB" <<'PY'
+import concurrent.futures, datetime as dt, os, re, subprocess, sys, zoneinfo
 from zoneinfo import ZoneInfo
 
-build, work, zoneinfo = sys.argv[1:4]
-data = os.path.join(build, "share", "tolvane")
-year = dt.datetime.now(dt.timezone.utc).year
+build, work, tzdb = sys.argv[1:4]
+zoneinfo.reset_tzpath([tzdb])
+year = int(os.environ["TLV_NOW"][:4])
 start = dt.datetime(year, 1, 1, tzinfo=dt.timezone.utc)
 end = dt.datetime(year + 2, 1, 1, tzinfo=dt.timezone.utc)
 
@@ -33,19 +40,21 @@ def signature(name):
 
 cities = {}  # name -> zone
 zones_of_cities = []
-for line in open(os.path.join(data, "cityzone.zones")):
+for line in open(os.path.join(work, "built.zones")):
     if line.startswith("#") or not line.strip(): continue
     number, zone, name = line.rstrip("\n").split("\t")
     cities[name] = zone
     zones_of_cities.append(zone)
-kept = {signature(z) for z in set(zones_of_cities)}
 # A city whose zone changed its rule this year keeps the rule from now on (the build's report
-# says from when): before that moment its record cannot be its zone's clock.
+# says from when, in a city record's last field): before that moment its record cannot be its
+# zone's clock, so it keeps no zone's clock all through the two years.
 since = {}
-for line in open(os.path.join(build, "share", "cityzone.report")):
-    m = re.match(r"^ *\d+ (.{20}) +[+-]\d+\.\d\d (?:DST|   ) \S+ from (\d{4}-\d\d-\d\d \d\d:\d\d) UTC$", line)
-    if m: since[m.group(1).strip()] = dt.datetime.strptime(m.group(2), "%Y-%m-%d %H:%M").replace(tzinfo=dt.timezone.utc)
-zones = [l.split("\t")[2].strip() for l in open(os.path.join(zoneinfo, "zone1970.tab"))
+for line in open(os.path.join(work, "built.report")):
+    fields = line.rstrip("\n").split("\t")
+    if fields[0] == "city" and fields[6]:
+        since[fields[2]] = dt.datetime.strptime(fields[6], "%Y-%m-%d %H:%M UTC").replace(tzinfo=dt.timezone.utc)
+kept = {signature(zone) for name, zone in cities.items() if since.get(name, start) <= start}
+zones = [l.split("\t")[2].strip() for l in open(os.path.join(tzdb, "zone1970.tab"))
          if not l.startswith("#") and l.strip()]
 
 def check(index_zone):
@@ -55,7 +64,8 @@ def check(index_zone):
     made = subprocess.run([os.path.join(build, "tlv"), "--home", folder], env=env,
                           stdin=subprocess.DEVNULL, capture_output=True, text=True)
     notice = [l for l in made.stderr.splitlines() if l.startswith("tlv: --home: no city")]
-    if signature(zone) not in kept:
+    # A zone of a city of the file gets that city, whenever its rule starts.
+    if zone not in zones_of_cities and signature(zone) not in kept:
         return None if notice else "%s: no city keeps its time, and tlv said nothing" % zone
     if notice:
         return "%s: some city keeps its time, yet tlv said: %s" % (zone, notice[0])
@@ -90,7 +100,7 @@ with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
     failures = [f for f in pool.map(check, enumerate(zones)) if f]
 for f in failures[:20]: print("FAIL:", f)
 print("zones: %d, kept by some city: %d, failures: %d" %
-      (len(zones), sum(signature(z) in kept for z in zones), len(failures)))
+      (len(zones), sum(z in zones_of_cities or signature(z) in kept for z in zones), len(failures)))
 sys.exit(1 if failures else 0)
 PY
 # A zone no city keeps the time of, in any month: one line names it, and UTC stays home.

@@ -75,7 +75,9 @@ for name, number in table:
 # The file-size limit's signal is ignored: the program goes on and leaves as it always does.
 master, slave, before, program = start()
 os.kill(program.pid, signal.SIGXFSZ)
-time.sleep(0.5)
+# (Half a second of reading, not time.sleep: under libfaketime Python's absolute monotonic
+# sleep is refused.)
+read_for(master, 0.5)
 if program.poll() is not None:
     failures.append("SIGXFSZ ended the program")
 os.write(master, b"x")

@@ -4,6 +4,9 @@
 # city (the second is told, and chooses with F7 to save over it).
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
+# The home and its update from the tests' own tz database, at a moment of its year.
+export TZDIR="$BUILD/tests/test-tz-2025b"
+export TLV_NOW="$(release_year "$TZDIR")-12-01 12:00:00"
 command -v strace >/dev/null || { echo "SKIP: no strace"; exit 77; }
 strace -f -o /dev/null -e trace=none true 2>/dev/null || { echo "SKIP: strace cannot trace here"; exit 77; }
 mkdir -p "$WORK/bin" "$WORK/share"

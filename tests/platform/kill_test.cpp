@@ -64,10 +64,11 @@ std::chrono::microseconds timeOfOneSave(const std::function<void()>& prepare,
 // Makes the temporaries in the folder look a minute and more old, as those of a save killed
 // long before the next one are.
 void ageTemporaries(const fs::path& folder) {
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with(".tlvsave."))
-            fs::last_write_time(entry.path(),
-                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(".tlvsave.")) {
+            EXPECT_TRUE(testing_support::ageFile(entry.path(), std::chrono::minutes(2)));
+        }
+    }
 }
 
 int temporariesIn(const fs::path& folder) {

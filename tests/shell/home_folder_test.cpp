@@ -178,7 +178,7 @@ TEST_F(HomeFolderMaking, RemovesOnlyTheTemporariesOfAKilledStart) {
     std::vector<int> locks;
     for (const Case& c : cases) {
         drive.write(std::string("home/tolvane/") + c.name, "left by a start");
-        fs::last_write_time(folder() / c.name, fs::file_time_type::clock::now() - c.age);
+        ASSERT_TRUE(testing_support::ageFile(folder() / c.name, c.age));
         if (!c.locked) continue;
         locks.push_back(::open((folder() / c.name).c_str(), O_RDONLY | O_CLOEXEC));
         ASSERT_GE(locks.back(), 0);

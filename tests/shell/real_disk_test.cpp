@@ -266,11 +266,11 @@ const std::vector<DiskCase>& cases() {
          [](DiskRun& r) { EXPECT_EQ(r.drive.read("HOME/cityzone.db"), cityFile()); }},
         {"the leftovers of a killed save go at the next save once a minute old", false,
          [](DiskRun& r) {
-             const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+             // Two minutes old in the file system's clock, as the program reads ages.
              for (const char* name :
                   {"HOME/.tlvsave.cityzone.db.AbC123", "HOME/.tlvsave.localdst.db.XyZ789"}) {
                  r.drive.write(name, std::string("half"));
-                 fs::last_write_time(r.at(name), old);
+                 ASSERT_TRUE(testing_support::ageFile(r.at(name), std::chrono::minutes(2)));
              }
              // A young one may be another instance's, between its making and its lock.
              r.drive.write("HOME/.tlvsave.cityzone.db.Young1", std::string("being written"));

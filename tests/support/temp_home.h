@@ -1,8 +1,11 @@
 // A temporary folder mapped as drive C:, with the companion files a home directory needs.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,5 +70,16 @@ class TempDrive {
   private:
     std::filesystem::path root_;
 };
+
+// Makes a file older by `age` than the file system stamped it: in the file system's clock, as
+// the program reads ages, not the process's (which libfaketime may move, and which libstdc++'s
+// file clock then moves twice). True when it could.
+inline bool ageFile(const std::filesystem::path& file, std::chrono::seconds age) {
+    struct stat stamped {};
+    if (::stat(file.c_str(), &stamped) != 0) return false;
+    const timespec older{stamped.st_mtime - static_cast<time_t>(age.count()), 0};
+    const timespec times[2] = {older, older};
+    return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+}
 
 }  // namespace testing_support

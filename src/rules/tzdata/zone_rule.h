@@ -3,11 +3,13 @@
 // from the moment that rule governs.
 #pragma once
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "calendar/day_number.h"
 #include "rules/city_record.h"
 
 namespace rules {
@@ -18,8 +20,12 @@ struct CheckedYears {
     // A rule may start as late as the end of the year after (a decree already announced, such as
     // a summer offset kept through the next winter); a zone whose listed changes go on longer
     // follows no one rule (a lunar calendar).
-    int latestStart() const { return first + 1; }
-    int last() const { return first + 14; }
+    // The checks end with the calendar's last right year (from 2100 on its days are one out),
+    // but never before the first.
+    int latestStart() const {
+        return std::max(first, std::min(first + 1, calendar::kLastRightYear));
+    }
+    int last() const { return std::max(first, std::min(first + 14, calendar::kLastRightYear)); }
 };
 
 // The release of a tz database folder ("2026f"): as its +VERSION file names it, else as the
