@@ -58,7 +58,15 @@ boot() {
         [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'
     } >"$WORK/dosbox.conf"
     rm -f "$drive/SET.TXT"
-    local clock=()
+    # Under a faketime of the whole run (CI runs the suite at other moments) the boot's own
+    # faketime runs outside it: inside, it would take the outer moment for the host's clock and
+    # shift the moment asked for by their difference. A boot at a rate without a moment of its
+    # own starts at the outer moment, the run's.
+    local clock=() outside=()
+    if [[ ${LD_PRELOAD:-} == *faketime* ]]; then
+        outside=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED -u FAKETIME_DONT_FAKE_MONOTONIC)
+        [[ -n $moment || -z ${BOOT_RATE:-} ]] || moment=$(date -u '+%F %T')
+    fi
     if [[ -n ${BOOT_RATE:-} ]]; then
         clock=(faketime -f "+0 x$BOOT_RATE")
         [[ -z $moment ]] ||
@@ -66,6 +74,7 @@ boot() {
     elif [[ -n $moment ]]; then
         clock=(env TZ=UTC faketime "$moment")
     fi
+    ((${#clock[@]} == 0)) || clock=("${outside[@]}" "${clock[@]}")
     local status=0
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \
         dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || status=$?
