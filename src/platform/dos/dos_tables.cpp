@@ -65,6 +65,26 @@ std::string temporaryNameOf(std::string_view dosPath) {
            ".$$$";
 }
 
+std::string setAsideNameOf(std::string_view dosPath) {
+    const std::size_t nameAt = dosPath.find_last_of("\\/:") + 1;  // npos + 1 is 0
+    const std::size_t dot = dosPath.find('.', nameAt);
+    if (dot == std::string_view::npos) return std::string(dosPath) + ".~";
+    const std::string_view extension = dosPath.substr(dot + 1);
+    return std::string(dosPath.substr(0, dot)) + ".~" +
+           std::string(extension.substr(extension.size() > 2 ? extension.size() - 2 : 0));
+}
+
+Settlement settlementOf(const SaveLeftovers& left) {
+    // No set-aside file: the old file was never touched (or there was none); a temporary file
+    // beside it may be short, and goes.
+    if (!left.setAside) return {.removeTemporary = left.temporary};
+    // The new file has its name: what is left over goes.
+    if (left.file) return {.removeTemporary = left.temporary, .removeSetAside = true};
+    // The old file was set aside only once the new one had been read back whole.
+    if (left.temporary) return {.temporaryToName = true, .removeSetAside = true};
+    return {.setAsideToName = true};
+}
+
 int dayOfYear(int year, int month, int day) {
     static constexpr std::array<int, 12> kDaysBefore = {0,   31,  59,  90,  120, 151,
                                                         181, 212, 243, 273, 304, 334};

@@ -30,6 +30,27 @@ std::string reasonOf(int dosError);
 // ("C:\TLV\CITYZONE.DB" gives "C:\TLV\CITYZONE.$$$").
 std::string temporaryNameOf(std::string_view dosPath);
 
+// The name a save gives the old file while the new one takes its name: "~" and the last two
+// letters of the extension ("C:\TLV\LOCALDST.DB" gives "C:\TLV\LOCALDST.~DB", AUTOEXEC.BAT
+// "AUTOEXEC.~AT"), so that the files of one stem (AUTOEXEC.BAT, AUTOEXEC.DAY) keep theirs apart.
+std::string setAsideNameOf(std::string_view dosPath);
+
+// A save in DOS takes steps: the new bytes into the temporary file, read back and compared, the
+// old file renamed to its set-aside name, the new one to the name, the old one deleted. What a
+// save cut short left, by the names there, and what makes the file whole again: the old one
+// while the new one was not yet checked (no set-aside name), else the new one.
+struct SaveLeftovers {
+    bool file = false, temporary = false, setAside = false;
+};
+struct Settlement {
+    bool temporaryToName = false;  // the checked new file takes the name (if that fails, the old)
+    bool setAsideToName = false;   // the old file takes its name back
+    bool removeTemporary = false;
+    bool removeSetAside = false;
+    bool operator==(const Settlement&) const = default;
+};
+Settlement settlementOf(const SaveLeftovers& left);
+
 // The day of the year (1-366) of a date of the Gregorian calendar.
 int dayOfYear(int year, int month, int day);
 

@@ -65,6 +65,37 @@ TEST(DosSave, TemporaryNames) {
     EXPECT_EQ(temporaryNameOf("A:FILE"), "A:FILE.$$$");
 }
 
+TEST(DosSave, SetAsideNamesKeepFilesOfOneStemApart) {
+    EXPECT_EQ(setAsideNameOf("C:\\TLV\\LOCALDST.DB"), "C:\\TLV\\LOCALDST.~DB");
+    EXPECT_EQ(setAsideNameOf("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.~AT");
+    EXPECT_EQ(setAsideNameOf("C:\\AUTOEXEC.DAY"), "C:\\AUTOEXEC.~AY");
+    EXPECT_EQ(setAsideNameOf("C:\\V1.0\\README"), "C:\\V1.0\\README.~");
+    EXPECT_EQ(setAsideNameOf("A:FILE.C"), "A:FILE.~C");
+}
+
+// Every state a save can be cut in, by the names it left: the old file stands until the new one
+// was read back whole; after that the new one.
+TEST(DosSave, ACutSaveIsSettledToOneWholeFile) {
+    struct Case {
+        const char* moment;
+        SaveLeftovers left;
+        Settlement settled;
+    };
+    const Case cases[] = {
+        {"nothing cut", {true, false, false}, {}},
+        {"no file yet, none made", {false, false, false}, {}},
+        {"while the new file was written", {true, true, false}, {.removeTemporary = true}},
+        {"a first save, before its rename", {false, true, false}, {.removeTemporary = true}},
+        {"the old set aside, the new checked",
+         {false, true, true},
+         {.temporaryToName = true, .removeSetAside = true}},
+        {"the new named, the old not yet deleted", {true, false, true}, {.removeSetAside = true}},
+        {"only the set-aside file", {false, false, true}, {.setAsideToName = true}},
+        {"all three", {true, true, true}, {.removeTemporary = true, .removeSetAside = true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settlementOf(c.left), c.settled) << c.moment;
+}
+
 TEST(DosClock, DayOfYearAndTicks) {
     EXPECT_EQ(dayOfYear(1992, 1, 25), 25);
     EXPECT_EQ(dayOfYear(1992, 3, 1), 61);  // a leap year
