@@ -8,6 +8,9 @@
 // reflected to its real-mode handler (the BIOS tick, the keyboard), so the clock keeps every
 // tick however long the program computes; the switch itself runs with interrupts disabled.
 
+// The preprocessor of -m32 defines i386 as 1, which would make `.arch i386` below a `.arch 1`.
+#undef i386
+
     .set CODE32, 0x08
     .set DATA32, 0x10
     .set CODE16, 0x18
@@ -17,6 +20,12 @@
 
     .section .text16, "ax"
     .code16
+// Until the CPU is known to be a 386, only 8086 code: an 8086 runs a 386's near conditional
+// jump (0Fh 84h) as POP CS and a 286 refuses it, so `.arch i8086` makes the assembler refuse
+// any later instruction here and give each far conditional jump the 8086's form (the
+// opposite short jump over a near JMP). tests/dos32/check_8086_start.py walks every path
+// from _start16 to start_on_386 against a table of the 8086's opcodes.
+    .arch i8086
     .globl _start16
 _start16:
     // DOS enters with DS = ES = the PSP, CS = S, SS:SP on the real-mode stack.
@@ -36,7 +45,7 @@ _start16:
     popw %ax
     andw $0xF000, %ax
     cmpw $0xF000, %ax
-    je .Lnot_386
+    je refuse_old_cpu
     movw $0x7000, %ax
     pushw %ax
     popf
@@ -45,8 +54,20 @@ _start16:
     pushw %cx
     popf
     testw $0x7000, %ax
-    jz .Lnot_386
+    jz refuse_old_cpu
+    jmp start_on_386
 
+refuse_old_cpu:
+    movw $dos32_message_needs_386, %dx
+// Prints the "$"-ended message at DS:DX and ends with status 1.
+refuse:
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4C01, %ax
+    int $0x21
+
+    .arch i386
+start_on_386:
     // Under EMM386 or a Windows DOS box the CPU is already in virtual-8086 mode (PE set), and
     // only a VCPI or DPMI host could let the program switch: say so and end.
     smsw %ax
@@ -89,16 +110,9 @@ _start16:
     movl %eax, %cr0
     ljmpl $CODE32, $first_protected
 
-.Lnot_386:
-    movw $dos32_message_needs_386, %dx
-    jmp .Lrefuse
 .Lvirtual_8086:
     movw $dos32_message_virtual_8086, %dx
-.Lrefuse:
-    movb $0x09, %ah
-    int $0x21
-    movw $0x4C01, %ax
-    int $0x21
+    jmp refuse
 
 // The vectors the program holds while it runs (dos32/vectors.cpp installs them): Ctrl-Break
 // (1Bh) and Ctrl-C (23h) do nothing, so that they arrive as keys and never end the program
