@@ -93,6 +93,30 @@ int dayOfYear(int year, int month, int day) {
     return kDaysBefore[static_cast<std::size_t>(m - 1)] + day + (leap && m > 2 ? 1 : 0);
 }
 
+ClockTime clockTimeOf(DosClockReading r) {
+    static constexpr std::array<int, 12> kDaysIn = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (; r.hour >= 24; r.hour -= 24) {
+        const bool leap = (r.year % 4 == 0 && r.year % 100 != 0) || r.year % 400 == 0;
+        const int month = std::clamp(r.month, 1, 12);
+        const int length = kDaysIn[static_cast<std::size_t>(month - 1)] + (leap && month == 2);
+        r.weekday = (r.weekday + 1) % 7;
+        if (++r.day <= length) continue;
+        r.day = 1;
+        if (++r.month > 12) r.month = 1, ++r.year;
+    }
+    ClockTime t;
+    t.year = r.year;
+    t.month = r.month;
+    t.day = r.day;
+    t.weekday = r.weekday;
+    t.yearDay = dayOfYear(r.year, r.month, r.day);
+    t.hour = r.hour;
+    t.minute = r.minute;
+    t.second = r.second;
+    t.hundredths = r.hundredths;
+    return t;
+}
+
 std::uint32_t biosTicksAt(int hour, int minute, int second, int hundredths) {
     const std::uint64_t total =
         ((static_cast<std::uint64_t>(hour) * 60 + static_cast<std::uint64_t>(minute)) * 60 +

@@ -54,6 +54,16 @@ Settlement settlementOf(const SaveLeftovers& left);
 // The day of the year (1-366) of a date of the Gregorian calendar.
 int dayOfYear(int year, int month, int day);
 
+// DOS's date and time as its get-date (the weekday 0 Sunday) and get-time gave them: the day
+// of the year added, and an hour of 24 or more rolled into the next day (DOSBox 0.74 answers
+// 24:00:11 after midnight with the day before's date, until something reads the BIOS's
+// midnight flag).
+struct DosClockReading {
+    int year, month, day, weekday;
+    int hour, minute, second, hundredths;
+};
+ClockTime clockTimeOf(DosClockReading reading);
+
 // The BIOS tick count (0x1800B0 a day) at a time of day.
 std::uint32_t biosTicksAt(int hour, int minute, int second, int hundredths);
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;

@@ -1,5 +1,7 @@
 // The DOS backend's pure parts: BIOS key words to the program's key bytes, cursor shapes,
 // DOS errors in words, the save's temporary name, the day of the year, BIOS ticks.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_tables.h"
@@ -94,6 +96,32 @@ TEST(DosSave, ACutSaveIsSettledToOneWholeFile) {
         {"all three", {true, true, true}, {.removeTemporary = true, .removeSetAside = true}},
     };
     for (const Case& c : cases) EXPECT_EQ(settlementOf(c.left), c.settled) << c.moment;
+}
+
+// DOSBox 0.74 gives the time as 24:00:xx after midnight with the day before's date: the clock
+// the program reads is the next day's, weekday and day of the year with it.
+TEST(DosClock, AnHourOf24IsTheNextDay) {
+    struct Case {
+        DosClockReading reading;
+        int year, month, day, weekday, yearDay, hour;
+    };
+    const Case cases[] = {
+        {{1992, 1, 24, 5, 24, 4, 55, 0}, 1992, 1, 25, 6, 25, 0},      // Friday to Saturday
+        {{1992, 1, 25, 6, 24, 0, 11, 0}, 1992, 1, 26, 0, 26, 0},      // Saturday to Sunday
+        {{2026, 12, 31, 4, 24, 0, 0, 0}, 2027, 1, 1, 5, 1, 0},        // a year's end
+        {{2024, 2, 28, 3, 24, 0, 0, 0}, 2024, 2, 29, 4, 60, 0},       // a leap day
+        {{2026, 2, 28, 6, 25, 0, 0, 0}, 2026, 3, 1, 0, 60, 1},        // no leap day, hour 25
+        {{2026, 4, 30, 4, 23, 59, 59, 99}, 2026, 4, 30, 4, 120, 23},  // in range: as read
+    };
+    for (const Case& c : cases) {
+        const ClockTime t = clockTimeOf(c.reading);
+        EXPECT_EQ((std::array{t.year, t.month, t.day, t.weekday, t.yearDay, t.hour}),
+                  (std::array{c.year, c.month, c.day, c.weekday, c.yearDay, c.hour}))
+            << c.reading.year << "-" << c.reading.month << "-" << c.reading.day << " "
+            << c.reading.hour;
+        EXPECT_EQ(t.minute, c.reading.minute);
+        EXPECT_EQ(t.second, c.reading.second);
+    }
 }
 
 TEST(DosClock, DayOfYearAndTicks) {
