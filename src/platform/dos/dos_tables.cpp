@@ -123,7 +123,12 @@ std::uint32_t biosTicksAt(int hour, int minute, int second, int hundredths) {
          static_cast<std::uint64_t>(second)) *
             100 +
         static_cast<std::uint64_t>(hundredths);
-    return static_cast<std::uint32_t>(total * kTicksPerDay / 8'640'000);
+    // The first tick at or after the time, at the timer's 1,193,180 / 65,536 Hz: read back (as
+    // DOSBox reads its ticks, hundredths = ticks x 327,680 / 59,659 rounded down) the clock
+    // shows the time set, 0 to 5 hundredths after it. Rounded down, 12:00:00 read back as
+    // 11:59:59.99.
+    const std::uint64_t ticks = (total * 59'659 + 327'680 - 1) / 327'680;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ticks, kTicksPerDay - 1));
 }
 
 }  // namespace platform::dos_backend

@@ -64,7 +64,8 @@ struct DosClockReading {
 };
 ClockTime clockTimeOf(DosClockReading reading);
 
-// The BIOS tick count (0x1800B0 a day) at a time of day.
+// The BIOS tick count (0x1800B0 a day) that a clock set to a time of day reads back as that
+// time: the first tick at or after it.
 std::uint32_t biosTicksAt(int hour, int minute, int second, int hundredths);
 constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 

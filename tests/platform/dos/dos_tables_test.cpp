@@ -1,5 +1,6 @@
 // The DOS backend's pure parts: BIOS key words to the program's key bytes, cursor shapes,
 // DOS errors in words, the save's temporary name, the day of the year, BIOS ticks.
+#include <algorithm>
 #include <array>
 
 #include <gtest/gtest.h>
@@ -131,8 +132,22 @@ TEST(DosClock, DayOfYearAndTicks) {
     EXPECT_EQ(dayOfYear(2000, 12, 31), 366);
     EXPECT_EQ(dayOfYear(2026, 12, 31), 365);
     EXPECT_EQ(biosTicksAt(0, 0, 0, 0), 0u);
-    EXPECT_EQ(biosTicksAt(1, 0, 0, 0), 65543u);  // 0x1800B0 / 24, rounded down
+    EXPECT_EQ(biosTicksAt(1, 0, 0, 0), 65544u);  // the first tick at or after 01:00
     EXPECT_EQ(biosTicksAt(23, 59, 59, 99), kTicksPerDay - 1);
+}
+
+// Calibration's F1 sets the ticks; the clock read back from them (as DOSBox converts ticks to
+// hundredths) shows the second entered, at most a tick's 5 hundredths after it, at every
+// second of the day. Rounded down, 12:00:00 read 11:59:59.99.
+TEST(DosClock, TicksReadBackAsTheTimeSet) {
+    int worst = 0;
+    for (int second = 0; second < 86'400; ++second) {
+        const std::uint64_t ticks = biosTicksAt(second / 3600, second / 60 % 60, second % 60, 0);
+        const auto readBack = static_cast<int>(ticks * 327'680 / 59'659);
+        ASSERT_EQ(readBack / 100, second) << "ticks " << ticks;
+        worst = std::max(worst, readBack % 100);
+    }
+    EXPECT_LE(worst, 5);
 }
 
 }  // namespace

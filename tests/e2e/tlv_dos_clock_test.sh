@@ -1,8 +1,8 @@
-# DOSBox's clock past midnight: booted at 23:59:50 on Friday 24 January 1992, the menu waits
-# into Saturday and the world clock opens there. DOSBox 0.74 gives the time of day as 24:00:xx
-# after midnight (its tick count runs on past a day); the program rolls such an hour into the
-# next day, so the clock line and the world clock show Saturday just after midnight, not
-# "12:00 PM Fri".
+# The DOS clock as TLV.EXE reads and sets it. Past midnight: booted at 23:59:50 on Friday 24
+# January 1992, the menu waits into Saturday and the world clock opens there. DOSBox 0.74 gives
+# the time of day as 24:00:xx after midnight (its tick count runs on past a day); the program
+# rolls such an hour into the next day, so the clock line and the world clock show Saturday
+# just after midnight, not "12:00 PM Fri".
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/dosbox_lib.sh"
 source "$(dirname "$0")/dos_keys_lib.sh"
@@ -26,3 +26,12 @@ world=$(dump_image "$DRIVE" WORLD)
 [[ $(sed -n 4p <<<"$world" | cut -c2-20) == "12:00 AM Sat Jan 25" ]] ||
     fail "the home city in the world clock: $(sed -n 3,4p <<<"$world")"
 echo "tlv in DOS: the clock and the world clock past midnight: ok"
+
+# Calibration: 12:00:00 entered and F1 (DOSBox ignores DOS's set-time call; the BIOS ticks are
+# set): the clock reads 12:00:00 and a few hundredths, not 11:59:59.99.
+unset BOOT_RATE
+key_script "$DRIVE" 't 4' 't 120000' 'k 3B00' 'd SET' 'k 011B' 'k 011B' 'q'
+boot_with_keys "$DRIVE" "1992-01-25 10:15:00" 'CD \TARNWELL' 'TLV' 'CD \'
+set_line=$(dump_image "$DRIVE" SET | sed -n 5p | grep -oE 'Current System Time: +[0-9:.]+' || true)
+[[ $set_line =~ \ 12:00:00\.0[0-9]$ ]] || fail "the clock right after F1 with 12:00:00: '$set_line'"
+echo "tlv in DOS: calibration's F1 sets the time entered ($set_line): ok"
