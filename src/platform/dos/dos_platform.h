@@ -22,13 +22,17 @@ class DosDisplay : public Display {
     void present() override;
     bool hasTextScreen() override;
     // The screen as DOS should find it: cleared, the default palette, a black border, the
-    // normal cursor at the top, blinking back on; the video mode stays.
+    // cursor at the top in the shape it had when the program started, blinking back on; the
+    // video mode stays.
     void restore();
     bool taken() const { return taken_; }
 
   private:
     bool monochrome();
     bool taken_ = false;
+    // The cursor's scan lines as DOS had them before the program set the mode (INT 10h 03h).
+    std::uint16_t foundShape_ = 0;
+    bool shapeFound_ = false;
     // What the adapter shows now, so that present() changes only what differs.
     std::array<std::uint8_t, 16> shownPalette_{};
     int shownBorder_ = -1;
