@@ -126,8 +126,9 @@ FileStatus DosFiles::attributes(std::string_view dosPath, std::uint16_t& attribu
 }
 
 FileStatus DosFiles::makeDirectory(std::string_view dosPath) {
-    const int error = errorOf(withPath(0x3900, std::string(dosPath)));
-    return error ? failed(error) : FileStatus{};
+    const std::string path(dosPath);
+    const int error = errorOf(withPath(0x3900, path));
+    return error ? createFailure(path, error) : FileStatus{};
 }
 
 FileStatus DosFiles::changeDirectory(std::string_view dosPath) {
