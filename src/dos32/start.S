@@ -8,6 +8,8 @@
 // reflected to its real-mode handler (the BIOS tick, the keyboard), so the clock keeps every
 // tick however long the program computes; the switch itself runs with interrupts disabled.
 
+#include "dos32/register_block.h"
+
 // The preprocessor of -m32 defines i386 as 1, which would make `.arch i386` below a `.arch 1`.
 #undef i386
 
@@ -17,6 +19,24 @@
     .set DATA16, 0x20
     .set exception_stub_size, 8
     .set REAL_STACK_SIZE, 4096    // as the linker script has it
+
+// The NMI is masked while the CPU changes mode: between PE and the IDT that the mode reads, an
+// NMI would go through the other mode's table. Bit 7 of the CMOS index port masks it; the index
+// is left at status register D, read once to finish the access, as the BIOS leaves it.
+    .set CMOS_INDEX, 0x70
+    .set CMOS_DATA, 0x71
+    .set CMOS_STATUS_D, 0x0D
+    .set NMI_MASKED, 0x80
+.macro nmi_mask
+    movb $(NMI_MASKED | CMOS_STATUS_D), %al
+    outb %al, $CMOS_INDEX
+    inb $CMOS_DATA, %al
+.endm
+.macro nmi_unmask
+    movb $CMOS_STATUS_D, %al
+    outb %al, $CMOS_INDEX
+    inb $CMOS_DATA, %al
+.endm
 
     .section .text16, "ax"
     .code16
@@ -103,6 +123,7 @@ start_on_386:
     sidtl real_idt_pointer
 
     cli
+    nmi_mask
     lgdtl gdt_pointer
     lidtl idt_pointer
     movl %cr0, %eax
@@ -170,6 +191,7 @@ first_protected:
     rep stosb
     movl $__protected_stack_top, %esp
     xorl %ebp, %ebp
+    nmi_unmask
     sti
     call dos32_start
 1:  jmp 1b                  // dos32_start ends the process; it never returns
@@ -183,6 +205,7 @@ dos32_call_real:
     pushl %esi
     pushl %edi
     movl %esp, protected_stack_pointer
+    nmi_mask
     ljmpl $CODE16, $1f
     .code16
     // 64 KB limits in every segment register before PE is cleared, as real mode expects.
@@ -206,40 +229,42 @@ real_mode:
     movw %ax, %ss
     movw $REAL_STACK_SIZE, %sp
     lidtl real_idt_pointer
-    cmpb $0, dos32_registers + 36      // halt: wait for the next interrupt, no call
+    nmi_unmask
+    cmpb $0, dos32_registers + DOS32_REGISTER_HALT      // halt: wait for the next interrupt, no call
     je 2f
     sti
     hlt
     cli
     jmp back_to_protected
-2:  movb dos32_registers + 37, %al     // the vector, patched into the INT below
+2:  movb dos32_registers + DOS32_REGISTER_VECTOR, %al     // the vector, patched into the INT below
     movb %al, interrupt_instruction + 1
-    movw dos32_registers + 30, %es
-    movl dos32_registers + 0, %eax
-    movl dos32_registers + 4, %ebx
-    movl dos32_registers + 8, %ecx
-    movl dos32_registers + 12, %edx
-    movl dos32_registers + 16, %esi
-    movl dos32_registers + 20, %edi
-    movl dos32_registers + 24, %ebp
-    movw %cs:dos32_registers + 28, %ds
+    movw dos32_registers + DOS32_REGISTER_ES, %es
+    movl dos32_registers + DOS32_REGISTER_EAX, %eax
+    movl dos32_registers + DOS32_REGISTER_EBX, %ebx
+    movl dos32_registers + DOS32_REGISTER_ECX, %ecx
+    movl dos32_registers + DOS32_REGISTER_EDX, %edx
+    movl dos32_registers + DOS32_REGISTER_ESI, %esi
+    movl dos32_registers + DOS32_REGISTER_EDI, %edi
+    movl dos32_registers + DOS32_REGISTER_EBP, %ebp
+    movw %cs:dos32_registers + DOS32_REGISTER_DS, %ds
     sti
     jmp interrupt_instruction          // a jump flushes the prefetched, unpatched INT
 interrupt_instruction:
     int $0x21
     cli
     pushf
-    movl %eax, %cs:dos32_registers + 0
-    movl %ebx, %cs:dos32_registers + 4
-    movl %ecx, %cs:dos32_registers + 8
-    movl %edx, %cs:dos32_registers + 12
-    movl %esi, %cs:dos32_registers + 16
-    movl %edi, %cs:dos32_registers + 20
-    movl %ebp, %cs:dos32_registers + 24
-    movw %ds, %cs:dos32_registers + 28
-    movw %es, %cs:dos32_registers + 30
-    popw %cs:dos32_registers + 32
+    movl %eax, %cs:dos32_registers + DOS32_REGISTER_EAX
+    movl %ebx, %cs:dos32_registers + DOS32_REGISTER_EBX
+    movl %ecx, %cs:dos32_registers + DOS32_REGISTER_ECX
+    movl %edx, %cs:dos32_registers + DOS32_REGISTER_EDX
+    movl %esi, %cs:dos32_registers + DOS32_REGISTER_ESI
+    movl %edi, %cs:dos32_registers + DOS32_REGISTER_EDI
+    movl %ebp, %cs:dos32_registers + DOS32_REGISTER_EBP
+    movw %ds, %cs:dos32_registers + DOS32_REGISTER_DS
+    movw %es, %cs:dos32_registers + DOS32_REGISTER_ES
+    popw %cs:dos32_registers + DOS32_REGISTER_FLAGS
 back_to_protected:
+    nmi_mask
     movw %cs:dos32_load_segment, %ax
     movw %ax, %ds
     lidtl idt_pointer
@@ -255,6 +280,7 @@ back_to_protected:
     movw %ax, %gs
     movw %ax, %ss
     movl protected_stack_pointer, %esp
+    nmi_unmask
     popl %edi
     popl %esi
     popl %ebx
@@ -304,8 +330,8 @@ irq_common:
     je 3f
     popal
     jmp exception_common          // the stack as an exception stub leaves it
-2:  movb %cl, dos32_registers + 37
-    movb $0, dos32_registers + 36
+2:  movb %cl, dos32_registers + DOS32_REGISTER_VECTOR
+    movb $0, dos32_registers + DOS32_REGISTER_HALT
     call dos32_call_real
 3:  popal
     addl $4, %esp
@@ -376,9 +402,9 @@ dos32_load_segment:
 dos32_psp_segment:
     .word 0
     .p2align 2
-// The registers of a real-mode call (struct dos32::RealModeRegisters, real_mode.h): EAX EBX
-// ECX EDX ESI EDI EBP at 0-27, DS 28, ES 30, FLAGS 32, halt 36, vector 37.
+// The registers of a real-mode call (struct dos32::RealModeRegisters, real_mode.h), at the
+// offsets of register_block.h.
 dos32_registers:
-    .fill 40, 1, 0
+    .fill DOS32_REGISTER_BLOCK_SIZE, 1, 0
 
     .section .note.GNU-stack, "", @progbits
