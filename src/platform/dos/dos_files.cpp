@@ -29,16 +29,7 @@ std::string_view leafOf(std::string_view path) {
 // DOS's own spelling of a path (INT 21h 60h), to tell whether two names are one file.
 std::string trueName(const std::string& path) {
     std::array<char, 128> buffer{};
-    const dos32::FarAddress out = dos32::farAddress(buffer.data());
-    const dos32::FarAddress in = dos32::farAddress(path.c_str());
-    bios::Registers r;
-    r.eax = 0x6000;
-    r.ds = in.segment;
-    r.esi = in.offset;
-    r.es = out.segment;
-    r.edi = out.offset;
-    dos32::interrupt(0x21, r);
-    if (r.carry()) return upper(path);
+    if (withTwo(0x6000, path.c_str(), buffer.data(), true).carry()) return upper(path);
     return std::string(buffer.data());
 }
 

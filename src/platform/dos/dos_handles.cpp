@@ -54,17 +54,21 @@ void rewind(int handle) {
     bios::call(0x21, 0x4200, static_cast<std::uint32_t>(handle), 0, 0);
 }
 
-int rename(const std::string& from, const std::string& to) {
-    const dos32::FarAddress source = dos32::farAddress(from.c_str());
-    const dos32::FarAddress target = dos32::farAddress(to.c_str());
+bios::Registers withTwo(std::uint32_t ax, const void* first, const void* second, bool firstInSi) {
+    const dos32::FarAddress source = dos32::farAddress(first);
+    const dos32::FarAddress target = dos32::farAddress(second);
     bios::Registers r;
-    r.eax = 0x5600;
+    r.eax = ax;
     r.ds = source.segment;
-    r.edx = source.offset;
+    (firstInSi ? r.esi : r.edx) = source.offset;
     r.es = target.segment;
     r.edi = target.offset;
     dos32::interrupt(0x21, r);
-    return errorOf(r);
+    return r;
+}
+
+int rename(const std::string& from, const std::string& to) {
+    return errorOf(withTwo(0x5600, from.c_str(), to.c_str()));
 }
 
 int remove(const std::string& path) {

@@ -24,6 +24,10 @@ void close(int handle);
 int openRegular(const std::string& path);
 // Moves a handle's position back to the file's start.
 void rewind(int handle);
+// A call with two buffers of the program's: the first in DS:DX (DS:SI when `firstInSi`), the
+// second in ES:DI.
+bios::Registers withTwo(std::uint32_t ax, const void* first, const void* second,
+                        bool firstInSi = false);
 // Renames (56h; DOS renames onto no existing name): 0 or the DOS error.
 int rename(const std::string& from, const std::string& to);
 int remove(const std::string& path);

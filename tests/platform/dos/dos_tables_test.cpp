@@ -60,20 +60,28 @@ TEST(DosErrors, InWords) {
     EXPECT_EQ(reasonOf(83), "DOS error 83");
 }
 
-TEST(DosSave, TemporaryNames) {
-    EXPECT_EQ(temporaryNameOf("C:\\TLV\\CITYZONE.DB"), "C:\\TLV\\CITYZONE.$$$");
-    EXPECT_EQ(temporaryNameOf("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.$$$");
-    EXPECT_EQ(temporaryNameOf("LOCALDST.DB"), "LOCALDST.$$$");
-    EXPECT_EQ(temporaryNameOf("C:\\V1.0\\README"), "C:\\V1.0\\README.$$$");
-    EXPECT_EQ(temporaryNameOf("A:FILE"), "A:FILE.$$$");
-}
-
-TEST(DosSave, SetAsideNamesKeepFilesOfOneStemApart) {
-    EXPECT_EQ(setAsideNameOf("C:\\TLV\\LOCALDST.DB"), "C:\\TLV\\LOCALDST.~DB");
-    EXPECT_EQ(setAsideNameOf("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.~AT");
-    EXPECT_EQ(setAsideNameOf("C:\\AUTOEXEC.DAY"), "C:\\AUTOEXEC.~AY");
-    EXPECT_EQ(setAsideNameOf("C:\\V1.0\\README"), "C:\\V1.0\\README.~");
-    EXPECT_EQ(setAsideNameOf("A:FILE.C"), "A:FILE.~C");
+// What a save writes first, and the name the old file has while the new one takes its own:
+// files of one stem (AUTOEXEC.BAT, AUTOEXEC.DAY) set aside under names apart.
+TEST(DosSave, TemporaryAndSetAsideNames) {
+    struct Case {
+        const char* path;
+        const char* temporary;
+        const char* setAside;
+    };
+    const Case cases[] = {
+        {"C:\\TLV\\CITYZONE.DB", "C:\\TLV\\CITYZONE.$$$", "C:\\TLV\\CITYZONE.~DB"},
+        {"C:\\TLV\\LOCALDST.DB", "C:\\TLV\\LOCALDST.$$$", "C:\\TLV\\LOCALDST.~DB"},
+        {"C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC.$$$", "C:\\AUTOEXEC.~AT"},
+        {"C:\\AUTOEXEC.DAY", "C:\\AUTOEXEC.$$$", "C:\\AUTOEXEC.~AY"},
+        {"LOCALDST.DB", "LOCALDST.$$$", "LOCALDST.~DB"},
+        {"C:\\V1.0\\README", "C:\\V1.0\\README.$$$", "C:\\V1.0\\README.~"},
+        {"A:FILE", "A:FILE.$$$", "A:FILE.~"},
+        {"A:FILE.C", "A:FILE.$$$", "A:FILE.~C"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(temporaryNameOf(c.path), c.temporary) << c.path;
+        EXPECT_EQ(setAsideNameOf(c.path), c.setAside) << c.path;
+    }
 }
 
 // Every state a save can be cut in, by the names it left: the old file stands until the new one
