@@ -45,7 +45,9 @@ install_with_tlv() {
 # host's (for tests that wait long in emulated time). BOOT_AT_PROMPT=1 ends at the DOS prompt
 # instead: what types there (a key script) writes SET.TXT if it wants and types EXIT.
 # BOOT_CYCLES=<n> runs the CPU at a fixed n cycles a millisecond (DOSBox's auto runs protected
-# mode at its most, so only fixed cycles compare).
+# mode at its most, so only fixed cycles compare). BOOT_WITHOUT_OVERRIDE=1 runs DOSBox without
+# the rights to override file permissions (support/without_override.sh), so that a host folder
+# without write permission is one DOS cannot write, also for root.
 boot() {
     local drive=$1 moment=${2:-} line
     shift 2 || shift $#
@@ -76,7 +78,10 @@ boot() {
     fi
     ((${#clock[@]} == 0)) || clock=("${outside[@]}" "${clock[@]}")
     local status=0
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \
+    local rights=()
+    [[ ${BOOT_WITHOUT_OVERRIDE:-} != 1 ]] ||
+        rights=(bash "$(dirname "${BASH_SOURCE[0]}")/../support/without_override.sh")
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" "${rights[@]}" \
         dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || status=$?
     if [[ ${BOOT_AT_PROMPT:-} == 1 ]]; then
         ((status != 124)) || fail "DOSBox still ran after 60 s: nothing typed EXIT at the prompt"
