@@ -24,6 +24,7 @@ set(TLV_DOS32_SOURCES
     src/platform/dos/dos_tables.cpp src/platform/dos/dos_display.cpp
     src/platform/dos/dos_keyboard.cpp src/platform/dos/dos_clock.cpp
     src/platform/dos/dos_console.cpp src/platform/dos/dos_files.cpp
+    src/platform/dos/dos_handles.cpp src/platform/dos/dos_save.cpp
     src/platform/dos/dos_platform.cpp
     src/platform/video_console.cpp src/platform/commands.cpp src/platform/cp437.cpp
     src/platform/utf8.cpp

@@ -7,8 +7,8 @@
 #   tools/packages.sh check  build|test|deb   installs nothing: names those that are missing
 #                                             and fails when any is
 # build: what `make` and `make run` need; test: that and what `make test` needs (GoogleTest,
-# the terminals, DOSBox, clang-tidy and clang-format, and lintian with devscripts'
-# hardening-check for the package's check);
+# the terminals, DOSBox with the FAT images dosfstools makes and mtools fills, clang-tidy and
+# clang-format, and lintian with devscripts' hardening-check for the package's check);
 # deb: that and what `make deb` needs.
 set -euo pipefail
 
@@ -22,8 +22,8 @@ case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
     *) build+=(g++-i686-linux-gnu binutils-i686-linux-gnu) ;;
 esac
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy clang-format tmux screen
-      util-linux procps diffutils acl attr locales dosbox faketime python3 strace dpkg-dev file
-      lintian devscripts)
+      util-linux procps diffutils acl attr locales dosbox faketime dosfstools mtools python3 strace
+      dpkg-dev file lintian devscripts)
 deb=(dpkg-dev file)
 
 packages() {

@@ -147,4 +147,12 @@ DateRecord datePlusDays(const DateRecord& date, int days) {
     return result;
 }
 
+int rollPastMidnight(DateRecord& date, TimeRecord& time) {
+    if (time.hours < 24) return 0;
+    const int days = time.hours / 24;
+    time.hours = static_cast<int16_t>(time.hours % 24);
+    date = datePlusDays(date, days);
+    return days;
+}
+
 }  // namespace calendar

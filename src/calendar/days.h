@@ -78,4 +78,9 @@ int weekdayOf(DayNumber dayNumber);
 // The date a whole number of days after (or before) a date.
 DateRecord datePlusDays(const DateRecord& date, int days);
 
+// A date and time of day as DOS gave them, an hour of 24 or more rolled into the days after
+// (DOSBox 0.74 answers 24:00:11 after midnight with the day before's date): the days the date
+// moved on, 0 for a time of day in range.
+int rollPastMidnight(DateRecord& date, TimeRecord& time);
+
 }  // namespace calendar

@@ -62,6 +62,7 @@ Clock readClock(Machine& machine) {
         clock.date = again;
         machine.getTime(clock.time);
     }
+    calendar::rollPastMidnight(clock.date, clock.time);
     return clock;
 }
 

@@ -12,23 +12,38 @@ void dos32_call_real();
 
 namespace dos32 {
 
+namespace {
+
+// Interrupts off, and the caller's flags to give back: a caller that had them off (the start,
+// a fault's way out) must not find them on afterwards.
+std::uint32_t disableInterrupts() {
+    std::uint32_t flags;
+    asm volatile("pushfl\n\tpopl %0\n\tcli" : "=r"(flags)::"memory");
+    return flags;
+}
+void restoreInterrupts(std::uint32_t flags) {
+    asm volatile("pushl %0\n\tpopfl" ::"r"(flags) : "memory", "cc");
+}
+
+}  // namespace
+
 // The switch's registers are shared with the reflection of hardware interrupts: a call keeps
 // interrupts off from filling them in to reading them out.
 void interrupt(std::uint8_t vector, RealModeRegisters& registers) {
     registers.halt = 0;
     registers.vector = vector;
-    asm volatile("cli" ::: "memory");
+    const std::uint32_t flags = disableInterrupts();
     std::memcpy(&dos32_registers, &registers, sizeof registers);
     dos32_call_real();
     std::memcpy(&registers, &dos32_registers, sizeof registers);
-    asm volatile("sti" ::: "memory");
+    restoreInterrupts(flags);
 }
 
 void haltUntilInterrupt() {
-    asm volatile("cli" ::: "memory");
+    const std::uint32_t flags = disableInterrupts();
     dos32_registers.halt = 1;
     dos32_call_real();
-    asm volatile("sti" ::: "memory");
+    restoreInterrupts(flags);
 }
 
 std::uint32_t imageBase() {

@@ -2,7 +2,10 @@
 // one INT, and what the start left for the program (where the image lies, the PSP).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "dos32/register_block.h"
 
 namespace dos32 {
 
@@ -22,7 +25,20 @@ struct RealModeRegisters {
     std::uint8_t ah() const { return static_cast<std::uint8_t>(eax >> 8); }
     std::uint16_t ax() const { return static_cast<std::uint16_t>(eax); }
 };
-static_assert(sizeof(RealModeRegisters) == 40);
+// start.S reads and writes the block by the offsets of register_block.h.
+static_assert(offsetof(RealModeRegisters, eax) == DOS32_REGISTER_EAX);
+static_assert(offsetof(RealModeRegisters, ebx) == DOS32_REGISTER_EBX);
+static_assert(offsetof(RealModeRegisters, ecx) == DOS32_REGISTER_ECX);
+static_assert(offsetof(RealModeRegisters, edx) == DOS32_REGISTER_EDX);
+static_assert(offsetof(RealModeRegisters, esi) == DOS32_REGISTER_ESI);
+static_assert(offsetof(RealModeRegisters, edi) == DOS32_REGISTER_EDI);
+static_assert(offsetof(RealModeRegisters, ebp) == DOS32_REGISTER_EBP);
+static_assert(offsetof(RealModeRegisters, ds) == DOS32_REGISTER_DS);
+static_assert(offsetof(RealModeRegisters, es) == DOS32_REGISTER_ES);
+static_assert(offsetof(RealModeRegisters, flags) == DOS32_REGISTER_FLAGS);
+static_assert(offsetof(RealModeRegisters, halt) == DOS32_REGISTER_HALT);
+static_assert(offsetof(RealModeRegisters, vector) == DOS32_REGISTER_VECTOR);
+static_assert(sizeof(RealModeRegisters) == DOS32_REGISTER_BLOCK_SIZE);
 
 // Makes the interrupt call in real mode (with interrupts enabled while it runs).
 void interrupt(std::uint8_t vector, RealModeRegisters& registers);

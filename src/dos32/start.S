@@ -8,6 +8,11 @@
 // reflected to its real-mode handler (the BIOS tick, the keyboard), so the clock keeps every
 // tick however long the program computes; the switch itself runs with interrupts disabled.
 
+#include "dos32/register_block.h"
+
+// The preprocessor of -m32 defines i386 as 1, which would make `.arch i386` below a `.arch 1`.
+#undef i386
+
     .set CODE32, 0x08
     .set DATA32, 0x10
     .set CODE16, 0x18
@@ -15,8 +20,32 @@
     .set exception_stub_size, 8
     .set REAL_STACK_SIZE, 4096    // as the linker script has it
 
+// The NMI is masked while the CPU changes mode: between PE and the IDT that the mode reads, an
+// NMI would go through the other mode's table. Bit 7 of the CMOS index port masks it; the index
+// is left at status register D, read once to finish the access, as the BIOS leaves it.
+    .set CMOS_INDEX, 0x70
+    .set CMOS_DATA, 0x71
+    .set CMOS_STATUS_D, 0x0D
+    .set NMI_MASKED, 0x80
+.macro nmi_mask
+    movb $(NMI_MASKED | CMOS_STATUS_D), %al
+    outb %al, $CMOS_INDEX
+    inb $CMOS_DATA, %al
+.endm
+.macro nmi_unmask
+    movb $CMOS_STATUS_D, %al
+    outb %al, $CMOS_INDEX
+    inb $CMOS_DATA, %al
+.endm
+
     .section .text16, "ax"
     .code16
+// Until the CPU is known to be a 386, only 8086 code: an 8086 runs a 386's near conditional
+// jump (0Fh 84h) as POP CS and a 286 refuses it, so `.arch i8086` makes the assembler refuse
+// any later instruction here and give each far conditional jump the 8086's form (the
+// opposite short jump over a near JMP). tests/dos32/check_8086_start.py walks every path
+// from _start16 to start_on_386 against a table of the 8086's opcodes.
+    .arch i8086
     .globl _start16
 _start16:
     // DOS enters with DS = ES = the PSP, CS = S, SS:SP on the real-mode stack.
@@ -36,7 +65,7 @@ _start16:
     popw %ax
     andw $0xF000, %ax
     cmpw $0xF000, %ax
-    je .Lnot_386
+    je refuse_old_cpu
     movw $0x7000, %ax
     pushw %ax
     popf
@@ -45,8 +74,20 @@ _start16:
     pushw %cx
     popf
     testw $0x7000, %ax
-    jz .Lnot_386
+    jz refuse_old_cpu
+    jmp start_on_386
 
+refuse_old_cpu:
+    movw $dos32_message_needs_386, %dx
+// Prints the "$"-ended message at DS:DX and ends with status 1.
+refuse:
+    movb $0x09, %ah
+    int $0x21
+    movw $0x4C01, %ax
+    int $0x21
+
+    .arch i386
+start_on_386:
     // Under EMM386 or a Windows DOS box the CPU is already in virtual-8086 mode (PE set), and
     // only a VCPI or DPMI host could let the program switch: say so and end.
     smsw %ax
@@ -82,6 +123,7 @@ _start16:
     sidtl real_idt_pointer
 
     cli
+    nmi_mask
     lgdtl gdt_pointer
     lidtl idt_pointer
     movl %cr0, %eax
@@ -89,16 +131,9 @@ _start16:
     movl %eax, %cr0
     ljmpl $CODE32, $first_protected
 
-.Lnot_386:
-    movw $dos32_message_needs_386, %dx
-    jmp .Lrefuse
 .Lvirtual_8086:
     movw $dos32_message_virtual_8086, %dx
-.Lrefuse:
-    movb $0x09, %ah
-    int $0x21
-    movw $0x4C01, %ax
-    int $0x21
+    jmp refuse
 
 // The vectors the program holds while it runs (dos32/vectors.cpp installs them): Ctrl-Break
 // (1Bh) and Ctrl-C (23h) do nothing, so that they arrive as keys and never end the program
@@ -156,6 +191,7 @@ first_protected:
     rep stosb
     movl $__protected_stack_top, %esp
     xorl %ebp, %ebp
+    nmi_unmask
     sti
     call dos32_start
 1:  jmp 1b                  // dos32_start ends the process; it never returns
@@ -169,6 +205,7 @@ dos32_call_real:
     pushl %esi
     pushl %edi
     movl %esp, protected_stack_pointer
+    nmi_mask
     ljmpl $CODE16, $1f
     .code16
     // 64 KB limits in every segment register before PE is cleared, as real mode expects.
@@ -192,40 +229,42 @@ real_mode:
     movw %ax, %ss
     movw $REAL_STACK_SIZE, %sp
     lidtl real_idt_pointer
-    cmpb $0, dos32_registers + 36      // halt: wait for the next interrupt, no call
+    nmi_unmask
+    cmpb $0, dos32_registers + DOS32_REGISTER_HALT      // halt: wait for the next interrupt, no call
     je 2f
     sti
     hlt
     cli
     jmp back_to_protected
-2:  movb dos32_registers + 37, %al     // the vector, patched into the INT below
+2:  movb dos32_registers + DOS32_REGISTER_VECTOR, %al     // the vector, patched into the INT below
     movb %al, interrupt_instruction + 1
-    movw dos32_registers + 30, %es
-    movl dos32_registers + 0, %eax
-    movl dos32_registers + 4, %ebx
-    movl dos32_registers + 8, %ecx
-    movl dos32_registers + 12, %edx
-    movl dos32_registers + 16, %esi
-    movl dos32_registers + 20, %edi
-    movl dos32_registers + 24, %ebp
-    movw %cs:dos32_registers + 28, %ds
+    movw dos32_registers + DOS32_REGISTER_ES, %es
+    movl dos32_registers + DOS32_REGISTER_EAX, %eax
+    movl dos32_registers + DOS32_REGISTER_EBX, %ebx
+    movl dos32_registers + DOS32_REGISTER_ECX, %ecx
+    movl dos32_registers + DOS32_REGISTER_EDX, %edx
+    movl dos32_registers + DOS32_REGISTER_ESI, %esi
+    movl dos32_registers + DOS32_REGISTER_EDI, %edi
+    movl dos32_registers + DOS32_REGISTER_EBP, %ebp
+    movw %cs:dos32_registers + DOS32_REGISTER_DS, %ds
     sti
     jmp interrupt_instruction          // a jump flushes the prefetched, unpatched INT
 interrupt_instruction:
     int $0x21
     cli
     pushf
-    movl %eax, %cs:dos32_registers + 0
-    movl %ebx, %cs:dos32_registers + 4
-    movl %ecx, %cs:dos32_registers + 8
-    movl %edx, %cs:dos32_registers + 12
-    movl %esi, %cs:dos32_registers + 16
-    movl %edi, %cs:dos32_registers + 20
-    movl %ebp, %cs:dos32_registers + 24
-    movw %ds, %cs:dos32_registers + 28
-    movw %es, %cs:dos32_registers + 30
-    popw %cs:dos32_registers + 32
+    movl %eax, %cs:dos32_registers + DOS32_REGISTER_EAX
+    movl %ebx, %cs:dos32_registers + DOS32_REGISTER_EBX
+    movl %ecx, %cs:dos32_registers + DOS32_REGISTER_ECX
+    movl %edx, %cs:dos32_registers + DOS32_REGISTER_EDX
+    movl %esi, %cs:dos32_registers + DOS32_REGISTER_ESI
+    movl %edi, %cs:dos32_registers + DOS32_REGISTER_EDI
+    movl %ebp, %cs:dos32_registers + DOS32_REGISTER_EBP
+    movw %ds, %cs:dos32_registers + DOS32_REGISTER_DS
+    movw %es, %cs:dos32_registers + DOS32_REGISTER_ES
+    popw %cs:dos32_registers + DOS32_REGISTER_FLAGS
 back_to_protected:
+    nmi_mask
     movw %cs:dos32_load_segment, %ax
     movw %ax, %ds
     lidtl idt_pointer
@@ -241,6 +280,7 @@ back_to_protected:
     movw %ax, %gs
     movw %ax, %ss
     movl protected_stack_pointer, %esp
+    nmi_unmask
     popl %edi
     popl %esi
     popl %ebx
@@ -290,8 +330,8 @@ irq_common:
     je 3f
     popal
     jmp exception_common          // the stack as an exception stub leaves it
-2:  movb %cl, dos32_registers + 37
-    movb $0, dos32_registers + 36
+2:  movb %cl, dos32_registers + DOS32_REGISTER_VECTOR
+    movb $0, dos32_registers + DOS32_REGISTER_HALT
     call dos32_call_real
 3:  popal
     addl $4, %esp
@@ -362,9 +402,9 @@ dos32_load_segment:
 dos32_psp_segment:
     .word 0
     .p2align 2
-// The registers of a real-mode call (struct dos32::RealModeRegisters, real_mode.h): EAX EBX
-// ECX EDX ESI EDI EBP at 0-27, DS 28, ES 30, FLAGS 32, halt 36, vector 37.
+// The registers of a real-mode call (struct dos32::RealModeRegisters, real_mode.h), at the
+// offsets of register_block.h.
 dos32_registers:
-    .fill 40, 1, 0
+    .fill DOS32_REGISTER_BLOCK_SIZE, 1, 0
 
     .section .note.GNU-stack, "", @progbits

@@ -87,6 +87,8 @@ void BACKSCAN(std::int16_t& position, std::span<const std::uint8_t> text) {
 int TZBATINS(platform::Files& files, BatchRecord& record) {
     record.setMessage("");
     const std::string batch = withExtension(record, ".BAT");
+    // A save of it cut short (in DOS, where a save takes several steps) is finished first.
+    files.settleSave(batch);
     const platform::FileInfo found = files.findFile(batch);
     if (found.error != 0) {
         record.setMessage(batch + " Cannot be Found, Please Verify File Name.");
@@ -112,7 +114,11 @@ int TZBATINS(platform::Files& files, BatchRecord& record) {
     // replaces it in one step: a crash at any moment leaves the old file or the new one.
     bool madeBackup = true;
     if (const int error = files.backUp(batch, backup).error; error != 0) {
-        if (error != platform::dos_error::kFileExists) {
+        // Whether the backup is there is asked, not read from the error: DOS answers 5 (access
+        // denied) for a name that exists as for a folder it may not write.
+        std::uint16_t attributes = 0;
+        if (error != platform::dos_error::kFileExists &&
+            files.attributes(backup, attributes).error != 0) {
             record.setMessage(fitMessage(
                 "", backup, " cannot be made (read-only folder?); the file is unchanged."));
             return error;

@@ -77,6 +77,15 @@ bool isOldNotice(platform::Files& files, const std::string& path) {
            read.bytes.end();
 }
 
+// A directory is told by its directory bit alone. DOS sets other bits on directories too:
+// DOSBox and most DOS versions give an existing folder 30h (directory and archive), so a
+// comparison with 10h exactly would take every existing folder for none.
+bool isDirectory(platform::Files& files, const std::string& path) {
+    std::uint16_t attributes = 0;
+    return files.attributes(path, attributes).error == 0 &&
+           (attributes & platform::kAttributeDirectory) != 0;
+}
+
 }  // namespace
 
 std::string TzSelDir::directoryName() const {
@@ -118,10 +127,8 @@ void TzSelDir::checkField(int field) {
         }
         return;
     }
-    std::uint16_t attributes = 0;
     const bool refused = refusedTarget(static_cast<char>(drive_[0]), directoryName()).has_value();
-    if (!refused && files.attributes(targetPath(), attributes).error == 0 &&
-        attributes == platform::kAttributeDirectory)
+    if (!refused && isDirectory(files, targetPath()))
         screen::setText(message_, "Note: -- " + targetPath() +
                                       " Already Exists, Press [F3] if you wish to continue.");
     else if (!refused && dosDirectoryName(directoryName()) != typedName())
@@ -153,9 +160,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
         return hostFailure(files, status.reason, what, dosPath);
     };
     const platform::FileStatus made = files.makeDirectory(target);
-    std::uint16_t attributes = 0;
-    if (made.error != 0 && (files.attributes(target, attributes).error != 0 ||
-                            attributes != platform::kAttributeDirectory))
+    if (made.error != 0 && !isDirectory(files, target))
         return hostFailure(files, made.reason, "Cannot make the directory ", target);
     platform::FileStatus entered = files.selectDrive(drive);
     if (entered.error == 0) entered = files.changeDirectory(target);

@@ -93,9 +93,23 @@ FileInfo FaultyFiles::findFile(std::string_view dosPath) {
     return real_.findFile(dosPath);
 }
 
+// DOS's answer for a name that exists where Linux says "exists".
+FileStatus FaultyFiles::asDos(FileStatus status) const {
+    if (answerAsDos_ && status.error == dos_error::kFileExists)
+        return {dos_error::kAccessDenied, "access denied"};
+    return status;
+}
+
+FileStatus FaultyFiles::attributes(std::string_view dosPath, std::uint16_t& attributes) {
+    FileStatus status = real_.attributes(dosPath, attributes);
+    if (answerAsDos_ && status.error == 0 && (attributes & kAttributeDirectory))
+        attributes |= kAttributeArchive;
+    return status;
+}
+
 FileStatus FaultyFiles::makeDirectory(std::string_view dosPath) {
     if (FileStatus failed = fault({kMakeDirectory}); failed.error != 0) return failed;
-    return real_.makeDirectory(dosPath);
+    return asDos(real_.makeDirectory(dosPath));
 }
 
 FileStatus FaultyFiles::copy(std::string_view from, std::string_view to) {
@@ -109,7 +123,7 @@ FileStatus FaultyFiles::backUp(std::string_view from, std::string_view to) {
     if (FileStatus failed = fault({kOpen, kRead, kCreate, kWrite, kFlush, kRename});
         failed.error != 0)
         return failed;
-    return real_.backUp(from, to);
+    return asDos(real_.backUp(from, to));
 }
 
 }  // namespace platform

@@ -27,6 +27,10 @@ class FaultyFiles : public Files {
     void injectFault(FileOperation operation, int dosError = dos_error::kWriteFault,
                      int spared = 0);
     void clearFaults();
+    // Answers as DOS does where it differs from Linux: a directory's attributes are 30h
+    // (directory and archive, as DOSBox and most DOS versions give them), and making a
+    // directory or a backup over a name that exists is refused with 5, not 80.
+    void answerAsDos() { answerAsDos_ = true; }
 
     PosixFiles& real() { return real_; }
 
@@ -37,9 +41,7 @@ class FaultyFiles : public Files {
     FileStatus replace(std::string_view dosPath, std::span<const std::uint8_t> bytes) override;
     FileStatus update(std::string_view dosPath, std::size_t maxBytes, FileChange& change) override;
     FileInfo findFile(std::string_view dosPath) override;
-    FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) override {
-        return real_.attributes(dosPath, attributes);
-    }
+    FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) override;
     FileStatus makeDirectory(std::string_view dosPath) override;
     FileStatus changeDirectory(std::string_view dosPath) override {
         return real_.changeDirectory(dosPath);
@@ -55,6 +57,7 @@ class FaultyFiles : public Files {
     FileStatus copy(std::string_view from, std::string_view to) override;
     FileStatus backUp(std::string_view from, std::string_view to) override;
     FileStatus remove(std::string_view dosPath) override { return real_.remove(dosPath); }
+    void settleSave(std::string_view dosPath) override { real_.settleSave(dosPath); }
 
   private:
     static constexpr auto kOperations = static_cast<std::size_t>(FileOperation::kCount);
@@ -62,10 +65,12 @@ class FaultyFiles : public Files {
     // The error the first of these steps is to fail with now (each faulted step before it that
     // is spared counts as gone through), or 0 when all go through.
     FileStatus fault(std::initializer_list<FileOperation> steps);
+    FileStatus asDos(FileStatus status) const;
 
     PosixFiles real_;
     std::array<int, kOperations> faults_{};
     std::array<int, kOperations> spared_{};
+    bool answerAsDos_ = false;
 };
 
 }  // namespace platform

@@ -99,7 +99,8 @@ class Files {
 
     // Finds a normal file (not a directory): its size, or the DOS error (2, 3 or 18).
     virtual FileInfo findFile(std::string_view dosPath) = 0;
-    // The DOS attribute word of a file or directory (0x10: a directory and nothing else).
+    // The DOS attribute word of a file or directory. A directory has bit 0x10 set, often with
+    // others (DOS gives many folders 0x30, directory and archive): test the bit, not the word.
     virtual FileStatus attributes(std::string_view dosPath, std::uint16_t& attributes) = 0;
     virtual FileStatus makeDirectory(std::string_view dosPath) = 0;
     // Changes the current directory of the path's drive.
@@ -117,10 +118,15 @@ class Files {
     // The copy keeps the source's permission bits.
     virtual FileStatus copy(std::string_view from, std::string_view to) = 0;
     // Makes `to` a file of its own holding what `from` holds, complete or not at all; refused
-    // (5) when `to` exists. The way to keep a backup while the original is replaced.
+    // when `to` exists (80 here, but DOS answers 5 as often: ask whether the name exists to
+    // tell). The way to keep a backup while the original is replaced.
     virtual FileStatus backUp(std::string_view from, std::string_view to) = 0;
     // Removes a file (not a directory).
     virtual FileStatus remove(std::string_view dosPath) = 0;
+    // Finishes or undoes a replace() of the file that was cut short (the machine switched off
+    // halfway), so that the file is there whole, the old one or the new. Where a replace is one
+    // atomic step, as on Linux, there is nothing to do.
+    virtual void settleSave(std::string_view /*dosPath*/) {}
 };
 
 }  // namespace platform

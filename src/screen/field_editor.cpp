@@ -99,8 +99,14 @@ void ScreenService::typeCharacter(Edit& edit, std::uint8_t ch) {
     const std::uint8_t picture = field.pictureAt(edit.p);
     if (picture == 'U') ch = upperCase(ch);
     if (picture == 0) {
-        field.selection = ch;
+        field.selection = ch;  // Ctrl-E among them: the city screen's name to edit
         edit.end(dos::kEnter);
+        return;
+    }
+    // A control character that is no editing key (Ctrl-C is a key in DOS, Ctrl-A anywhere) is
+    // no text: typed into a field it would be saved, a heart in a city's name.
+    if (ch < 0x20 || ch == 0x7F) {
+        beep();
         return;
     }
     if ((picture == '8' && !(ch >= '0' && ch <= '9')) ||

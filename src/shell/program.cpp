@@ -5,6 +5,7 @@
 #include "editors/rules_map.h"
 #include "platform/dos_keys.h"
 #include "platform/files.h"
+#include "rules/rules_file.h"
 #include "screen/bind_field.h"
 #include "screen/fatal.h"
 #include "shell/menu_map.h"
@@ -41,6 +42,13 @@ void Program::buildHomeDirectory() {
     std::string directory = files.currentDirectory(drive);
     if (directory.size() > rules::kDirectoryLength) directory.resize(rules::kDirectoryLength);
     home_ = std::string(1, drive) + ":\\" + directory;
+}
+
+void Program::settleSaves() {
+    // A save cut short (in DOS a save takes several steps) is settled before anything is read:
+    // the rules file and the city file are each there whole, the old one or the new.
+    for (const std::string_view name : {rules::kFileName, kCityFile})
+        platform_.files.settleSave(platform::joinPath(home_, name));
 }
 
 int Program::checkCompanionFiles(std::string& message) {
@@ -145,6 +153,7 @@ void Program::runMenu() {
 int Program::TLV(std::string_view argument) {
     while (!argument.empty() && argument.front() == ' ') argument.remove_prefix(1);
     buildHomeDirectory();
+    settleSaves();
     if (!installDrive_) installDrive_ = platform_.files.currentDrive();
     std::string message;
     if (const int error = checkCompanionFiles(message); error != 0) {

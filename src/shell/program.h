@@ -46,6 +46,8 @@ class Program {
     friend struct ProgramProbe;  // the tests' look at the home and the path slots
 
     void buildHomeDirectory();
+    // Finishes or undoes the saves of the home's files that were cut short.
+    void settleSaves();
     // Builds the path slots and opens each companion file; the DOS error of the first that
     // cannot be opened, else 0, and the message that names it.
     int checkCompanionFiles(std::string& message);

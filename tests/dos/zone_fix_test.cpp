@@ -448,3 +448,30 @@ TEST(ZoneFixRun, TheCommandTail) {
 
 }  // namespace
 }  // namespace zonefix
+
+namespace zonefix {
+namespace {
+
+// DOSBox 0.74 answers 24:00:11 after midnight with the day before's date: the clock ZONE-FIX
+// reads is the next day's 00:00:11, at a month's and a year's end too.
+TEST(ZoneFixRun, AnHourOf24IsTheNextDay) {
+    struct Case {
+        calendar::DateRecord date;
+        calendar::TimeRecord time;
+        const char* read;
+    };
+    const Case cases[] = {
+        {{1992, 1, 24}, {24, 0, 11, 0}, "1992-01-25 00:00:11"},
+        {{2026, 12, 31}, {24, 4, 55, 0}, "2027-01-01 00:04:55"},
+        {{2024, 2, 28}, {24, 0, 0, 0}, "2024-02-29 00:00:00"},
+        {{2026, 7, 1}, {23, 59, 59, 0}, "2026-07-01 23:59:59"},
+    };
+    for (const Case& c : cases) {
+        FakeMachine m;
+        m.clock = {c.date, c.time};
+        EXPECT_EQ(textOf(readClock(m)), c.read);
+    }
+}
+
+}  // namespace
+}  // namespace zonefix

@@ -69,3 +69,15 @@ answer_us() {
     answer=$(log_time "$1" "$2" "${3:-1}" answer)
     echo $((answer - at))
 }
+
+# shows <drive folder> <NAME> <text> [-i]: the dump NAME.DMP shows the text (read whole first: a
+# grep that stops at the first match would cut the converter's output short).
+shows() {
+    local image
+    image=$(dump_image "$1" "$2")
+    grep -q${4:+i}F -- "$3" <<<"$image"
+}
+
+# in_dos <folder> <name>: a file of a DOS folder by its name in any case (DOSBox gives the files
+# DOS writes capitals).
+in_dos() { echo "$1/$(ls "$1" | grep -ix -- "$2" || echo "$2")"; }

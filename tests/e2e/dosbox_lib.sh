@@ -45,7 +45,9 @@ install_with_tlv() {
 # host's (for tests that wait long in emulated time). BOOT_AT_PROMPT=1 ends at the DOS prompt
 # instead: what types there (a key script) writes SET.TXT if it wants and types EXIT.
 # BOOT_CYCLES=<n> runs the CPU at a fixed n cycles a millisecond (DOSBox's auto runs protected
-# mode at its most, so only fixed cycles compare).
+# mode at its most, so only fixed cycles compare). BOOT_WITHOUT_OVERRIDE=1 runs DOSBox without
+# the rights to override file permissions (support/without_override.sh), so that a host folder
+# without write permission is one DOS cannot write, also for root.
 boot() {
     local drive=$1 moment=${2:-} line
     shift 2 || shift $#
@@ -58,22 +60,28 @@ boot() {
         [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'
     } >"$WORK/dosbox.conf"
     rm -f "$drive/SET.TXT"
-    # A boot without a moment of its own starts at the run's: under a run at another moment (CI
-    # runs the suite again under libfaketime), DOSBox travels with it.
-    [[ -n $moment || -z ${FAKETIME:-} ]] || moment=$(TZ=UTC date '+%F %T')
-    # The boot's own faketime, apart from the run's: nested, the inner one's clock would count
-    # from the outer one's start.
-    local faketime=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED TZ=UTC faketime)
-    local clock=()
-    if [[ -n ${BOOT_RATE:-} ]]; then
-        clock=("${faketime[@]}" -f "+0 x$BOOT_RATE")
-        [[ -z $moment ]] ||
-            clock=("${faketime[@]}" -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
-    elif [[ -n $moment ]]; then
-        clock=("${faketime[@]}" "$moment")
+    # Under a faketime of the whole run (CI runs the suite at other moments) the boot's own
+    # faketime runs outside it: inside, it would take the outer moment for the host's clock and
+    # shift the moment asked for by their difference. A boot at a rate without a moment of its
+    # own starts at the outer moment, the run's.
+    local clock=() outside=()
+    if [[ ${LD_PRELOAD:-} == *faketime* ]]; then
+        outside=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED -u FAKETIME_DONT_FAKE_MONOTONIC)
+        [[ -n $moment || -z ${BOOT_RATE:-} ]] || moment=$(date -u '+%F %T')
     fi
+    if [[ -n ${BOOT_RATE:-} ]]; then
+        clock=(faketime -f "+0 x$BOOT_RATE")
+        [[ -z $moment ]] ||
+            clock=(env TZ=UTC faketime -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
+    elif [[ -n $moment ]]; then
+        clock=(env TZ=UTC faketime "$moment")
+    fi
+    ((${#clock[@]} == 0)) || clock=("${outside[@]}" "${clock[@]}")
     local status=0
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" \
+    local rights=()
+    [[ ${BOOT_WITHOUT_OVERRIDE:-} != 1 ]] ||
+        rights=(bash "$(dirname "${BASH_SOURCE[0]}")/../support/without_override.sh")
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "${clock[@]}" "${rights[@]}" \
         dosbox -conf "$WORK/dosbox.conf" -noconsole >"$WORK/dosbox.log" 2>&1 || status=$?
     if [[ ${BOOT_AT_PROMPT:-} == 1 ]]; then
         ((status != 124)) || fail "DOSBox still ran after 60 s: nothing typed EXIT at the prompt"

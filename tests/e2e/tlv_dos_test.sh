@@ -11,15 +11,6 @@ source "$(dirname "$0")/dos_keys_lib.sh"
 have_dosbox
 
 GOLDEN="$(dirname "$0")/../golden"
-# shows <drive> <NAME> <text> [-i]: the dump NAME.DMP shows the text (read whole first: a grep
-# that stops at the first match would cut the converter's output short).
-shows() {
-    local image
-    image=$(dump_image "$1" "$2")
-    grep -q${4:+i}F -- "$3" <<<"$image"
-}
-# A file of a DOS folder by its name in any case (DOSBox gives the files DOS writes capitals).
-in_dos() { echo "$1/$(ls "$1" | grep -ix -- "$2" || echo "$2")"; }
 CLOCK_CELLS=1-2,62-80
 DRIVE="$WORK/drive"
 install_with_tlv "$DRIVE" TARNWELL

@@ -194,18 +194,26 @@ TEST(Installation, ALargeCompanionIsStreamed) {
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
+// Also where DOS gives the folder the attributes 30h (directory and archive), as DOSBox does,
+// and refuses to make it with 5.
 TEST(Installation, IntoAnExistingDirectoryWithANote) {
-    InstallBench b;
-    std::filesystem::create_directories(b.drive.path("TARNWELL"));
-    b.keys().byte(dos::kEnter).byte(dos::kEnter);  // through the drive field to the directory
-    EXPECT_THROW(b.run(), platform::TerminalGone);
-    EXPECT_EQ(b.host->display.text(25),
-              "Note: -- C:\\TARNWELL Already Exists, Press [F3] if you wish to continue.        ");
-    InstallBench again;
-    std::filesystem::create_directories(again.drive.path("TARNWELL"));
-    again.keys().byte(dos::kEnter).byte(dos::kEnter).key(dos::kF3);
-    EXPECT_EQ(again.run(), kInstalled);
-    EXPECT_TRUE(again.drive.exists("TARNWELL/tlv.exe"));
+    for (const bool dos : {false, true}) {
+        InstallBench b;
+        if (dos) b.host->files.answerAsDos();
+        std::filesystem::create_directories(b.drive.path("TARNWELL"));
+        b.keys().byte(dos::kEnter).byte(dos::kEnter);  // through the drive field to the directory
+        EXPECT_THROW(b.run(), platform::TerminalGone);
+        EXPECT_EQ(
+            b.host->display.text(25),
+            "Note: -- C:\\TARNWELL Already Exists, Press [F3] if you wish to continue.        ")
+            << dos;
+        InstallBench again;
+        if (dos) again.host->files.answerAsDos();
+        std::filesystem::create_directories(again.drive.path("TARNWELL"));
+        again.keys().byte(dos::kEnter).byte(dos::kEnter).key(dos::kF3);
+        EXPECT_EQ(again.run(), kInstalled) << dos;
+        EXPECT_TRUE(again.drive.exists("TARNWELL/tlv.exe")) << dos;
+    }
 }
 
 TEST(Installation, ADirectoryThatCannotBeMadeSaysSoAndMovesNothing) {

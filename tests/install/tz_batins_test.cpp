@@ -80,15 +80,33 @@ TEST(BatchEditor, FilesAndWhatBecomesOfThem) {
     }
 }
 
+// Refused whatever error the backup's name gives: 80 on Linux, 5 in DOS, where a name that
+// exists and a folder that cannot be written answer alike.
 TEST(BatchEditor, ASecondRunIsRefused) {
+    for (const bool dos : {false, true}) {
+        BatchBench b;
+        if (dos) b.files.answerAsDos();
+        b.drive.write("autoexec.bat", "@ECHO OFF\r\n");
+        ASSERT_EQ(TZBATINS(b.files, b.record), 0);
+        const auto once = b.drive.read("autoexec.bat");
+        EXPECT_EQ(TZBATINS(b.files, b.record), kBackupExists) << dos;
+        EXPECT_EQ(b.message(),
+                  "c:\\autoexec.DAY Already Exists, You've Probably Done This File Previously.")
+            << dos;
+        EXPECT_EQ(b.drive.read("autoexec.bat"), once) << dos;
+    }
+}
+
+// A backup that cannot be made where none exists is no second run: its own message and error.
+TEST(BatchEditor, ABackupThatCannotBeMadeIsNoSecondRun) {
     BatchBench b;
+    b.files.answerAsDos();
     b.drive.write("autoexec.bat", "@ECHO OFF\r\n");
-    ASSERT_EQ(TZBATINS(b.files, b.record), 0);
-    const auto once = b.drive.read("autoexec.bat");
-    EXPECT_EQ(TZBATINS(b.files, b.record), kBackupExists);
+    b.files.injectFault(platform::FileOperation::kCreate, platform::dos_error::kAccessDenied);
+    EXPECT_EQ(TZBATINS(b.files, b.record), platform::dos_error::kAccessDenied);
     EXPECT_EQ(b.message(),
-              "c:\\autoexec.DAY Already Exists, You've Probably Done This File Previously.");
-    EXPECT_EQ(b.drive.read("autoexec.bat"), once);
+              "c:\\autoexec.DAY cannot be made (read-only folder?); the file is unchanged.");
+    EXPECT_EQ(b.drive.read("autoexec.bat"), bytes("@ECHO OFF\r\n"));
 }
 
 TEST(BatchEditor, AMissingFile) {
@@ -193,18 +211,20 @@ TEST(BatchEditor, AnInterruptedEditIsFinished) {
         {"the file edited before", edited, old, kBackupExists, edited},
         {"a backup of something else", old, "@ECHO OFF\r\n", kBackupExists, old},
     };
-    for (const auto& c : cases) {
-        BatchBench b;
-        b.drive.write("autoexec.bat", c.file);
-        b.drive.write("autoexec.DAY", c.backup);
-        EXPECT_EQ(TZBATINS(b.files, b.record), c.status) << c.what;
-        EXPECT_EQ(b.drive.read("autoexec.bat"), bytes(c.fileAfter)) << c.what;
-        EXPECT_EQ(b.drive.read("autoexec.DAY"), bytes(c.backup)) << c.what;
-        if (c.status == 0) {
-            EXPECT_EQ(b.message(), "(c:\\autoexec.BAT Has Been Backed-Up to c:\\autoexec.DAY)")
-                << c.what;
+    for (const bool dos : {false, true})
+        for (const auto& c : cases) {
+            BatchBench b;
+            if (dos) b.files.answerAsDos();
+            b.drive.write("autoexec.bat", c.file);
+            b.drive.write("autoexec.DAY", c.backup);
+            EXPECT_EQ(TZBATINS(b.files, b.record), c.status) << c.what << dos;
+            EXPECT_EQ(b.drive.read("autoexec.bat"), bytes(c.fileAfter)) << c.what << dos;
+            EXPECT_EQ(b.drive.read("autoexec.DAY"), bytes(c.backup)) << c.what << dos;
+            if (c.status == 0) {
+                EXPECT_EQ(b.message(), "(c:\\autoexec.BAT Has Been Backed-Up to c:\\autoexec.DAY)")
+                    << c.what << dos;
+            }
         }
-    }
 }
 
 }  // namespace

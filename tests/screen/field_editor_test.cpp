@@ -131,7 +131,18 @@ TEST_F(Editor, Pictures) {
          "\x9c"
          "5    ",
          0},
-        {"X takes anything", PictureBlock::kAny, "a-\x82", "a-\x82   ", 0},
+        {"X takes anything printable", PictureBlock::kAny, "a-\x82", "a-\x82   ", 0},
+        // Ctrl-C (a key in DOS), Ctrl-A, LF, Ctrl-Z: refused under every picture.
+        {"X refuses control characters", PictureBlock::kAny, "a\x03\x01\nb\x1A\x1F", "ab    ", 5},
+        {"U refuses them", PictureBlock::kUpper, "\x03x", "X     ", 1},
+        {"8 refuses them", PictureBlock::kDigits,
+         "\x03"
+         "1",
+         "1     ", 1},
+        {"9 refuses them", PictureBlock::kNumeric,
+         "\x02"
+         "2",
+         "2     ", 1},
     };
     for (const auto& c : cases) {
         const int before = host.console.beeps();

@@ -35,17 +35,10 @@ ClockTime DosClock::now() {
         date = again;
         time = bios::call(0x21, 0x2C00);
     }
-    ClockTime t;
-    t.year = date.year;
-    t.month = date.month;
-    t.day = date.day;
-    t.weekday = date.weekday;
-    t.yearDay = dos_backend::dayOfYear(date.year, date.month, date.day);
-    t.hour = static_cast<int>((time.ecx >> 8) & 0xFF);
-    t.minute = static_cast<int>(time.ecx & 0xFF);
-    t.second = static_cast<int>((time.edx >> 8) & 0xFF);
-    t.hundredths = static_cast<int>(time.edx & 0xFF);
-    return t;
+    return dos_backend::clockTimeOf(
+        {date.year, date.month, date.day, date.weekday, static_cast<int>((time.ecx >> 8) & 0xFF),
+         static_cast<int>(time.ecx & 0xFF), static_cast<int>((time.edx >> 8) & 0xFF),
+         static_cast<int>(time.edx & 0xFF)});
 }
 
 int DosClock::setTimeOfDay(int hour, int minute, int second, int hundredths) {

@@ -24,6 +24,13 @@ int DosDisplay::videoType() {
 }
 
 void DosDisplay::setTextMode() {
+    // The cursor DOS had, before the mode set resets it: given back on leaving. (A fixed shape
+    // would be wrong on some adapter: 2 to 10 is a block on a colour adapter's 8-line cells,
+    // and a shape the user chose (MODE, a resident program) would be lost.)
+    if (!shapeFound_) {
+        foundShape_ = static_cast<std::uint16_t>(bios::video(0x0300).ecx);
+        shapeFound_ = true;
+    }
     // Mode 3, or 7 on the monochrome adapter, which has no other; then bright backgrounds
     // instead of blinking, as the screens are drawn to be seen (and as the Linux program
     // shows attribute bit 7).
@@ -80,6 +87,7 @@ void DosDisplay::restore() {
     setCursor(1, 1);
     setCursorShape(CursorShape::kNormal);
     present();
+    if (shapeFound_) bios::video(0x0100, 0, foundShape_);
     bios::video(0x1003, 0x0001);  // blinking again, as DOS had it
     taken_ = false;
 }

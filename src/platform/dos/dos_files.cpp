@@ -5,59 +5,14 @@
 #include <cctype>
 
 #include "platform/dos/bios.h"
+#include "platform/dos/dos_handles.h"
 #include "platform/dos/dos_platform.h"
 #include "platform/dos/dos_tables.h"
 
 namespace platform {
 namespace {
 
-// One read or write at most: the buffer's offset stays inside its segment.
-constexpr std::uint32_t kPiece = 0x8000;
-constexpr std::uint16_t kDeviceBit = 0x80;  // IOCTL 4400h: the handle is a device
-
-// A call with a DOS path in DS:DX (NUL-ended in the program's memory).
-bios::Registers withPath(std::uint32_t ax, const std::string& path, std::uint32_t cx = 0,
-                         std::uint32_t bx = 0) {
-    const dos32::FarAddress at = dos32::farAddress(path.c_str());
-    bios::Registers r;
-    r.eax = ax, r.ebx = bx, r.ecx = cx;
-    r.ds = at.segment;
-    r.edx = at.offset;
-    dos32::interrupt(0x21, r);
-    return r;
-}
-
-int errorOf(const bios::Registers& r) {
-    return r.carry() ? static_cast<int>(r.ax()) : 0;
-}
-
-// Reads or writes through a handle: bytes moved, or -1 and the error.
-bios::Registers transfer(std::uint32_t ax, int handle, void* buffer, std::uint32_t count) {
-    const dos32::FarAddress at = dos32::farAddress(buffer);
-    bios::Registers r;
-    r.eax = ax, r.ebx = static_cast<std::uint32_t>(handle), r.ecx = count;
-    r.ds = at.segment;
-    r.edx = at.offset;
-    dos32::interrupt(0x21, r);
-    return r;
-}
-
-void close(int handle) {
-    bios::call(0x21, 0x3E00, static_cast<std::uint32_t>(handle));
-}
-
-// Opens for reading a file that is no device: the handle, or a negative DOS error.
-int openRegular(const std::string& path) {
-    const bios::Registers opened = withPath(0x3D00, path);
-    if (opened.carry()) return -static_cast<int>(opened.ax());
-    const int handle = opened.ax();
-    const bios::Registers info = bios::call(0x21, 0x4400, static_cast<std::uint32_t>(handle));
-    if (!info.carry() && (info.edx & kDeviceBit)) {
-        close(handle);
-        return -dos_error::kAccessDenied;
-    }
-    return handle;
-}
+using namespace dos_handles;
 
 std::string upper(std::string_view text) {
     std::string out(text);
@@ -74,16 +29,7 @@ std::string_view leafOf(std::string_view path) {
 // DOS's own spelling of a path (INT 21h 60h), to tell whether two names are one file.
 std::string trueName(const std::string& path) {
     std::array<char, 128> buffer{};
-    const dos32::FarAddress out = dos32::farAddress(buffer.data());
-    const dos32::FarAddress in = dos32::farAddress(path.c_str());
-    bios::Registers r;
-    r.eax = 0x6000;
-    r.ds = in.segment;
-    r.esi = in.offset;
-    r.es = out.segment;
-    r.edi = out.offset;
-    dos32::interrupt(0x21, r);
-    if (r.carry()) return upper(path);
+    if (withTwo(0x6000, path.c_str(), buffer.data(), true).carry()) return upper(path);
     return std::string(buffer.data());
 }
 
@@ -148,87 +94,6 @@ FileStatus DosFiles::replace(std::string_view dosPath, std::span<const std::uint
     return replaceWith(dosPath, Source{bytes, -1});
 }
 
-// A save in DOS: the new bytes into <name>.$$$, committed to the disk (68h), then the old
-// file deleted and the new one renamed into its place (DOS renames onto no existing name).
-// Until the rename the old file is whole; a failure before it leaves it as it was.
-FileStatus DosFiles::replaceWith(std::string_view dosPath, const Source& source) {
-    const std::string path(dosPath);
-    std::uint16_t attributes = 0;
-    const int found = this->attributes(path, attributes).error;
-    const bool exists = found == 0;
-    if (exists) {
-        if (attributes & (kAttributeDirectory | kAttributeReadOnly))
-            return failed(dos_error::kAccessDenied);
-        // A device (CON, PRN) is no file to replace.
-        const int handle = openRegular(path);
-        if (handle < 0) return failed(-handle);
-        close(handle);
-    } else if (found != dos_error::kFileNotFound) {
-        return failed(found);
-    }
-    const std::string temporary = dos_backend::temporaryNameOf(path);
-    const bios::Registers created = withPath(0x3C00, temporary, 0);
-    if (created.carry()) return failed(created.ax());
-    const int handle = created.ax();
-    int error = 0;
-    std::array<std::uint8_t, 4096> buffer{};
-    for (std::size_t at = 0;;) {
-        const std::uint8_t* piece = nullptr;
-        std::uint32_t count = 0;
-        if (source.handle < 0) {
-            if (at >= source.bytes.size()) break;
-            count =
-                static_cast<std::uint32_t>(std::min<std::size_t>(source.bytes.size() - at, kPiece));
-            piece = source.bytes.data() + at;
-        } else {
-            const bios::Registers r = transfer(0x3F00, source.handle, buffer.data(), buffer.size());
-            if (r.carry()) {
-                error = r.ax();
-                break;
-            }
-            if (r.ax() == 0) break;
-            count = r.ax();
-            piece = buffer.data();
-        }
-        const bios::Registers written =
-            transfer(0x4000, handle, const_cast<std::uint8_t*>(piece), count);
-        if (written.carry()) {
-            error = written.ax();
-            break;
-        }
-        // Fewer bytes written than given: the disk is full.
-        if (written.ax() != count) {
-            error = dos_error::kWriteFault;
-            break;
-        }
-        at += count;
-    }
-    if (error == 0 && bios::call(0x21, 0x6800, static_cast<std::uint32_t>(handle)).carry())
-        error = dos_error::kWriteFault;
-    const bool closed = !bios::call(0x21, 0x3E00, static_cast<std::uint32_t>(handle)).carry();
-    if (error == 0 && !closed) error = dos_error::kWriteFault;
-    if (error != 0) {
-        withPath(0x4100, temporary);
-        return failed(error);
-    }
-    if (exists) {
-        if (const int removed = errorOf(withPath(0x4100, path)); removed != 0) {
-            withPath(0x4100, temporary);
-            return failed(removed);
-        }
-    }
-    const dos32::FarAddress to = dos32::farAddress(path.c_str());
-    const dos32::FarAddress from = dos32::farAddress(temporary.c_str());
-    bios::Registers r;
-    r.eax = 0x5600;
-    r.ds = from.segment;
-    r.edx = from.offset;
-    r.es = to.segment;
-    r.edi = to.offset;
-    dos32::interrupt(0x21, r);
-    return r.carry() ? failed(r.ax()) : FileStatus{};
-}
-
 FileInfo DosFiles::findFile(std::string_view dosPath) {
     // The disk transfer area where find-first leaves what it found: the size at 1Ah.
     std::array<std::uint8_t, 128> area{};
@@ -252,8 +117,9 @@ FileStatus DosFiles::attributes(std::string_view dosPath, std::uint16_t& attribu
 }
 
 FileStatus DosFiles::makeDirectory(std::string_view dosPath) {
-    const int error = errorOf(withPath(0x3900, std::string(dosPath)));
-    return error ? failed(error) : FileStatus{};
+    const std::string path(dosPath);
+    const int error = errorOf(withPath(0x3900, path));
+    return error ? createFailure(path, error) : FileStatus{};
 }
 
 FileStatus DosFiles::changeDirectory(std::string_view dosPath) {
@@ -302,13 +168,12 @@ FileStatus DosFiles::copy(std::string_view from, std::string_view to) {
 }
 
 FileStatus DosFiles::backUp(std::string_view from, std::string_view to) {
-    std::uint16_t attributes = 0;
-    if (this->attributes(to, attributes).error == 0) return failed(dos_error::kAccessDenied);
+    if (exists(std::string(to))) return failed(dos_error::kFileExists);
     return copy(from, to);
 }
 
 FileStatus DosFiles::remove(std::string_view dosPath) {
-    const int error = errorOf(withPath(0x4100, std::string(dosPath)));
+    const int error = dos_handles::remove(std::string(dosPath));
     return error ? failed(error) : FileStatus{};
 }
 

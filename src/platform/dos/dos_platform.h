@@ -22,13 +22,17 @@ class DosDisplay : public Display {
     void present() override;
     bool hasTextScreen() override;
     // The screen as DOS should find it: cleared, the default palette, a black border, the
-    // normal cursor at the top, blinking back on; the video mode stays.
+    // cursor at the top in the shape it had when the program started, blinking back on; the
+    // video mode stays.
     void restore();
     bool taken() const { return taken_; }
 
   private:
     bool monochrome();
     bool taken_ = false;
+    // The cursor's scan lines as DOS had them before the program set the mode (INT 10h 03h).
+    std::uint16_t foundShape_ = 0;
+    bool shapeFound_ = false;
     // What the adapter shows now, so that present() changes only what differs.
     std::array<std::uint8_t, 16> shownPalette_{};
     int shownBorder_ = -1;
@@ -92,6 +96,7 @@ class DosFiles : public Files {
     FileStatus copy(std::string_view from, std::string_view to) override;
     FileStatus backUp(std::string_view from, std::string_view to) override;
     FileStatus remove(std::string_view dosPath) override;
+    void settleSave(std::string_view dosPath) override;
 
   private:
     // Where a save's bytes come from: a buffer, or another file read piece by piece.
@@ -100,6 +105,13 @@ class DosFiles : public Files {
         int handle = -1;
     };
     FileStatus replaceWith(std::string_view dosPath, const Source& source);
+    // The source's bytes into a new file: 0 or the DOS error (a short write is a full disk).
+    static int writeAll(const std::string& path, const Source& source);
+    // Whether the file, read back from the disk, holds the source's bytes and no others.
+    static bool holds(const std::string& path, const Source& source);
+    // Why a file cannot be made in a folder: DOS (DOSBox) answers 2 or 3 for a folder or
+    // drive it may not write, which would read as a missing file or folder.
+    FileStatus createFailure(const std::string& path, int error);
     // The DOS error with its reason in words, which DOS knows no more of than the error.
     static FileStatus failed(int error);
 };

@@ -1,5 +1,8 @@
 // The DOS backend's pure parts: BIOS key words to the program's key bytes, cursor shapes,
 // DOS errors in words, the save's temporary name, the day of the year, BIOS ticks.
+#include <algorithm>
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "platform/dos/dos_tables.h"
@@ -57,12 +60,77 @@ TEST(DosErrors, InWords) {
     EXPECT_EQ(reasonOf(83), "DOS error 83");
 }
 
-TEST(DosSave, TemporaryNames) {
-    EXPECT_EQ(temporaryNameOf("C:\\TLV\\CITYZONE.DB"), "C:\\TLV\\CITYZONE.$$$");
-    EXPECT_EQ(temporaryNameOf("C:\\AUTOEXEC.BAT"), "C:\\AUTOEXEC.$$$");
-    EXPECT_EQ(temporaryNameOf("LOCALDST.DB"), "LOCALDST.$$$");
-    EXPECT_EQ(temporaryNameOf("C:\\V1.0\\README"), "C:\\V1.0\\README.$$$");
-    EXPECT_EQ(temporaryNameOf("A:FILE"), "A:FILE.$$$");
+// What a save writes first, and the name the old file has while the new one takes its own:
+// files of one stem (AUTOEXEC.BAT, AUTOEXEC.DAY) set aside under names apart.
+TEST(DosSave, TemporaryAndSetAsideNames) {
+    struct Case {
+        const char* path;
+        const char* temporary;
+        const char* setAside;
+    };
+    const Case cases[] = {
+        {"C:\\TLV\\CITYZONE.DB", "C:\\TLV\\CITYZONE.$$$", "C:\\TLV\\CITYZONE.~DB"},
+        {"C:\\TLV\\LOCALDST.DB", "C:\\TLV\\LOCALDST.$$$", "C:\\TLV\\LOCALDST.~DB"},
+        {"C:\\AUTOEXEC.BAT", "C:\\AUTOEXEC.$$$", "C:\\AUTOEXEC.~AT"},
+        {"C:\\AUTOEXEC.DAY", "C:\\AUTOEXEC.$$$", "C:\\AUTOEXEC.~AY"},
+        {"LOCALDST.DB", "LOCALDST.$$$", "LOCALDST.~DB"},
+        {"C:\\V1.0\\README", "C:\\V1.0\\README.$$$", "C:\\V1.0\\README.~"},
+        {"A:FILE", "A:FILE.$$$", "A:FILE.~"},
+        {"A:FILE.C", "A:FILE.$$$", "A:FILE.~C"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(temporaryNameOf(c.path), c.temporary) << c.path;
+        EXPECT_EQ(setAsideNameOf(c.path), c.setAside) << c.path;
+    }
+}
+
+// Every state a save can be cut in, by the names it left: the old file stands until the new one
+// was read back whole; after that the new one.
+TEST(DosSave, ACutSaveIsSettledToOneWholeFile) {
+    struct Case {
+        const char* moment;
+        SaveLeftovers left;
+        Settlement settled;
+    };
+    const Case cases[] = {
+        {"nothing cut", {true, false, false}, {}},
+        {"no file yet, none made", {false, false, false}, {}},
+        {"while the new file was written", {true, true, false}, {.removeTemporary = true}},
+        {"a first save, before its rename", {false, true, false}, {.removeTemporary = true}},
+        {"the old set aside, the new checked",
+         {false, true, true},
+         {.temporaryToName = true, .removeSetAside = true}},
+        {"the new named, the old not yet deleted", {true, false, true}, {.removeSetAside = true}},
+        {"only the set-aside file", {false, false, true}, {.setAsideToName = true}},
+        {"all three", {true, true, true}, {.removeTemporary = true, .removeSetAside = true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settlementOf(c.left), c.settled) << c.moment;
+}
+
+// DOSBox 0.74 gives the time as 24:00:xx after midnight with the day before's date: the clock
+// the program reads is the next day's, weekday and day of the year with it.
+TEST(DosClock, AnHourOf24IsTheNextDay) {
+    struct Case {
+        DosClockReading reading;
+        int year, month, day, weekday, yearDay, hour;
+    };
+    const Case cases[] = {
+        {{1992, 1, 24, 5, 24, 4, 55, 0}, 1992, 1, 25, 6, 25, 0},      // Friday to Saturday
+        {{1992, 1, 25, 6, 24, 0, 11, 0}, 1992, 1, 26, 0, 26, 0},      // Saturday to Sunday
+        {{2026, 12, 31, 4, 24, 0, 0, 0}, 2027, 1, 1, 5, 1, 0},        // a year's end
+        {{2024, 2, 28, 3, 24, 0, 0, 0}, 2024, 2, 29, 4, 60, 0},       // a leap day
+        {{2026, 2, 28, 6, 25, 0, 0, 0}, 2026, 3, 1, 0, 60, 1},        // no leap day, hour 25
+        {{2026, 4, 30, 4, 23, 59, 59, 99}, 2026, 4, 30, 4, 120, 23},  // in range: as read
+    };
+    for (const Case& c : cases) {
+        const ClockTime t = clockTimeOf(c.reading);
+        EXPECT_EQ((std::array{t.year, t.month, t.day, t.weekday, t.yearDay, t.hour}),
+                  (std::array{c.year, c.month, c.day, c.weekday, c.yearDay, c.hour}))
+            << c.reading.year << "-" << c.reading.month << "-" << c.reading.day << " "
+            << c.reading.hour;
+        EXPECT_EQ(t.minute, c.reading.minute);
+        EXPECT_EQ(t.second, c.reading.second);
+    }
 }
 
 TEST(DosClock, DayOfYearAndTicks) {
@@ -72,8 +140,22 @@ TEST(DosClock, DayOfYearAndTicks) {
     EXPECT_EQ(dayOfYear(2000, 12, 31), 366);
     EXPECT_EQ(dayOfYear(2026, 12, 31), 365);
     EXPECT_EQ(biosTicksAt(0, 0, 0, 0), 0u);
-    EXPECT_EQ(biosTicksAt(1, 0, 0, 0), 65543u);  // 0x1800B0 / 24, rounded down
+    EXPECT_EQ(biosTicksAt(1, 0, 0, 0), 65544u);  // the first tick at or after 01:00
     EXPECT_EQ(biosTicksAt(23, 59, 59, 99), kTicksPerDay - 1);
+}
+
+// Calibration's F1 sets the ticks; the clock read back from them (as DOSBox converts ticks to
+// hundredths) shows the second entered, at most a tick's 5 hundredths after it, at every
+// second of the day. Rounded down, 12:00:00 read 11:59:59.99.
+TEST(DosClock, TicksReadBackAsTheTimeSet) {
+    int worst = 0;
+    for (int second = 0; second < 86'400; ++second) {
+        const std::uint64_t ticks = biosTicksAt(second / 3600, second / 60 % 60, second % 60, 0);
+        const auto readBack = static_cast<int>(ticks * 327'680 / 59'659);
+        ASSERT_EQ(readBack / 100, second) << "ticks " << ticks;
+        worst = std::max(worst, readBack % 100);
+    }
+    EXPECT_LE(worst, 5);
 }
 
 }  // namespace
