@@ -255,6 +255,45 @@ bool negativeDaylight(const PosixZone& posix) {
     return posix.daylightSeconds && *posix.daylightSeconds == posix.standardSeconds - kHour;
 }
 
+namespace {
+
+// A zone's changes as rule words the screens can show (none for a zone without daylight time)
+// and its standard offset in minutes, as a record keeps them: negative daylight time turned
+// round. Nothing and the reason where the rule words cannot say the zone's changes.
+struct WordedZone {
+    int standardMinutes = 0;
+    std::optional<WordedChange> begin, end;
+};
+
+std::optional<WordedZone> wordedZone(const PosixZone& posix, std::string& why) {
+    WordedZone zone;
+    zone.standardMinutes = posix.standardSeconds / kMinute;
+    if (!posix.toDaylight || !posix.toStandard) return zone;
+    zone.begin = wordedChange(*posix.toDaylight, why);
+    zone.end = zone.begin ? wordedChange(*posix.toStandard, why) : std::nullopt;
+    if (!zone.end) return std::nullopt;
+    if (negativeDaylight(posix)) {
+        // Negative daylight time (Europe/Dublin): written the usual way, standard time one hour
+        // behind and daylight time in summer; the changes swap places with their clock times.
+        zone.standardMinutes -= 60;
+        std::swap(zone.begin, zone.end);
+    } else if (posix.daylightSeconds && *posix.daylightSeconds != posix.standardSeconds + kHour) {
+        why = "daylight time of " +
+              std::to_string((*posix.daylightSeconds - posix.standardSeconds) / kMinute) +
+              " minutes";
+        return std::nullopt;
+    }
+    zone.begin = inScreenHours(*zone.begin);
+    zone.end = zone.begin ? inScreenHours(*zone.end) : std::nullopt;
+    if (!zone.end) {
+        why = "a change at an hour the rule screens cannot hold in two digits";
+        return std::nullopt;
+    }
+    return zone;
+}
+
+}  // namespace
+
 std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
     CityRecord record;
     if (posix.standardSeconds % kMinute != 0 ||
@@ -262,42 +301,20 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
         why = "an offset in seconds";
         return std::nullopt;
     }
-    int standard = posix.standardSeconds / kMinute;
-    const bool changes = posix.toDaylight && posix.toStandard;
-    std::optional<WordedChange> begin, end;
-    if (changes) {
-        begin = wordedChange(*posix.toDaylight, why);
-        end = begin ? wordedChange(*posix.toStandard, why) : std::nullopt;
-        if (!end) return std::nullopt;
-    }
-    if (negativeDaylight(posix)) {
-        // Negative daylight time (Europe/Dublin): written the usual way, standard time one hour
-        // behind and daylight time in summer; the changes swap places with their clock times.
-        standard -= 60;
-        std::swap(begin, end);
-    } else if (posix.daylightSeconds && *posix.daylightSeconds != posix.standardSeconds + kHour) {
-        why = "daylight time of " +
-              std::to_string((*posix.daylightSeconds - posix.standardSeconds) / kMinute) +
-              " minutes";
-        return std::nullopt;
-    }
-    if (standard % 3 != 0) {
+    const auto zone = wordedZone(posix, why);
+    if (!zone) return std::nullopt;
+    if (zone->standardMinutes % 3 != 0) {
         why = "an offset that is not a whole hundredth of an hour";
         return std::nullopt;
     }
-    const int hundredths = standard * 100 / 60;
+    const int hundredths = zone->standardMinutes * 100 / 60;
     if (hundredths > 1300) {
         why = "an offset above +13.00, which the city screen cannot keep";
         return std::nullopt;
     }
     record.setOffset(static_cast<std::int16_t>(hundredths));
-    if (changes) {
-        const auto shownBegin = inScreenHours(*begin), shownEnd = inScreenHours(*end);
-        if (!shownBegin || !shownEnd) {
-            why = "a change at an hour the rule screens cannot hold in two digits";
-            return std::nullopt;
-        }
-        setRule(record, *shownBegin, *shownEnd);
+    if (zone->begin) {
+        setRule(record, *zone->begin, *zone->end);
         record.setObserve('Y');
     } else {
         // A city without daylight time still has a rule (the record has room for one): the
@@ -306,6 +323,15 @@ std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
         record.setObserve('N');
     }
     return record;
+}
+
+std::optional<calendar::DaylightRule> localRuleOf(const PosixZone& posix, std::string& why) {
+    const auto zone = wordedZone(posix, why);
+    if (!zone) return std::nullopt;
+    if (!zone->begin) return calendar::kNoDaylightRule;
+    CityRecord record;
+    setRule(record, *zone->begin, *zone->end);
+    return record.daylightRule();
 }
 
 }  // namespace rules

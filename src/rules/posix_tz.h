@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar/rule_moments.h"
 #include "rules/city_record.h"
 
 namespace rules {
@@ -50,6 +51,11 @@ bool negativeDaylight(const PosixZone& posix);
 // format cannot keep it. A zone without daylight time gets the program's default rule and
 // the flag "N".
 std::optional<rules::CityRecord> recordOf(const PosixZone& posix, std::string& why);
+
+// The zone's daylight-saving rule as the rules file keeps it, or the reason the rule words
+// cannot say it. The rules file holds no offset, so a zone at any offset is kept; one without
+// daylight time gets the rule of two equal moments that says so.
+std::optional<calendar::DaylightRule> localRuleOf(const PosixZone& posix, std::string& why);
 
 // Puts the program's default rule into a record.
 void setDefaultRule(rules::CityRecord& record);

@@ -25,15 +25,15 @@ RuleFound ruleOfRecord(const rules::CityRecord& record) {
 }
 
 RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
+    RuleFound found;
     std::string why;
-    const auto record = rules::recordOf(posix, why);
-    if (!record) {
-        RuleFound found;
-        found.status = exit_status::kBadValue;
-        found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
+    if (const auto rule = rules::localRuleOf(posix, why)) {
+        found.rule = *rule;
         return found;
     }
-    return ruleOfRecord(*record);
+    found.status = exit_status::kBadValue;
+    found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
+    return found;
 }
 
 // A city's rule from its zone in the tz database, the zone named by the home's zone list (the

@@ -70,7 +70,7 @@ std::string changesLine(const std::string& name, const rules::CityRecord& record
                         bool withUtc) {
     if (!record.observes()) return padded(name) + "does not observe daylight-saving time";
     const auto moments = calendar::changeMoments(record, year);
-    if (moments.begin == moments.end)
+    if (calendar::noDaylightTime(moments))
         return padded(name) + "no daylight-saving time in " + std::to_string(year);
     const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
     auto part = [&](const char* what, DayNumber local, DayNumber utc) {
@@ -136,7 +136,10 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
     if (!city.observes()) return std::nullopt;
     const DayNumber moment =
         calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);
-    const DayNumber begin = calendar::changeMoments(city, local.year).begin;
+    const auto changes = calendar::changeMoments(city, local.year);
+    // A rule of two equal moments ("never") skips no hour.
+    if (calendar::noDaylightTime(changes)) return std::nullopt;
+    const DayNumber begin = changes.begin;
     // In whole minutes: the day numbers of 01:00 and of one hour are each rounded to six
     // places, so begin + one hour can lie a millionth past 02:00 itself, which exists.
     const auto minutes = [](DayNumber n) {
