@@ -145,7 +145,8 @@ int cities(Start& start, const Call& call) {
 // tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
 int world(Start& start, const Call& call) {
     const auto& words = call.words;
-    platform::ClockTime home = platform::SystemClock().now();
+    platform::SystemClock clock;
+    platform::ClockTime home = clock.now();
     if (words.size() == 1 && words[0] == "--at") {
         std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
         return exit_status::kUsage;
@@ -174,7 +175,7 @@ int world(Start& start, const Call& call) {
             start.drives, call.folder,
             rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), std::time(nullptr)))
         std::fprintf(stderr, "%s\n", disagreement->c_str());
-    return print(shell::worldView(start.drives, call.folder, home));
+    return print(shell::worldView(start.drives, call.folder, home, clock));
 }
 
 // tlv --changes [YEAR] [CITY...]: the change dates of the local rule and of cities.

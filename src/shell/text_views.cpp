@@ -158,7 +158,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 }
 
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
-                   const platform::ClockTime& home) {
+                   const platform::ClockTime& home, platform::Clock& clock) {
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
@@ -174,7 +174,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     platform::ClockTime reading = home;
     reading.hundredths = 0;  // the screen's time lines are to the minute
     slots.setHome(table, clocks::WorldSlots::localTimeOf(reading),
-                  clocks::WorldSlots::homeDaylight(table, home));
+                  clocks::WorldSlots::homeDaylight(table, home, clock));
     for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) {
         const auto text = slots.text(slot);
         view.out += trimmed(platform::cp437::toUtf8(text.name + " " + text.line)) + "\n";
