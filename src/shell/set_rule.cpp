@@ -61,7 +61,7 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     }
     // A TZ value of its own ("CET-1CEST,M3.5.0,M10.5.0/3") names its rule itself.
     std::string posixWhy;
-    if (const auto posix = rules::parsePosix(zone, posixWhy))
+    if (const auto posix = rules::parsePosix(zone, posixWhy, rules::defaultChanges(zoneinfo)))
         return ruleOfPosix(*posix, rules::shownText(zone));
     // No zone or city name has a digit: such a name was meant as a TZ string.
     if (zone.find_first_of("0123456789") != std::string::npos) {

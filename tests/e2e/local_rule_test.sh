@@ -23,6 +23,34 @@ TZ=Pacific/Kiritimati "$TLV" --home "$WORK/kiritimati" </dev/null >/dev/null 2>&
 [[ $(local_line "$WORK/kiritimati") == "LOCAL                no daylight-saving time in 2027" ]] ||
     fail "a new home in Kiritimati: $(local_line "$WORK/kiritimati")"
 
+# TZ strings as the C library reads them: leading zeros, and daylight time without a rule
+# taking the tz database's posixrules (none in this one: the United States' rule).
+for tz in 'EST5EDT,M3.02.0,M11.1.0' 'EST5EDT,M3.2.00,M11.01.0/02:00' EST5EDT4 'XST3XDT'; do
+    "$TLV" --home "$DIR" --set-rule "$tz" >"$WORK/out" 2>"$WORK/err" ||
+        fail "--set-rule $tz refused: $(cat "$WORK/err")"
+    [[ $(local_line "$DIR") == "LOCAL                daylight from 2027-03-14 02:00, standard from 2027-11-07 02:00" ]] ||
+        fail "--set-rule $tz: $(local_line "$DIR")"
+done
+mkdir -p "$WORK/zoneinfo"
+cp "$TZDIR/Europe/London" "$WORK/zoneinfo/posixrules"
+TZDIR="$WORK/zoneinfo" "$TLV" --home "$DIR" --set-rule EST5EDT4 >/dev/null 2>"$WORK/err" ||
+    fail "--set-rule EST5EDT4 with posixrules refused: $(cat "$WORK/err")"
+[[ $(local_line "$DIR") == "LOCAL                daylight from 2027-03-28 01:00, standard from 2027-10-31 02:00" ]] ||
+    fail "--set-rule EST5EDT4 with London's posixrules: $(local_line "$DIR")"
+# A refusal names the field it refuses.
+while IFS='|' read -r tz field; do
+    set +e
+    "$TLV" --home "$DIR" --set-rule "$tz" >/dev/null 2>"$WORK/err"
+    status=$?
+    set -e
+    [[ $status == 65 ]] || fail "--set-rule $tz: status $status"
+    grep -qF "$field" "$WORK/err" || fail "--set-rule $tz: $(cat "$WORK/err")"
+done <<'TABLE'
+CET-1CEST,M3.5.0/2:60,M10.5.0|minutes outside 0-59 in a change time for the change to daylight time
+CET-1CEST,M3.5.0,M10.5.8|a weekday outside 0-6 for the change back
+EST25EDT,M3.2.0,M11.1.0|the standard offset beyond 24 hours
+TABLE
+
 # NEW YORK's record with a rule of two equal moments (the second Sunday of March at 02:00,
 # twice) and in the home slot: no hour of its year is skipped or shown twice.
 NEVER="$WORK/never"

@@ -64,7 +64,7 @@ TEST(PosixTz, FootersTheRecordCannotKeepAreRefusedWithTheReason) {
         {"XST3XDT,M3.2.0/2:00:30,M11.1.0", "a change time in seconds"},
         {"LMT-0:01:15", "an offset in seconds"},
         {"XST3XDT", "daylight time without a rule"},
-        {"", "an unreadable TZ rule"},
+        {"", "no name of standard time"},
     };
     for (const Case& c : cases) {
         std::string why;
