@@ -345,10 +345,11 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     }
     madeUpDrive = shell::putOnADrive(start.drives, ".").has_value();
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
-    // rules file can hold; otherwise the rules screen shows the default rule, as always.
-    if (const auto own = shell::ruleOfUserZone(zone);
-        made.cityFileMade && !fs::exists("localdst.db", error) && own.status == 0)
-        shell::writeLocalRule(start.drives, ".", own.rule, platform::SystemClock().now().year);
+    // rules file can hold; otherwise the default rule governs, and a line says so.
+    if (made.cityFileMade && !fs::exists("localdst.db", error))
+        if (const auto line =
+                shell::startLocalRule(start.drives, ".", zone, platform::SystemClock().now().year))
+            std::fprintf(stderr, "tlv: --home: %s\n", line->c_str());
     const auto link = fs::current_path(error) / "tlv.exe";
     if (fs::is_symlink(link, error) && fs::equivalent(link, program, error)) programLink = link;
     return 0;

@@ -11,6 +11,7 @@
 #include "shell/exit_status.h"
 #include "shell/home_cities.h"
 #include "shell/option_folder.h"
+#include "shell/rule_words.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -34,6 +35,16 @@ RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
     found.status = exit_status::kBadValue;
     found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
     return found;
+}
+
+// The rule that governs the folder's local clock: localdst.db's, else the default rule.
+std::string governingRule(platform::Files& files, int year) {
+    rules::RulesRecord record = rules::RulesRecord::initial();
+    if (rules::readRules(files, folderFile(files, rules::kFileName), record) == rules::kCannotOpen)
+        return defaultRuleNamed(year);
+    calendar::DaylightRule rule;
+    for (int w = 0; w < calendar::kRuleWords; ++w) rule.words[w] = record.word(w);
+    return "localdst.db's rule (" + ruleInWords(rule, year) + ")";
 }
 
 // A city's rule from its zone in the tz database, the zone named by the home's zone list (the
@@ -106,12 +117,31 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
             found.error =
                 city.error.starts_with("no city") ? "no tz zone or city named " + name : city.error;
     }
+    if (found.status == exit_status::kBadValue)
+        found.error += "; nothing written: " + governingRule(files, year) +
+                       " governs; another zone or city, or the rules screen (5 in the menu), "
+                       "chooses another";
     if (found.status != 0) {
         result.status = found.status;
         result.error = "tlv: --set-rule: " + found.error + "\n";
         return result;
     }
-    return writeLocalRule(drives, folder, found.rule, year);
+    result = writeLocalRule(drives, folder, found.rule, year);
+    if (result.status != 0) result.error = "tlv: --set-rule: " + result.error + "\n";
+    return result;
+}
+
+std::optional<std::string> startLocalRule(const platform::DriveMap& drives, const fs::path& folder,
+                                          const rules::UserZone& zone, int year) {
+    const RuleFound own = ruleOfUserZone(zone);
+    std::string why = own.error;
+    if (own.status == 0) {
+        const RuleSet written = writeLocalRule(drives, folder, own.rule, year);
+        if (written.status == 0) return std::nullopt;
+        why = written.error;
+    }
+    return why + "; so " + defaultRuleNamed(year) + " governs the rules screen, --changes and " +
+           "ZONE-FIX: " + kChoosingARule;
 }
 
 RuleFound ruleOfUserZone(const rules::UserZone& zone) {
@@ -138,13 +168,11 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                                                               : files.hostName(path);
         result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother
                                                           : exit_status::kCannotWrite;
-        result.error = "tlv: --set-rule: " +
-                       (error == rules::kChangedElsewhere
-                            ? host +
-                                  " was changed by another tlv since it was read: nothing "
-                                  "written; run it again"
-                            : cannotWrite(host, reason)) +
-                       "\n";
+        result.error = error == rules::kChangedElsewhere
+                           ? host +
+                                 " was changed by another tlv since it was read: nothing "
+                                 "written; run it again"
+                           : cannotWrite(host, reason);
         return result;
     }
     result.out = localChangesLine(record, year) + "\n";

@@ -38,7 +38,14 @@ struct RuleSet {
 RuleSet setLocalRule(const platform::DriveMap& drives, const std::filesystem::path& folder,
                      const std::string& name, const std::filesystem::path& zoneinfo, int year);
 
-// Writes the rule into the folder's localdst.db, the record's other bytes kept.
+// A new folder's localdst.db from the user's zone: nothing when it was written, else the line
+// that says why not, that the default rule governs (named), and how to choose one.
+std::optional<std::string> startLocalRule(const platform::DriveMap& drives,
+                                          const std::filesystem::path& folder,
+                                          const rules::UserZone& zone, int year);
+
+// Writes the rule into the folder's localdst.db, the record's other bytes kept. Its error says
+// what failed, without an option's name or a line end.
 RuleSet writeLocalRule(const platform::DriveMap& drives, const std::filesystem::path& folder,
                        const calendar::DaylightRule& rule, int year);
 

@@ -13,6 +13,7 @@
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
+#include "shell/rule_words.h"
 
 namespace shell {
 namespace {
@@ -228,12 +229,13 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     rules::RulesRecord local = rules::RulesRecord::initial();
     const int read = rules::readRules(files, folderFile(files, rules::kFileName), local);
     if (read == rules::kCannotOpen)
-        view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) +
-                         ": the default rule is shown\n";
+        view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) + ": " +
+                         defaultRuleNamed(year) + " governs; " + kChoosingARule + "\n";
     else if (read == rules::kBadMarker)
         view.warnings += "tlv: warning: the rules file " + std::string(rules::kFileName) +
                          " is damaged: its rule is shown as it stands\n";
-    view.out += localChangesLine(local, year) + "\n";
+    view.out += localChangesLine(local, year) +
+                (read == rules::kCannotOpen ? " (the default rule: no localdst.db)" : "") + "\n";
     for (int n : chosen) {
         const auto city = table.city(n);
         view.out +=

@@ -1,6 +1,8 @@
 # The local rule (localdst.db) through the real program, with the tests' own tz database
 # (2025b, compiled by zic) and set moments: a zone without daylight time is kept whatever its
-# offset, and a rule of two equal moments ("never") skips and repeats no hour anywhere.
+# offset, a rule of two equal moments ("never") skips and repeats no hour anywhere, and where
+# the default rule governs (no localdst.db) or a refused rule leaves the old one, a line names
+# the rule that governs and how to choose one.
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
 export TZDIR="$BUILD/tests/test-tz-older"
@@ -22,6 +24,40 @@ TZ=Pacific/Kiritimati "$TLV" --home "$WORK/kiritimati" </dev/null >/dev/null 2>&
 [[ -f $WORK/kiritimati/localdst.db ]] || fail "a new home in Kiritimati got no localdst.db"
 [[ $(local_line "$WORK/kiritimati") == "LOCAL                no daylight-saving time in 2027" ]] ||
     fail "a new home in Kiritimati: $(local_line "$WORK/kiritimati")"
+
+# No localdst.db: --changes' LOCAL line says the default rule is shown, and one line on
+# standard error names it and the steps that choose one.
+rm -f "$DIR/localdst.db"
+"$TLV" --home "$DIR" --changes 2027 >"$WORK/out" 2>"$WORK/err"
+[[ $(head -1 "$WORK/out") == "LOCAL                daylight from 2027-04-04 02:00, standard from 2027-10-31 02:00 (the default rule: no localdst.db)" ]] ||
+    fail "--changes without localdst.db: $(head -1 "$WORK/out")"
+[[ $(cat "$WORK/err") == "tlv: warning: no rules file localdst.db: the default rule (first Sunday of April 02:00 to last Sunday of October 02:00) governs; tlv --set-rule ZONE|CITY, or the rules screen (5 in the menu), chooses one" ]] ||
+    fail "--changes without localdst.db: $(cat "$WORK/err")"
+# A refused rule leaves what governed: the default rule, or the file's own.
+governs() {  # <zone>: the tail of the refusal's one line
+    set +e
+    "$TLV" --home "$DIR" --set-rule "$1" >/dev/null 2>"$WORK/err"
+    local status=$?
+    set -e
+    [[ $status == 65 && $(wc -l <"$WORK/err") == 1 ]] || fail "--set-rule $1: $status $(cat "$WORK/err")"
+    sed 's/.*; nothing written: //' "$WORK/err"
+}
+[[ $(governs Australia/Lord_Howe) == "the default rule (first Sunday of April 02:00 to last Sunday of October 02:00) governs; another zone or city, or the rules screen (5 in the menu), chooses another" ]] ||
+    fail "a refusal without localdst.db: $(cat "$WORK/err")"
+[[ ! -e $DIR/localdst.db ]] || fail "a refusal wrote localdst.db"
+"$TLV" --home "$DIR" --set-rule Europe/Warsaw >/dev/null
+[[ $(governs Antarctica/Troll) == "localdst.db's rule (last Sunday of March 02:00 to last Sunday of October 03:00) governs; another zone or city, or the rules screen (5 in the menu), chooses another" ]] ||
+    fail "a refusal over Warsaw's rule: $(cat "$WORK/err")"
+# A new home whose zone's rule the file cannot hold: one line says so and which rule governs.
+TZ=Australia/Lord_Howe "$TLV" --home "$WORK/lord_howe" </dev/null >/dev/null 2>"$WORK/err" || true
+[[ ! -e $WORK/lord_howe/localdst.db ]] || fail "Lord Howe's home got a localdst.db"
+[[ $(grep -c 'governs the rules screen, --changes and ZONE-FIX' "$WORK/err") == 1 ]] ||
+    fail "a new home in Lord Howe: $(cat "$WORK/err")"
+grep -qxF "tlv: --home: the rule of Australia/Lord_Howe cannot be kept in localdst.db: daylight time of 30 minutes; so the default rule (first Sunday of April 02:00 to last Sunday of October 02:00) governs the rules screen, --changes and ZONE-FIX: tlv --set-rule ZONE|CITY, or the rules screen (5 in the menu), chooses one" "$WORK/err" ||
+    fail "a new home in Lord Howe: $(cat "$WORK/err")"
+# A home whose rule was written says nothing of rules.
+TZ=Europe/Warsaw "$TLV" --home "$WORK/warsaw" </dev/null >/dev/null 2>"$WORK/err" || true
+! grep -q 'rule' "$WORK/err" || fail "a new home in Warsaw: $(cat "$WORK/err")"
 
 # TZ strings as the C library reads them: leading zeros, and daylight time without a rule
 # taking the tz database's posixrules (none in this one: the United States' rule).
