@@ -173,7 +173,8 @@ int world(Start& start, const Call& call) {
     // Said once: a home city that does not keep this machine's zone puts every slot out.
     if (const auto disagreement = shell::homeCityDisagreement(
             start.drives, call.folder,
-            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), std::time(nullptr)))
+            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), start.zoneinfo,
+            std::time(nullptr)))
         std::fprintf(stderr, "%s\n", disagreement->c_str());
     return print(shell::worldView(start.drives, call.folder, home, clock));
 }
