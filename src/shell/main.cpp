@@ -117,7 +117,7 @@ int setRule(Start& start, const Call& call) {
     std::string name = call.words[0];
     for (std::size_t i = 1; i < call.words.size(); ++i) name += " " + call.words[i];
     const auto result = shell::setLocalRule(start.drives, call.folder, name, start.zoneinfo,
-                                            platform::SystemClock().now().year);
+                                            platform::SystemClock().now().year, std::time(nullptr));
     std::fputs(result.error.c_str(), stderr);
     std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
     return flushed(result.status);

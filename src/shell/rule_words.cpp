@@ -11,7 +11,8 @@ std::string trimmed(std::string_view name) {
     return std::string(name.substr(0, name.find_last_not_of(' ') + 1));
 }
 
-// One change: "first Sunday of April 02:00" (a word out of range shows as its number).
+}  // namespace
+
 std::string changeInWords(const calendar::DaylightRule& rule, int first) {
     const auto word = [&](int i) { return static_cast<int>(rule.words[first + i]); };
     const auto named = [](const auto& list, int v) {
@@ -27,8 +28,6 @@ std::string changeInWords(const calendar::DaylightRule& rule, int first) {
     return ordinal + " " + named(editors::kWeekdayNames, word(2)) + " of " +
            named(editors::kMonthNames, word(0)) + " " + time;
 }
-
-}  // namespace
 
 std::string ruleInWords(const calendar::DaylightRule& rule, int year) {
     if (calendar::noDaylightTime(calendar::changeMoments(rule, year)))

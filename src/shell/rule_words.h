@@ -8,6 +8,10 @@
 
 namespace shell {
 
+// One change of a rule, its words from `first` (calendar::kBeginMonth or kEndMonth): "first
+// Sunday of April 02:00"; a word out of range shows as its number.
+std::string changeInWords(const calendar::DaylightRule& rule, int first);
+
 // "first Sunday of April 02:00 to last Sunday of October 02:00", or "no daylight-saving time"
 // for a rule whose two moments are one in the year.
 std::string ruleInWords(const calendar::DaylightRule& rule, int year);

@@ -11,6 +11,7 @@
 #include "shell/exit_status.h"
 #include "shell/home_cities.h"
 #include "shell/option_folder.h"
+#include "shell/rule_check.h"
 #include "shell/rule_words.h"
 #include "shell/text_views.h"
 
@@ -59,7 +60,15 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     std::string why;
     const auto data = rules::isZoneName(zone) ? rules::readZone(zoneinfo, zone, why) : std::nullopt;
     if (data) {
-        if (data->rule) return ruleOfPosix(*data->rule, zone);
+        if (data->rule) {
+            found = ruleOfPosix(*data->rule, zone);
+            // Held up against the zone's own data before it is written.
+            found.zone = zone;
+            found.clock = data->clock();
+            found.standardMinutes =
+                data->rule->standardSeconds / 60 - (rules::negativeDaylight(*data->rule) ? 60 : 0);
+            return found;
+        }
         found.status = exit_status::kBadValue;
         found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + data->ruleWhy;
         return found;
@@ -101,7 +110,7 @@ RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
 }  // namespace
 
 RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
-                     const std::string& name, const fs::path& zoneinfo, int year) {
+                     const std::string& name, const fs::path& zoneinfo, int year, std::time_t now) {
     RuleSet result;
     platform::PosixFiles files(drives, folder);
     RuleFound found = ruleOfZone(name, zoneinfo);
@@ -117,6 +126,18 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
             found.error =
                 city.error.starts_with("no city") ? "no tz zone or city named " + name : city.error;
     }
+    std::optional<std::string> note;
+    if (found.status == 0 && found.clock) {
+        const RuleVerdict verdict = verdictOf(
+            fitOf(found.rule, found.standardMinutes, *found.clock, now, now + kComingYear),
+            found.zone, now);
+        if (verdict.refused) {
+            found.status = exit_status::kBadValue;
+            found.error = "the rule of " + found.zone +
+                          " cannot be kept in localdst.db: " + verdict.note.value_or("");
+        }
+        note = verdict.note;
+    }
     if (found.status == exit_status::kBadValue)
         found.error += "; nothing written: " + governingRule(files, year) +
                        " governs; another zone or city, or the rules screen (5 in the menu), "
@@ -127,7 +148,10 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         return result;
     }
     result = writeLocalRule(drives, folder, found.rule, year);
-    if (result.status != 0) result.error = "tlv: --set-rule: " + result.error + "\n";
+    if (result.status != 0)
+        result.error = "tlv: --set-rule: " + result.error + "\n";
+    else if (note)
+        result.error = "tlv: --set-rule: " + *note + "\n";
     return result;
 }
 
