@@ -55,9 +55,10 @@ TZ=Australia/Lord_Howe "$TLV" --home "$WORK/lord_howe" </dev/null >/dev/null 2>"
     fail "a new home in Lord Howe: $(cat "$WORK/err")"
 grep -qxF "tlv: --home: the rule of Australia/Lord_Howe cannot be kept in localdst.db: daylight time of 30 minutes; so the default rule (first Sunday of April 02:00 to last Sunday of October 02:00) governs the rules screen, --changes and ZONE-FIX: tlv --set-rule ZONE|CITY, or the rules screen (5 in the menu), chooses one" "$WORK/err" ||
     fail "a new home in Lord Howe: $(cat "$WORK/err")"
-# A home whose rule was written says nothing of rules.
+# A home whose rule was written says nothing of the local rule.
 TZ=Europe/Warsaw "$TLV" --home "$WORK/warsaw" </dev/null >/dev/null 2>"$WORK/err" || true
-! grep -q 'rule' "$WORK/err" || fail "a new home in Warsaw: $(cat "$WORK/err")"
+[[ -f $WORK/warsaw/localdst.db ]] || fail "a new home in Warsaw got no localdst.db"
+! grep -q 'localdst.db\|default rule' "$WORK/err" || fail "a new home in Warsaw: $(cat "$WORK/err")"
 
 # TZ strings as the C library reads them: leading zeros, and daylight time without a rule
 # taking the tz database's posixrules (none in this one: the United States' rule).
