@@ -29,9 +29,12 @@ open(path, "wb").write(bytes(data))
 PY
 
 world_at() {  # <UTC moment> <TZ>: the live --world with the computer's clock at that moment
-    local offset=$(($(date -u -d "$1" +%s) - $(date +%s)))
-    local shift_by=$( ((offset < 0)) && echo "${offset}s" || echo "+${offset}s")
-    TZ=$2 faketime -f "$shift_by" "$TLV" --home "$DIR" --world 2>/dev/null | tr -s ' '
+    # (as seconds since 1970: a date string would be read in the zone under test, and the
+    # repeated hour is the one such a string cannot name; and a moment of its own, whatever
+    # clock this test itself runs on)
+    local at
+    at=$(TZ=UTC0 date -d "$1 UTC" +%s)
+    TZ=$2 FAKETIME_FMT=%s faketime -f "@$at" "$TLV" --home "$DIR" --world 2>/dev/null | tr -s ' '
 }
 # UTC moment | the computer's zone | LONDON's line | NEW YORK's line
 while IFS='|' read -r utc zone london newyork; do
