@@ -35,7 +35,7 @@ file(GLOB TLV_DOS32_PORTABLE CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/calendar/*.cpp ${CMAKE_SOURCE_DIR}/src/rules/*.cpp
      ${CMAKE_SOURCE_DIR}/src/screen/*.cpp ${CMAKE_SOURCE_DIR}/src/editors/*.cpp
      ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp)
-list(FILTER TLV_DOS32_PORTABLE EXCLUDE REGEX "/(posix_tz|fatal)\\.cpp$")
+list(FILTER TLV_DOS32_PORTABLE EXCLUDE REGEX "/(posix_tz[a-z_]*|fatal)\\.cpp$")
 
 set(TLV_TLV_EXE ${CMAKE_BINARY_DIR}/dos/tlv.exe)
 set(objects)

@@ -9,7 +9,7 @@ namespace {
 // start of the year up to the end. A rule whose two moments are the same has no period at
 // all (else the moment itself would count as daylight time).
 bool inPeriod(DayNumber moment, ChangeMoments changes, DayNumber last) {
-    if (changes.begin == changes.end) return false;
+    if (noDaylightTime(changes)) return false;
     if (changes.begin <= changes.end) return moment <= last && moment >= changes.begin;
     return moment >= changes.begin || moment <= last;
 }

@@ -48,6 +48,12 @@ struct ChangeMoments {
 };
 ChangeMoments changeMoments(const DaylightRule& rule, int year);
 
+// Whether a year's two moments are one: the rule gives no daylight-saving time that year, so
+// no hour is skipped and none repeated (the moment itself is no change either).
+constexpr bool noDaylightTime(const ChangeMoments& changes) {
+    return changes.begin == changes.end;
+}
+
 // Whether daylight-saving time is in effect when the standard-time clock would show `standard`
 // (the test of TZENDDST).
 bool daylightAtStandardTime(const DaylightRule& rule, DayNumber standard);

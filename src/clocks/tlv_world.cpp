@@ -102,8 +102,10 @@ rules::CityFileRead TlvWorld::open(screen::ControlBlock& block, const rules::Ins
 }
 
 void TlvWorld::refreshFromClock(screen::ControlBlock& block) {
-    const platform::ClockTime now = service_.platform().clock.now();
-    recompute(block, WorldSlots::localTimeOf(now), WorldSlots::homeDaylight(cities_.table, now));
+    platform::Clock& clock = service_.platform().clock;
+    const platform::ClockTime now = clock.now();
+    recompute(block, WorldSlots::localTimeOf(now),
+              WorldSlots::homeDaylight(cities_.table, now, clock));
 }
 
 void TlvWorld::recompute(screen::ControlBlock& block, DayNumber home,

@@ -68,14 +68,38 @@ void WorldSlots::showName(const rules::CityTable& cities, int slot) {
     name[20] = daylight_[static_cast<std::size_t>(slot)] ? kSun : ' ';
 }
 
+bool WorldSlots::keepsClockAllYear(const rules::CityRecord& city, int year,
+                                   platform::Clock& clock) {
+    const std::int32_t first = calendar::wholeDayOf({static_cast<std::int16_t>(year), 1, 1}),
+                       last = calendar::wholeDayOf({static_cast<std::int16_t>(year + 1), 1, 1});
+    for (std::int32_t day = first; day < last; ++day) {
+        const calendar::MomentParts date = calendar::dateOf(calendar::dayNumberAt(day, {}));
+        for (std::int16_t hour = 0; hour < 24; ++hour) {
+            // Seven minutes past: between the quarter hours at which clocks change, so that
+            // neither side's rounding at a change decides.
+            constexpr std::int16_t kPast = 7;
+            const calendar::DayNumber utc = calendar::dayNumberAt(day, {hour, kPast, 0, 0});
+            calendar::DayNumber local = 0;
+            calendar::TZENDDST(city.clock(), utc, local);
+            const auto theirs = clock.utcOffsetMinutesAt(
+                {date.date.year, date.date.month, date.date.day, hour, kPast});
+            if (!theirs ||
+                *theirs != calendar::roundedDivide((local - utc) * 24 * 60, calendar::kOneDay))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::optional<bool> WorldSlots::homeDaylight(const rules::CityTable& cities,
-                                             const platform::ClockTime& clock) {
-    if (!clock.daylight || !clock.utcOffsetMinutes) return clock.daylight;
+                                             const platform::ClockTime& reading,
+                                             platform::Clock& clock) {
+    if (!reading.daylight || !reading.utcOffsetMinutes) return reading.daylight;
     const rules::CityRecord home = cityOfSlot(cities, 1);
     // Hundredths of an hour to minutes: 550 is 330.
     const int standard = home.offset() * 60 / 100;
-    return *clock.utcOffsetMinutes == standard + (*clock.daylight ? 60 : 0) ? clock.daylight
-                                                                            : std::nullopt;
+    if (*reading.utcOffsetMinutes != standard + (*reading.daylight ? 60 : 0)) return std::nullopt;
+    return keepsClockAllYear(home, reading.year, clock) ? reading.daylight : std::nullopt;
 }
 
 std::array<bool, WorldSlots::kSlots + 1> WorldSlots::setHome(const rules::CityTable& cities,

@@ -28,11 +28,14 @@ class WorldSlots {
 
     // The home city's local time that a clock reading stands for (to the half minute).
     static calendar::DayNumber localTimeOf(const platform::ClockTime& clock);
-    // The clock's daylight flag, when it speaks of the home city's clock: the computer's zone
-    // is at the home city's offset with the flag's hour (or the platform does not say). A zone
-    // that is not the home city's says nothing of its passes: then none, the first pass.
+    // The daylight flag of a reading of `clock`, when it speaks of the home city's clock: the
+    // computer's zone is at the home city's offset with the flag's hour, and keeps the home
+    // city's clock in every hour of the reading's year (or the platform says no offsets at
+    // all). A zone that merely shares the home city's offset now (UTC beside London) says
+    // nothing of its passes: then none, the first pass, as for a moment typed in.
     static std::optional<bool> homeDaylight(const rules::CityTable& cities,
-                                            const platform::ClockTime& clock);
+                                            const platform::ClockTime& reading,
+                                            platform::Clock& clock);
 
     // Works out every slot for the home city's local time `home`. `clockDaylight` is what the
     // clock said of daylight time when `home` is its reading: in the hour a change back repeats,
@@ -63,6 +66,8 @@ class WorldSlots {
     Text text(int slot) const;
 
   private:
+    // Whether the clock's zone is at the city's offset in every hour of the year.
+    static bool keepsClockAllYear(const rules::CityRecord& city, int year, platform::Clock& clock);
     static rules::CityRecord cityOfSlot(const rules::CityTable& cities, int slot);
 
     std::array<calendar::DayNumber, kSlots + 1> times_{};

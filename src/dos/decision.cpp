@@ -60,7 +60,7 @@ bool daylightFor(YearChanges& changes, DayNumber t, ClockState shows) {
     auto consider = [&](int year) {
         const ChangeMoments moments = changes.of(year);
         // A rule whose two moments are the same has no daylight time: no change passes.
-        if (moments.begin == moments.end) return;
+        if (calendar::noDaylightTime(moments)) return;
         last.consider(moments.begin + toBegin, true, t);
         last.consider(moments.end + toEnd, false, t);
     };

@@ -26,13 +26,19 @@ const char* stateName(ClockState state) {
 void reportLines(YearChanges& changes, ClockState last, const Decision& decision, TextLine& moments,
                  TextLine& verdict) {
     const calendar::ChangeMoments year = changes.of(changes.clockYear());
-    // South of the equator the change back comes first in the year.
-    const bool north = year.begin < year.end;
-    const char* first = stateName(north ? ClockState::kDaylight : ClockState::kStandard);
-    const char* second = stateName(north ? ClockState::kStandard : ClockState::kDaylight);
-    moments.add("ZONE-FIX rule: ").add(first).add(" from ");
-    moments.addMoment(north ? year.begin : year.end).add(", ").add(second).add(" from ");
-    moments.addMoment(north ? year.end : year.begin);
+    moments.add("ZONE-FIX rule: ");
+    if (calendar::noDaylightTime(year)) {
+        // Two equal moments: no change at all, not a change and its undoing at once.
+        moments.add("no daylight-saving time");
+    } else {
+        // South of the equator the change back comes first in the year.
+        const bool north = year.begin < year.end;
+        const char* first = stateName(north ? ClockState::kDaylight : ClockState::kStandard);
+        const char* second = stateName(north ? ClockState::kStandard : ClockState::kDaylight);
+        moments.add(first).add(" from ");
+        moments.addMoment(north ? year.begin : year.end).add(", ").add(second).add(" from ");
+        moments.addMoment(north ? year.end : year.begin);
+    }
 
     if (last == ClockState::kUnknown) {
         if (decision.move == Move::kForward)
@@ -64,6 +70,8 @@ TextLine resultLine(YearChanges& changes, const Decision& decision, ClockState l
         line.add("first run, clock taken as ").add(stateName(decision.state)).add(" time");
     else
         line.add(stateName(decision.state)).add(" time, clock left alone");
+    if (calendar::noDaylightTime(changes.of(decision.clock.date.year)))
+        return line.add("; no daylight-saving time");
     line.add("; next change ");
     return line.addMoment(nextChange(changes, decision.clock, decision.state));
 }

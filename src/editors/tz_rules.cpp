@@ -13,7 +13,7 @@ std::string_view TzRules::helpText() const {
     for (int i = 0; i < calendar::kRuleWords; ++i) rule.words[i] = record_.word(i);
     const calendar::ChangeMoments moments =
         calendar::changeMoments(rule, service_.platform().clock.now().year);
-    return moments.begin == moments.end ? kNoDaylightHelp : kRulesHelp;
+    return calendar::noDaylightTime(moments) ? kNoDaylightHelp : kRulesHelp;
 }
 
 RuleWords TzRules::words() const {

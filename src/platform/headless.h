@@ -45,6 +45,9 @@ class HeadlessDisplay : public Display {
 class HeadlessClock : public Clock {
   public:
     ClockTime now() override { return now_; }
+    std::optional<int> utcOffsetMinutesAt(const UtcMinute& utc) override {
+        return zone_ ? zone_(utc) : std::nullopt;
+    }
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 
     // Sets the date and time; the weekday and day of the year follow from the date.
@@ -54,9 +57,19 @@ class HeadlessClock : public Clock {
     // Makes setTimeOfDay refuse with this errno (0: accept).
     void refuseSetTime(int error) { refusal_ = error; }
     int timesSet() const { return timesSet_; }
+    // A zone as the Linux clock knows one: each reading's daylight flag and offset, and the
+    // zone's offset (in minutes) at any UTC moment. Without one the clock says neither.
+    using ZoneOffsets = std::function<std::optional<int>(const UtcMinute&)>;
+    void setZone(std::optional<bool> daylight, std::optional<int> offsetMinutes,
+                 ZoneOffsets offsetAt) {
+        now_.daylight = daylight;
+        now_.utcOffsetMinutes = offsetMinutes;
+        zone_ = std::move(offsetAt);
+    }
 
   private:
     ClockTime now_;
+    ZoneOffsets zone_;
     long long subHundredthMs_ = 0;  // milliseconds below the hundredths shown
     int refusal_ = 0;
     int timesSet_ = 0;

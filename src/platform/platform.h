@@ -123,10 +123,20 @@ struct ClockTime {
     std::optional<int> utcOffsetMinutes;
 };
 
+// A moment of UTC, to the minute.
+struct UtcMinute {
+    int year = 1992, month = 1, day = 1, hour = 0, minute = 0;
+};
+
 class Clock {
   public:
     virtual ~Clock() = default;
     virtual ClockTime now() = 0;
+    // The offset from UTC in minutes that the clock's zone has at a UTC moment, where the
+    // platform knows the zone's rules (the Linux clock); none where it keeps local time only
+    // (DOS). Whether the zone keeps a city's clock all year tells whether the daylight flag
+    // of a reading speaks of that city's clock.
+    virtual std::optional<int> utcOffsetMinutesAt(const UtcMinute&) { return std::nullopt; }
     // Sets the time of day, keeping the date. Returns 0 or the errno of the refusal.
     virtual int setTimeOfDay(int hour, int minute, int second, int hundredths) = 0;
 };

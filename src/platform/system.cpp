@@ -33,6 +33,20 @@ ClockTime localClockTime(std::time_t at, long nanoseconds) {
     return t;
 }
 
+std::optional<int> SystemClock::utcOffsetMinutesAt(const UtcMinute& utc) {
+    tm moment{};
+    moment.tm_year = utc.year - 1900;
+    moment.tm_mon = utc.month - 1;
+    moment.tm_mday = utc.day;
+    moment.tm_hour = utc.hour;
+    moment.tm_min = utc.minute;
+    const time_t when = ::timegm(&moment);
+    tm local{};
+    if (when == static_cast<time_t>(-1) || ::localtime_r(&when, &local) == nullptr)
+        return std::nullopt;
+    return static_cast<int>(local.tm_gmtoff / 60);
+}
+
 int SystemClock::setTimeOfDay(int hour, int minute, int second, int hundredths) {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);

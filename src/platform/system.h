@@ -11,6 +11,8 @@ namespace platform {
 class SystemClock : public Clock {
   public:
     ClockTime now() override;
+    // The C library's local time of the moment (TZ, else /etc/localtime).
+    std::optional<int> utcOffsetMinutesAt(const UtcMinute& utc) override;
     // clock_settime: refused (EPERM) without the right to set the clock.
     int setTimeOfDay(int hour, int minute, int second, int hundredths) override;
 };

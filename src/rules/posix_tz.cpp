@@ -4,8 +4,6 @@
 
 namespace rules {
 
-using rules::CityRecord;
-
 namespace {
 
 constexpr int kMinute = 60, kHour = 3600;
@@ -27,11 +25,12 @@ bool isAlpha(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// A cursor over a TZ string. Numbers are read digit by digit and refused beyond `most` digits,
-// so no value can overflow whatever the string holds.
+// A cursor over a TZ string. Numbers are read digit by digit and refused beyond `most` digits
+// (leading zeros not counted, as the C library reads M3.02.0), so no value can overflow
+// whatever the string holds. A refusal says the field it refuses in `why`.
 class Reader {
   public:
-    explicit Reader(const std::string& text) : text_(text) {}
+    Reader(const std::string& text, std::string& why) : text_(text), why_(why) {}
     bool atEnd() const { return at_ == text_.size(); }
     bool take(char c) {
         if (atEnd() || text_[at_] != c) return false;
@@ -43,82 +42,110 @@ class Reader {
 
     std::optional<int> number(int most) {
         int value = 0, digits = 0;
+        bool any = false;
         while (nextIsDigit()) {
+            any = true;
+            const int digit = text_[at_++] - '0';
+            if (value == 0 && digit == 0) continue;
             if (++digits > most) return std::nullopt;
-            value = value * 10 + (text_[at_++] - '0');
+            value = value * 10 + digit;
         }
-        if (digits == 0) return std::nullopt;
+        if (!any) return std::nullopt;
         return value;
     }
 
+    // A number in a range, or nothing and the reason: "<what> outside <range><where>".
+    std::optional<int> field(int most, Range range, const std::string& what,
+                             const std::string& where) {
+        const auto value = number(most);
+        if (value && range.holds(*value)) return value;
+        return fail(what + " outside " + std::to_string(range.lowest) + "-" +
+                    std::to_string(range.highest) + where);
+    }
+
     // An abbreviation: three letters or more, or <...> of letters, digits, + and -.
-    bool name() {
+    bool name(const std::string& what) {
         const std::size_t start = at_;
         if (take('<')) {
             while (!atEnd() && (isAlpha(text_[at_]) || isDigit(text_[at_]) || text_[at_] == '+' ||
                                 text_[at_] == '-'))
                 ++at_;
-            if (at_ - start - 1 < 3) return false;
-            return take('>');
+            if (!take('>')) return fail("a name of " + what + " without its closing >"), false;
+            if (at_ - start - 2 < 3)
+                return fail("a name of " + what + " shorter than three characters"), false;
+            return true;
         }
         while (!atEnd() && isAlpha(text_[at_])) ++at_;
-        return at_ - start >= 3;
+        if (at_ - start == 0) return fail("no name of " + what), false;
+        if (at_ - start < 3)
+            return fail("a name of " + what + " shorter than three letters"), false;
+        return true;
     }
 
     // [+-]hh[:mm[:ss]], the hours at most `hours`: seconds, with the sign as written.
-    std::optional<int> time(int hours) {
+    std::optional<int> time(int hours, const std::string& what, const std::string& where = "") {
         int sign = 1;
         if (take('-'))
             sign = -1;
         else
             take('+');
+        if (!nextIsDigit()) return fail(what + " without its hours" + where);
         const auto h = number(3);
-        if (!h || *h > hours) return std::nullopt;
+        if (!h || *h > hours)
+            return fail(what + " beyond " + std::to_string(hours) + " hours" + where);
         int seconds = *h * kHour;
-        for (const int unit : {kMinute, 1}) {
+        for (const auto& [unit, part] : {std::pair{kMinute, "minutes"}, std::pair{1, "seconds"}}) {
             if (!take(':')) break;
-            const auto part = number(2);
-            if (!part || !kSixty.holds(*part)) return std::nullopt;
-            seconds += *part * unit;
+            const auto value = field(2, kSixty, part, " in " + what + where);
+            if (!value) return std::nullopt;
+            seconds += *value * unit;
         }
         return sign * seconds;
     }
 
+    std::nullopt_t fail(const std::string& why) {
+        why_ = why;
+        return std::nullopt;
+    }
+
   private:
     const std::string& text_;
+    std::string& why_;
     std::size_t at_ = 0;
 };
 
-std::optional<ChangeRule> changeRule(Reader& in, std::string& why) {
+// One change: `which` is "the change to daylight time" or "the change back".
+std::optional<ChangeRule> changeRule(Reader& in, const std::string& which) {
     ChangeRule rule;
-    auto fail = [&](const char* what) {
-        why = what;
-        return std::nullopt;
-    };
+    const std::string where = " for " + which;
     if (in.take('M')) {
-        const auto month = in.number(2);
-        if (!month || !kMonths.holds(*month)) return fail("a month outside 1-12");
-        const auto week = in.take('.') ? in.number(1) : std::nullopt;
-        if (!week || !kWeeks.holds(*week)) return fail("a week outside 1-5");
-        const auto weekday = in.take('.') ? in.number(1) : std::nullopt;
-        if (!weekday || !kWeekdays.holds(*weekday)) return fail("a weekday outside 0-6");
+        const auto month = in.field(2, kMonths, "a month", where);
+        const auto week = !month         ? std::nullopt
+                          : in.take('.') ? in.field(1, kWeeks, "a week", where)
+                                         : in.fail("no week after the month" + where);
+        const auto weekday = !week          ? std::nullopt
+                             : in.take('.') ? in.field(1, kWeekdays, "a weekday", where)
+                                            : in.fail("no weekday after the week" + where);
+        if (!weekday) return std::nullopt;
         rule.month = *month;
         rule.week = *week;
         rule.weekday = *weekday + calendar::kRuleSunday;  // POSIX counts from 0 Sunday
     } else if (in.take('J')) {
-        const auto day = in.number(3);
-        if (!day || !kJulianDays.holds(*day)) return fail("a Julian day outside 1-365");
+        const auto day = in.field(3, kJulianDays, "a Julian day", where);
+        if (!day) return std::nullopt;
         rule.form = ChangeRule::Form::kJulian;
         rule.day = *day;
-    } else {
-        const auto day = in.number(3);
-        if (!day || !kDaysOfYear.holds(*day)) return fail("a day of the year outside 0-365");
+    } else if (in.nextIsDigit()) {
+        const auto day = in.field(3, kDaysOfYear, "a day of the year", where);
+        if (!day) return std::nullopt;
         rule.form = ChangeRule::Form::kDayOfYear;
         rule.day = *day;
+    } else {
+        return in.fail("a date that is none of Mm.w.d, Jn and n" + where);
     }
     if (in.take('/')) {
-        const auto time = in.time(kLongestChangeHours);
-        if (!time) return fail("a change time beyond 167 hours or unreadable");
+        const auto time = in.time(kLongestChangeHours, "a change time", where);
+        if (!time) return std::nullopt;
         rule.seconds = *time;
     }
     return rule;
@@ -126,46 +153,62 @@ std::optional<ChangeRule> changeRule(Reader& in, std::string& why) {
 
 }  // namespace
 
-std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why) {
+DefaultChanges unitedStatesChanges() {
+    ChangeRule toDaylight, toStandard;
+    toDaylight.month = 3, toDaylight.week = 2, toDaylight.weekday = calendar::kRuleSunday;
+    toStandard.month = 11, toStandard.week = 1, toStandard.weekday = calendar::kRuleSunday;
+    return {toDaylight, toStandard};
+}
+
+std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why,
+                                    const std::optional<DefaultChanges>& defaults) {
     const std::string shown = "\"" + shownText(tz) + "\"";
     if (tz.size() > kLongestPosixTz) {
         why = "a TZ string longer than any rule " + shown;
         return std::nullopt;
     }
-    Reader in(tz);
-    PosixZone zone;
-    const auto standard = in.name() ? in.time(kLongestOffsetHours) : std::nullopt;
-    if (!standard) {
-        why = "an unreadable TZ rule " + shown;
+    std::string field;
+    const auto refused = [&]() -> std::optional<PosixZone> {
+        why = field + ": " + shown;
         return std::nullopt;
-    }
+    };
+    Reader in(tz, field);
+    PosixZone zone;
+    const auto standard = in.name("standard time")
+                              ? in.time(kLongestOffsetHours, "the standard offset")
+                              : std::nullopt;
+    if (!standard) return refused();
     zone.standardSeconds = -*standard;  // POSIX counts west as positive
     if (in.atEnd()) return zone;
-    if (!in.name()) {
-        why = "an unreadable TZ rule " + shown;
-        return std::nullopt;
-    }
+    if (!in.name("daylight time")) return refused();
     zone.daylightSeconds = zone.standardSeconds + kHour;
     if (!in.atEnd() && !in.next(',')) {
-        const auto daylight = in.time(kLongestOffsetHours);
-        if (!daylight) {
-            why = "an unreadable daylight offset in " + shown;
-            return std::nullopt;
-        }
+        const auto daylight = in.time(kLongestOffsetHours, "the daylight offset");
+        if (!daylight) return refused();
         zone.daylightSeconds = -*daylight;
     }
-    if (!in.take(',')) {
-        why = "daylight time without a rule";
-        return std::nullopt;
+    if (in.atEnd() && defaults) {
+        // Daylight time with no rule: the C library's default changes.
+        zone.toDaylight = defaults->toDaylight;
+        zone.toStandard = defaults->toStandard;
+        return zone;
     }
-    std::string which;
-    zone.toDaylight = changeRule(in, which);
-    if (zone.toDaylight && !in.take(',')) zone.toDaylight.reset(), which = "one change only";
-    if (zone.toDaylight) zone.toStandard = changeRule(in, which);
-    if (zone.toStandard && !in.atEnd()) zone.toStandard.reset(), which = "more after the rule";
-    if (!zone.toStandard) {
-        why = which + " in " + shown;
-        return std::nullopt;
+    if (!in.take(',')) {
+        field = in.atEnd() ? "daylight time without a rule" : "more after the daylight offset";
+        return refused();
+    }
+    zone.toDaylight = changeRule(in, "the change to daylight time");
+    if (!zone.toDaylight) return refused();
+    if (!in.take(',')) {
+        field =
+            in.atEnd() ? "one change only, none back" : "more after the change to daylight time";
+        return refused();
+    }
+    zone.toStandard = changeRule(in, "the change back");
+    if (!zone.toStandard) return refused();
+    if (!in.atEnd()) {
+        field = "more after the rule";
+        return refused();
     }
     return zone;
 }
@@ -184,128 +227,6 @@ std::string shownText(const std::string& text, std::size_t longest) {
     }
     if (text.size() > longest) shown += "...";
     return shown;
-}
-
-namespace {
-
-// A change as the rule words hold it: month, ordinal, weekday, hour, minute.
-struct WordedChange {
-    int month, week, weekday, hour, minute;
-};
-
-void setRule(CityRecord& record, const WordedChange& begin, const WordedChange& end) {
-    const int words[10] = {begin.month, begin.week, begin.weekday, begin.hour, begin.minute,
-                           end.month,   end.week,   end.weekday,   end.hour,   end.minute};
-    for (int i = 0; i < 10; ++i) record.setRule(i, static_cast<std::int16_t>(words[i]));
-}
-
-// The rule words of a change, or the reason they cannot hold it. Hours beyond 0-23 stay as the
-// footer gives them (the day-number arithmetic carries them) and are brought into the screens'
-// two digits below.
-std::optional<WordedChange> wordedChange(const ChangeRule& rule, std::string& why) {
-    if (rule.form != ChangeRule::Form::kMonthWeekDay) {
-        why = "a change rule by day of the year";
-        return std::nullopt;
-    }
-    if (rule.seconds % kMinute != 0) {
-        why = "a change time in seconds";
-        return std::nullopt;
-    }
-    const int minutes = rule.seconds / kMinute;
-    const int hour = minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60);
-    return WordedChange{rule.month, rule.week, rule.weekday, hour, minutes - hour * 60};
-}
-
-// The hours the rule screens hold: two digits. (The day-number arithmetic carries any hour,
-// but a screen that shows -1 as 99 would store 99 back.)
-constexpr int kLowestHour = 0, kHighestHour = 99;
-constexpr int kFirstCheckedYear = 2026, kLastCheckedYear = 2099;
-
-bool sameMoments(int month, const WordedChange& a, const WordedChange& b) {
-    for (int year = kFirstCheckedYear; year <= kLastCheckedYear; ++year)
-        if (calendar::changeMoment(month, a.week, a.weekday, a.hour, a.minute, year) !=
-            calendar::changeMoment(month, b.week, b.weekday, b.hour, b.minute, year))
-            return false;
-    return true;
-}
-
-// A change at an hour the screens cannot hold (Nuuk's -1:00 on the last Sunday of March) as
-// the same moments in every year with an hour they can (71:00 on the fourth Thursday): tried
-// ordinal by ordinal, weekday by weekday, whole days later or earlier.
-std::optional<WordedChange> inScreenHours(const WordedChange& rule) {
-    if (rule.hour >= kLowestHour && rule.hour <= kHighestHour) return rule;
-    for (int week = 1; week <= 5; ++week)
-        for (int weekday = 1; weekday <= 7; ++weekday)
-            for (int hour = rule.hour % 24 + 24 * 5; hour >= kLowestHour - 24 * 5; hour -= 24) {
-                if (hour < kLowestHour || hour > kHighestHour) continue;
-                const WordedChange candidate{rule.month, week, weekday, hour, rule.minute};
-                if (sameMoments(rule.month, rule, candidate)) return candidate;
-            }
-    return std::nullopt;
-}
-
-}  // namespace
-
-void setDefaultRule(CityRecord& record) {
-    for (int i = 0; i < calendar::kRuleWords; ++i)
-        record.setRule(i, calendar::kDefaultRule.words[i]);
-}
-
-bool negativeDaylight(const PosixZone& posix) {
-    return posix.daylightSeconds && *posix.daylightSeconds == posix.standardSeconds - kHour;
-}
-
-std::optional<CityRecord> recordOf(const PosixZone& posix, std::string& why) {
-    CityRecord record;
-    if (posix.standardSeconds % kMinute != 0 ||
-        (posix.daylightSeconds && *posix.daylightSeconds % kMinute != 0)) {
-        why = "an offset in seconds";
-        return std::nullopt;
-    }
-    int standard = posix.standardSeconds / kMinute;
-    const bool changes = posix.toDaylight && posix.toStandard;
-    std::optional<WordedChange> begin, end;
-    if (changes) {
-        begin = wordedChange(*posix.toDaylight, why);
-        end = begin ? wordedChange(*posix.toStandard, why) : std::nullopt;
-        if (!end) return std::nullopt;
-    }
-    if (negativeDaylight(posix)) {
-        // Negative daylight time (Europe/Dublin): written the usual way, standard time one hour
-        // behind and daylight time in summer; the changes swap places with their clock times.
-        standard -= 60;
-        std::swap(begin, end);
-    } else if (posix.daylightSeconds && *posix.daylightSeconds != posix.standardSeconds + kHour) {
-        why = "daylight time of " +
-              std::to_string((*posix.daylightSeconds - posix.standardSeconds) / kMinute) +
-              " minutes";
-        return std::nullopt;
-    }
-    if (standard % 3 != 0) {
-        why = "an offset that is not a whole hundredth of an hour";
-        return std::nullopt;
-    }
-    const int hundredths = standard * 100 / 60;
-    if (hundredths > 1300) {
-        why = "an offset above +13.00, which the city screen cannot keep";
-        return std::nullopt;
-    }
-    record.setOffset(static_cast<std::int16_t>(hundredths));
-    if (changes) {
-        const auto shownBegin = inScreenHours(*begin), shownEnd = inScreenHours(*end);
-        if (!shownBegin || !shownEnd) {
-            why = "a change at an hour the rule screens cannot hold in two digits";
-            return std::nullopt;
-        }
-        setRule(record, *shownBegin, *shownEnd);
-        record.setObserve('Y');
-    } else {
-        // A city without daylight time still has a rule (the record has room for one): the
-        // program's own default, not one the city might be thought to follow.
-        setDefaultRule(record);
-        record.setObserve('N');
-    }
-    return record;
 }
 
 }  // namespace rules

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "calendar/rule_moments.h"
 #include "rules/city_record.h"
 
 namespace rules {
@@ -34,10 +35,21 @@ struct PosixZone {
 // The most a TZ value may hold; a longer one is no rule of the tz database.
 constexpr std::size_t kLongestPosixTz = 256;
 
+// The changes a TZ string with daylight time but no rule of its own takes ("EST5EDT4"), as the
+// C library gives them: the rule of the tz database's posixrules file, where it has one
+// (rules/tzdata), else the United States' (M3.2.0,M11.1.0).
+struct DefaultChanges {
+    ChangeRule toDaylight, toStandard;
+};
+DefaultChanges unitedStatesChanges();
+
 // A TZ string read with every field in the range POSIX gives it (offsets within 24 hours,
 // months 1-12, weeks 1-5, weekdays 0-6, Julian days 1-365 or 0-365, change times within 167
-// hours, minutes and seconds below 60), or nothing and the reason.
-std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why);
+// hours, minutes and seconds below 60; leading zeros read as the C library reads them), or
+// nothing and the reason, which names the field refused. Daylight time without a rule takes
+// `defaults`; without them (a zone file's footer) it is refused.
+std::optional<PosixZone> parsePosix(const std::string& tz, std::string& why,
+                                    const std::optional<DefaultChanges>& defaults = std::nullopt);
 
 // The text shown of a string from outside (a footer, a TZ value) in a message: its bytes that
 // are not printable ASCII as \xNN, cut with "..." after `longest` characters.
@@ -50,6 +62,11 @@ bool negativeDaylight(const PosixZone& posix);
 // format cannot keep it. A zone without daylight time gets the program's default rule and
 // the flag "N".
 std::optional<rules::CityRecord> recordOf(const PosixZone& posix, std::string& why);
+
+// The zone's daylight-saving rule as the rules file keeps it, or the reason the rule words
+// cannot say it. The rules file holds no offset, so a zone at any offset is kept; one without
+// daylight time gets the rule of two equal moments that says so.
+std::optional<calendar::DaylightRule> localRuleOf(const PosixZone& posix, std::string& why);
 
 // Puts the program's default rule into a record.
 void setDefaultRule(rules::CityRecord& record);

@@ -129,7 +129,7 @@ int setRule(Start& start, const Call& call) {
     std::string name = call.words[0];
     for (std::size_t i = 1; i < call.words.size(); ++i) name += " " + call.words[i];
     const auto result = shell::setLocalRule(start.drives, call.folder, name, start.zoneinfo,
-                                            platform::localClockTime(start.now).year);
+                                            platform::localClockTime(start.now).year, start.now);
     std::fputs(result.error.c_str(), stderr);
     std::fputs(platform::inLocaleCodeset(result.out).c_str(), stdout);
     return flushed(result.status);
@@ -158,6 +158,7 @@ int cities(Start& start, const Call& call) {
 // tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
 int world(Start& start, const Call& call) {
     const auto& words = call.words;
+    platform::SystemClock clock;
     platform::ClockTime home = platform::localClockTime(start.now);
     if (words.size() == 1 && words[0] == "--at") {
         std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
@@ -185,9 +186,10 @@ int world(Start& start, const Call& call) {
     // Said once: a home city that does not keep this machine's zone puts every slot out.
     if (const auto disagreement = shell::homeCityDisagreement(
             start.drives, call.folder,
-            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), start.now))
+            rules::userZoneOf(start.environment.get("TZ"), start.zoneinfo), start.zoneinfo,
+            start.now))
         std::fprintf(stderr, "%s\n", disagreement->c_str());
-    return print(shell::worldView(start.drives, call.folder, home));
+    return print(shell::worldView(start.drives, call.folder, home, clock));
 }
 
 // tlv --changes [YEAR] [CITY...]: the change dates of the local rule and of cities.
@@ -354,11 +356,11 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     }
     madeUpDrive = shell::putOnADrive(start.drives, ".").has_value();
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
-    // rules file can hold; otherwise the rules screen shows the default rule, as always.
-    if (const auto own = shell::ruleOfUserZone(zone);
-        made.cityFileMade && !fs::exists("localdst.db", error) && own.status == 0)
-        shell::writeLocalRule(start.drives, ".", own.rule,
-                              platform::localClockTime(start.now).year);
+    // rules file can hold; otherwise the default rule governs, and a line says so.
+    if (made.cityFileMade && !fs::exists("localdst.db", error))
+        if (const auto line =
+                shell::startLocalRule(start.drives, ".", zone, platform::localClockTime(start.now).year))
+            std::fprintf(stderr, "tlv: --home: %s\n", line->c_str());
     const auto link = fs::current_path(error) / "tlv.exe";
     if (fs::is_symlink(link, error) && fs::equivalent(link, program, error)) programLink = link;
     return 0;

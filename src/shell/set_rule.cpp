@@ -11,6 +11,8 @@
 #include "shell/exit_status.h"
 #include "shell/home_cities.h"
 #include "shell/option_folder.h"
+#include "shell/rule_check.h"
+#include "shell/rule_words.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -25,15 +27,25 @@ RuleFound ruleOfRecord(const rules::CityRecord& record) {
 }
 
 RuleFound ruleOfPosix(const rules::PosixZone& posix, const std::string& name) {
+    RuleFound found;
     std::string why;
-    const auto record = rules::recordOf(posix, why);
-    if (!record) {
-        RuleFound found;
-        found.status = exit_status::kBadValue;
-        found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
+    if (const auto rule = rules::localRuleOf(posix, why)) {
+        found.rule = *rule;
         return found;
     }
-    return ruleOfRecord(*record);
+    found.status = exit_status::kBadValue;
+    found.error = "the rule of " + name + " cannot be kept in localdst.db: " + why;
+    return found;
+}
+
+// The rule that governs the folder's local clock: localdst.db's, else the default rule.
+std::string governingRule(platform::Files& files, int year) {
+    rules::RulesRecord record = rules::RulesRecord::initial();
+    if (rules::readRules(files, folderFile(files, rules::kFileName), record) == rules::kCannotOpen)
+        return defaultRuleNamed(year);
+    calendar::DaylightRule rule;
+    for (int w = 0; w < calendar::kRuleWords; ++w) rule.words[w] = record.word(w);
+    return "localdst.db's rule (" + ruleInWords(rule, year) + ")";
 }
 
 // A city's rule from its zone in the tz database, the zone named by the home's zone list (the
@@ -48,7 +60,15 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     std::string why;
     const auto data = rules::isZoneName(zone) ? rules::readZone(zoneinfo, zone, why) : std::nullopt;
     if (data) {
-        if (data->rule) return ruleOfPosix(*data->rule, zone);
+        if (data->rule) {
+            found = ruleOfPosix(*data->rule, zone);
+            // Held up against the zone's own data before it is written.
+            found.zone = zone;
+            found.clock = data->clock();
+            found.standardMinutes =
+                data->rule->standardSeconds / 60 - (rules::negativeDaylight(*data->rule) ? 60 : 0);
+            return found;
+        }
         found.status = exit_status::kBadValue;
         found.error = "the rule of " + zone + " cannot be kept in localdst.db: " + data->ruleWhy;
         return found;
@@ -61,7 +81,7 @@ RuleFound ruleOfZone(const std::string& zone, const fs::path& zoneinfo) {
     }
     // A TZ value of its own ("CET-1CEST,M3.5.0,M10.5.0/3") names its rule itself.
     std::string posixWhy;
-    if (const auto posix = rules::parsePosix(zone, posixWhy))
+    if (const auto posix = rules::parsePosix(zone, posixWhy, rules::defaultChanges(zoneinfo)))
         return ruleOfPosix(*posix, rules::shownText(zone));
     // No zone or city name has a digit: such a name was meant as a TZ string.
     if (zone.find_first_of("0123456789") != std::string::npos) {
@@ -90,7 +110,7 @@ RuleFound ruleOfCity(const rules::CityRecord& city, const fs::path& folder,
 }  // namespace
 
 RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
-                     const std::string& name, const fs::path& zoneinfo, int year) {
+                     const std::string& name, const fs::path& zoneinfo, int year, std::time_t now) {
     RuleSet result;
     platform::PosixFiles files(drives, folder);
     RuleFound found = ruleOfZone(name, zoneinfo);
@@ -106,12 +126,46 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
             found.error =
                 city.error.starts_with("no city") ? "no tz zone or city named " + name : city.error;
     }
+    std::optional<std::string> note;
+    if (found.status == 0 && found.clock) {
+        const RuleVerdict verdict = verdictOf(
+            fitOf(found.rule, found.standardMinutes, *found.clock, now, now + kComingYear),
+            found.zone, now);
+        if (verdict.refused) {
+            found.status = exit_status::kBadValue;
+            found.error = "the rule of " + found.zone +
+                          " cannot be kept in localdst.db: " + verdict.note.value_or("");
+        }
+        note = verdict.note;
+    }
+    if (found.status == exit_status::kBadValue)
+        found.error += "; nothing written: " + governingRule(files, year) +
+                       " governs; another zone or city, or the rules screen (5 in the menu), "
+                       "chooses another";
     if (found.status != 0) {
         result.status = found.status;
         result.error = "tlv: --set-rule: " + found.error + "\n";
         return result;
     }
-    return writeLocalRule(drives, folder, found.rule, year);
+    result = writeLocalRule(drives, folder, found.rule, year);
+    if (result.status != 0)
+        result.error = "tlv: --set-rule: " + result.error + "\n";
+    else if (note)
+        result.error = "tlv: --set-rule: " + *note + "\n";
+    return result;
+}
+
+std::optional<std::string> startLocalRule(const platform::DriveMap& drives, const fs::path& folder,
+                                          const rules::UserZone& zone, int year) {
+    const RuleFound own = ruleOfUserZone(zone);
+    std::string why = own.error;
+    if (own.status == 0) {
+        const RuleSet written = writeLocalRule(drives, folder, own.rule, year);
+        if (written.status == 0) return std::nullopt;
+        why = written.error;
+    }
+    return why + "; so " + defaultRuleNamed(year) + " governs the rules screen, --changes and " +
+           "ZONE-FIX: " + kChoosingARule;
 }
 
 RuleFound ruleOfUserZone(const rules::UserZone& zone) {
@@ -138,13 +192,11 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                                                               : files.hostName(path);
         result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother
                                                           : exit_status::kCannotWrite;
-        result.error = "tlv: --set-rule: " +
-                       (error == rules::kChangedElsewhere
-                            ? host +
-                                  " was changed by another tlv since it was read: nothing "
-                                  "written; run it again"
-                            : cannotWrite(host, reason)) +
-                       "\n";
+        result.error = error == rules::kChangedElsewhere
+                           ? host +
+                                 " was changed by another tlv since it was read: nothing "
+                                 "written; run it again"
+                           : cannotWrite(host, reason);
         return result;
     }
     result.out = localChangesLine(record, year) + "\n";

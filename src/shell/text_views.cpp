@@ -13,6 +13,7 @@
 #include "rules/rules_file.h"
 #include "shell/city_names.h"
 #include "shell/exit_status.h"
+#include "shell/rule_words.h"
 
 namespace shell {
 namespace {
@@ -70,7 +71,7 @@ std::string changesLine(const std::string& name, const rules::CityRecord& record
                         bool withUtc) {
     if (!record.observes()) return padded(name) + "does not observe daylight-saving time";
     const auto moments = calendar::changeMoments(record, year);
-    if (moments.begin == moments.end)
+    if (calendar::noDaylightTime(moments))
         return padded(name) + "no daylight-saving time in " + std::to_string(year);
     const DayNumber offset = calendar::offsetAsDayNumber(record.offset());
     auto part = [&](const char* what, DayNumber local, DayNumber utc) {
@@ -136,7 +137,10 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
     if (!city.observes()) return std::nullopt;
     const DayNumber moment =
         calendar::dayNumberOf(local.year, local.month, local.day, local.hour, local.minute);
-    const DayNumber begin = calendar::changeMoments(city, local.year).begin;
+    const auto changes = calendar::changeMoments(city, local.year);
+    // A rule of two equal moments ("never") skips no hour.
+    if (calendar::noDaylightTime(changes)) return std::nullopt;
+    const DayNumber begin = changes.begin;
     // In whole minutes: the day numbers of 01:00 and of one hour are each rounded to six
     // places, so begin + one hour can lie a millionth past 02:00 itself, which exists.
     const auto minutes = [](DayNumber n) {
@@ -155,7 +159,7 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
 }
 
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
-                   const platform::ClockTime& home) {
+                   const platform::ClockTime& home, platform::Clock& clock) {
     TextView view;
     platform::PosixFiles files(drives, folder);
     rules::CityTable table;
@@ -171,7 +175,7 @@ TextView worldView(const platform::DriveMap& drives, const std::filesystem::path
     platform::ClockTime reading = home;
     reading.hundredths = 0;  // the screen's time lines are to the minute
     slots.setHome(table, clocks::WorldSlots::localTimeOf(reading),
-                  clocks::WorldSlots::homeDaylight(table, home));
+                  clocks::WorldSlots::homeDaylight(table, home, clock));
     for (int slot = 1; slot <= clocks::WorldSlots::kSlots; ++slot) {
         const auto text = slots.text(slot);
         view.out += trimmed(platform::cp437::toUtf8(text.name + " " + text.line)) + "\n";
@@ -225,12 +229,13 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     rules::RulesRecord local = rules::RulesRecord::initial();
     const int read = rules::readRules(files, folderFile(files, rules::kFileName), local);
     if (read == rules::kCannotOpen)
-        view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) +
-                         ": the default rule is shown\n";
+        view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) + ": " +
+                         defaultRuleNamed(year) + " governs; " + kChoosingARule + "\n";
     else if (read == rules::kBadMarker)
         view.warnings += "tlv: warning: the rules file " + std::string(rules::kFileName) +
                          " is damaged: its rule is shown as it stands\n";
-    view.out += localChangesLine(local, year) + "\n";
+    view.out += localChangesLine(local, year) +
+                (read == rules::kCannotOpen ? " (the default rule: no localdst.db)" : "") + "\n";
     for (int n : chosen) {
         const auto city = table.city(n);
         view.out +=

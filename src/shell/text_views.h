@@ -34,9 +34,11 @@ std::optional<std::string> skippedTime(const platform::DriveMap& drives,
                                        const platform::ClockTime& local);
 
 // The 21 slots of the world clock, as its screen shows them with the home city's local time at
-// `home`: the name field (name and daylight mark) and the time line, in UTF-8.
+// `home`: the name field (name and daylight mark) and the time line, in UTF-8. `home` is a
+// reading of `clock` (its daylight flag tells the two passes of a repeated hour apart, where
+// the clock's zone keeps the home city's clock) or a moment typed in (the first pass).
 TextView worldView(const platform::DriveMap& drives, const std::filesystem::path& folder,
-                   const platform::ClockTime& home);
+                   const platform::ClockTime& home, platform::Clock& clock);
 
 // A file of the folder the files work in (their working directory), as a DOS path.
 std::string folderFile(platform::Files& files, std::string_view name);

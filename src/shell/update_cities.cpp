@@ -4,7 +4,6 @@
 #include <map>
 #include <sstream>
 
-#include "calendar/names.h"
 #include "platform/host_file.h"
 #include "platform/posix_files.h"
 #include "rules/city_file.h"
@@ -13,6 +12,7 @@
 #include "shell/exit_status.h"
 #include "shell/home_cities.h"
 #include "shell/option_folder.h"
+#include "shell/rule_words.h"
 #include "shell/text_views.h"
 
 namespace shell {
@@ -32,34 +32,16 @@ int numberByName(const rules::CityTable& table, const std::string& name) {
     return 0;
 }
 
-std::string changeText(const rules::CityRecord& city, int first) {
-    const int week = city.rule(first + 1), weekday = city.rule(first + 2), month = city.rule(first);
-    static constexpr const char* kOrdinals[] = {"first", "second", "third", "fourth", "last"};
-    auto trimmed = [](std::string_view name) {
-        return std::string(name.substr(0, name.find(' ')));
-    };
-    char text[96];
-    std::snprintf(
-        text, sizeof text, "%s %s of %s %02d:%02d",
-        week >= 1 && week <= 5 ? kOrdinals[week - 1] : "?",
-        weekday >= 1 && weekday <= 7
-            ? trimmed(calendar::kWeekdayNames[static_cast<std::size_t>(weekday - 1)]).c_str()
-            : "?",
-        month >= 1 && month <= 12
-            ? trimmed(calendar::kMonthNames[static_cast<std::size_t>(month - 1)]).c_str()
-            : "?",
-        city.rule(first + 3), city.rule(first + 4));
-    return text;
-}
-
 // What a record says of its zone's time: "+1.00, daylight time from the last Sunday of March
 // 02:00 to the last Sunday of October 03:00", or "-7.00, no daylight time".
 std::string timeText(const rules::CityRecord& city) {
     char offset[16];
     std::snprintf(offset, sizeof offset, "%+.2f", city.offset() / 100.0);
     if (!city.observes()) return std::string(offset) + ", no daylight time";
-    return std::string(offset) + ", daylight time from the " + changeText(city, 0) + " to the " +
-           changeText(city, 5);
+    const calendar::DaylightRule rule = city.daylightRule();
+    return std::string(offset) + ", daylight time from the " +
+           changeInWords(rule, calendar::kBeginMonth) + " to the " +
+           changeInWords(rule, calendar::kEndMonth);
 }
 
 bool readWhole(const fs::path& path, rules::CityTable& table) {

@@ -57,8 +57,11 @@ TZ string (CET-1CEST,M3.5.0,M10.5.0/3) or of a city of the city file, keeping
 the file's other bytes, and prints its LOCAL line. A zone or city without
 daylight time gets the rule that says so ("no daylight-saving time"); a rule the
 file cannot hold is refused (65) with the reason, an unknown name too (66);
-nothing is written then. A new --home folder starts with
-the rule of your zone where it has one.
+nothing is written then. A zone's rule is held up against its tz data for the
+coming 12 months: one that holds only from a date or misses some dates is
+written with a line saying so, one wrong for more than half the year refused.
+A new --home folder starts with the rule of your zone where it has one (else a
+line names the default rule that then governs).
 
 --cities lists the city file's cities, one a line: the name, its tz zone and
 its offset (and "daylight time" where it keeps it). Names may be typed as

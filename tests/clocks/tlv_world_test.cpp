@@ -10,6 +10,7 @@
 #include "platform/dos_keys.h"
 #include "support/golden_screen.h"
 #include "support/temp_home.h"
+#include "support/zone_offsets.h"
 
 namespace clocks {
 namespace {
@@ -266,6 +267,31 @@ TEST(WorldClock, TheSunMarkAppearsAtTheFirstStepInsideDaylightTime) {
     after.look();
     EXPECT_EQ(after.name(4), named("LONDON", true));
     EXPECT_EQ(after.line(4), "02:15 AM Sun Mar 29  +0 ");
+}
+
+// In the hour New York's change back repeats (1992-10-25 01:00-02:00), the screen follows the
+// computer's daylight flag only where the computer's zone keeps New York's clock: a zone that
+// is at -5 all year (Panama's) shows 01:30 standard time too, but that is New York's first pass.
+TEST(WorldClock, TheRepeatedHourFollowsTheClockOnlyInTheHomeCitysZone) {
+    struct Case {
+        const char* zone;
+        const char* home;
+        bool sun;
+        const char* london;
+    };
+    const Case cases[] = {
+        {"EST5EDT,M4.1.0,M10.5.0", "01:30 AM Sun Oct 25  -5 ", false, "06:30 AM Sun Oct 25  +0 "},
+        {"EST5", "01:30 AM Sun Oct 25  -5 ", true, "05:30 AM Sun Oct 25  +0 "},
+    };
+    for (const Case& c : cases) {
+        WorldBench b;
+        b.host.clock.set(1992, 10, 25, 1, 30, 0);
+        b.host.clock.setZone(false, -300, testing_support::zoneOffsetsOf(c.zone));
+        b.look();
+        EXPECT_EQ(b.line(1), c.home) << c.zone;
+        EXPECT_EQ(b.name(1), named("NEW YORK", c.sun)) << c.zone;
+        EXPECT_EQ(b.line(4), c.london) << c.zone;
+    }
 }
 
 TEST(WorldClock, F1GoesBackToTheClock) {

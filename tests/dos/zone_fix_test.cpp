@@ -246,6 +246,72 @@ TEST(ZoneFixRun, TheReportChangesNothing) {
                                  "No run yet: a run now would take the clock as standard time."}));
 }
 
+// A rule of two equal moments ("never") has no daylight time: the report and the result line
+// say so, where a change to daylight time and its undoing at the same moment, or a next change
+// that never comes, would be shown.
+TEST(ZoneFixRun, ARuleOfTwoEqualMomentsSaysItHasNoDaylightTime) {
+    const calendar::DaylightRule neverInMarch = {{3, 5, 1, 2, 0, 3, 5, 1, 2, 0}};
+    struct Case {
+        calendar::DaylightRule rule;
+        const char* state;  // ZONE-FIX.DAT, empty for none
+        const char* tail;
+        const char* clock;
+        int status;
+        std::vector<std::string> lines;
+        const char* clockAfter;
+    };
+    const Case cases[] = {
+        {calendar::kNoDaylightRule,
+         "",
+         " C:\\TARNWELL /P",
+         "2026-01-04 00:00:00",
+         0,
+         {"ZONE-FIX rule: no daylight-saving time",
+          "No run yet: a run now would take the clock as standard time."},
+         "2026-01-04 00:00:00"},
+        {calendar::kNoDaylightRule,
+         "",
+         " C:\\TARNWELL",
+         "2026-01-04 00:00:00",
+         0,
+         {"ZONE-FIX: first run, clock taken as standard time; no daylight-saving time"},
+         "2026-01-04 00:00:00"},
+        {calendar::kNoDaylightRule,
+         "Daylight\r\n",
+         " C:\\TARNWELL",
+         "2026-07-01 12:00:00",
+         0,
+         {"ZONE-FIX: clock set back an hour; no daylight-saving time"},
+         "2026-07-01 11:00:00"},
+        // Inside the hour that a change at 02:00 would skip: nothing is skipped.
+        {neverInMarch,
+         "",
+         " C:\\TARNWELL",
+         "2026-03-29 02:30:00",
+         0,
+         {"ZONE-FIX: first run, clock taken as standard time; no daylight-saving time"},
+         "2026-03-29 02:30:00"},
+        {neverInMarch,
+         "Standard\r\n",
+         " C:\\TARNWELL /P",
+         "2026-03-29 02:30:00",
+         0,
+         {"ZONE-FIX rule: no daylight-saving time",
+          "The clock shows standard time: a run now would leave it as it is."},
+         "2026-03-29 02:30:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tail) + " at " + c.clock);
+        FakeMachine m;
+        m.files["C:\\TARNWELL\\LOCALDST.DB"] = m.rulesFile(c.rule);
+        if (*c.state) m.files["C:\\TARNWELL\\ZONE-FIX.DAT"].assign(c.state, c.state + 10);
+        m.clock = clockOf(c.clock);
+        EXPECT_EQ(m.run(c.tail), c.status);
+        EXPECT_EQ(m.printed, c.lines);
+        EXPECT_EQ(textOf(m.clock), c.clockAfter);
+    }
+}
+
 // The edges of a run: arguments that name no folder, a folder without LOCALDST.DB, the usage,
 // damaged state files, a change back across New Year and a first run in the skipped hour.
 TEST(ZoneFixRun, TheEdges) {

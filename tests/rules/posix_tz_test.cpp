@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "rules/posix_tz.h"
 
@@ -63,7 +64,7 @@ TEST(PosixTz, FootersTheRecordCannotKeepAreRefusedWithTheReason) {
         {"XST3XDT,M3.2.0/2:00:30,M11.1.0", "a change time in seconds"},
         {"LMT-0:01:15", "an offset in seconds"},
         {"XST3XDT", "daylight time without a rule"},
-        {"", "an unreadable TZ rule"},
+        {"", "no name of standard time"},
     };
     for (const Case& c : cases) {
         std::string why;
@@ -72,6 +73,43 @@ TEST(PosixTz, FootersTheRecordCannotKeepAreRefusedWithTheReason) {
             EXPECT_FALSE(recordOf(*posix, why)) << c.footer;
         }
         EXPECT_NE(why.find(c.why), std::string::npos) << c.footer << ": " << why;
+    }
+}
+
+// The rules file keeps a rule and no offset: a zone is kept at any offset (Kiritimati's +14, and
+// beyond where the city screen stops), with the rule of two equal moments where it has no
+// daylight time. What the rule words cannot say is refused as for a city.
+TEST(PosixTz, TheLocalRuleKeepsAZoneAtAnyOffset) {
+    struct Case {
+        const char* tz;
+        std::optional<Words> rule;  // none: refused
+        const char* why;
+    };
+    const Words never = {1, 1, 1, 0, 0, 1, 1, 1, 0, 0};
+    const Case cases[] = {
+        {"<+14>-14", never, ""},
+        {"<-12>12", never, ""},
+        {"LMT-0:01:15", never, ""},
+        {"<+1345>-13:45<+1445>,M9.5.0/2:45,M4.1.0/3:45", Words{9, 5, 1, 2, 45, 4, 1, 1, 3, 45}, ""},
+        {"<+13>-13<+14>,M11.1.0,M1.3.0/3", Words{11, 1, 1, 2, 0, 1, 3, 1, 3, 0}, ""},
+        {"EST5EDT,M3.2.0,M11.1.0", Words{3, 2, 1, 2, 0, 11, 1, 1, 2, 0}, ""},
+        {"IST-1GMT0,M10.5.0,M3.5.0/1", Words{3, 5, 1, 1, 0, 10, 5, 1, 2, 0}, ""},
+        {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", std::nullopt, "daylight time of 30 minutes"},
+        {"<+15>-15<+16>,J60,J300", std::nullopt, "a change rule by day of the year"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto posix = parsePosix(c.tz, why);
+        ASSERT_TRUE(posix) << c.tz << ": " << why;
+        const auto rule = localRuleOf(*posix, why);
+        ASSERT_EQ(rule.has_value(), c.rule.has_value()) << c.tz << ": " << why;
+        if (!rule) {
+            EXPECT_NE(why.find(c.why), std::string::npos) << c.tz << ": " << why;
+            continue;
+        }
+        for (int w = 0; w < 10; ++w)
+            EXPECT_EQ(rule->words[w], (*c.rule)[static_cast<std::size_t>(w)])
+                << c.tz << " word " << w;
     }
 }
 

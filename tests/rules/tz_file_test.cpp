@@ -208,5 +208,46 @@ TEST(TzFile, FootersThatDoNotReadAreKeptApartFromTheTransitions) {
     EXPECT_EQ(data->clock().at(utcOf(2030, 7, 1, 0, 0)).utcOffset, 3600);
 }
 
+// A TZ string with daylight time but no rule ("EST5EDT4") takes its changes from the tz
+// database's posixrules file, as glibc does, else the United States' (M3.2.0,M11.1.0); a zone
+// file's footer never does (it is the zone's own rule or none).
+TEST(TzFile, DaylightTimeWithoutARuleTakesPosixrules) {
+    testing_support::TempDrive withRules, without;
+    withRules.write("posixrules", zoneBytes("Europe/London"));
+    without.write("Europe/London", zoneBytes("Europe/London"));
+    struct Case {
+        const testing_support::TempDrive* zoneinfo;
+        const char* tz;
+        int toDaylightMonth, toDaylightWeek, toDaylightSeconds, toStandardMonth;
+    };
+    const Case cases[] = {
+        {&withRules, "EST5EDT4", 3, 5, 3600, 10},
+        {&withRules, "<+03>-3<+04>", 3, 5, 3600, 10},
+        {&without, "EST5EDT4", 3, 2, 7200, 11},
+        {&without, "EST5EDT", 3, 2, 7200, 11},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        const auto zone = parsePosix(c.tz, why, defaultChanges(c.zoneinfo->root()));
+        ASSERT_TRUE(zone) << c.tz << ": " << why;
+        ASSERT_TRUE(zone->toDaylight && zone->toStandard) << c.tz;
+        EXPECT_EQ(zone->toDaylight->month, c.toDaylightMonth) << c.tz;
+        EXPECT_EQ(zone->toDaylight->week, c.toDaylightWeek) << c.tz;
+        EXPECT_EQ(zone->toDaylight->seconds, c.toDaylightSeconds) << c.tz;
+        EXPECT_EQ(zone->toStandard->month, c.toStandardMonth) << c.tz;
+        // The string's own offsets stay.
+        const UserZone user = userZoneOf(std::string(c.tz), c.zoneinfo->root());
+        ASSERT_TRUE(user.clock) << c.tz;
+        EXPECT_TRUE(user.notice.empty()) << user.notice;
+        EXPECT_EQ(user.clock->at(utcOf(2026, 7, 1, 12, 0)).utcOffset, zone->standardSeconds + 3600)
+            << c.tz;
+        EXPECT_EQ(user.clock->at(utcOf(2026, 1, 15, 12, 0)).utcOffset, zone->standardSeconds)
+            << c.tz;
+    }
+    std::string why;
+    EXPECT_FALSE(parsePosix("EST5EDT4", why));
+    EXPECT_NE(why.find("daylight time without a rule"), std::string::npos) << why;
+}
+
 }  // namespace
 }  // namespace rules

@@ -84,6 +84,14 @@ std::optional<ZoneData> readZoneFile(const fs::path& file, std::string& why) {
     return data;
 }
 
+DefaultChanges defaultChanges(const fs::path& zoneinfo) {
+    std::string why;
+    const auto data = readZoneFile(zoneinfo / "posixrules", why);
+    if (data && data->rule && data->rule->toDaylight && data->rule->toStandard)
+        return {*data->rule->toDaylight, *data->rule->toStandard};
+    return unitedStatesChanges();
+}
+
 bool isZoneName(const std::string& name) {
     const fs::path relative(name);
     bool inside = !name.empty() && relative.is_relative();
@@ -115,7 +123,7 @@ UserZone userZoneOf(const std::optional<std::string>& tz, const fs::path& zonein
         zone.shown = shownText(value);
         return zone;
     }
-    if (const auto posix = parsePosix(value, posixWhy)) {
+    if (const auto posix = parsePosix(value, posixWhy, defaultChanges(zoneinfo))) {
         UserZone zone;
         zone.clock.emplace(*posix);
         zone.shown = shownText(value);

@@ -31,6 +31,10 @@ bool isZoneName(const std::string& name);
 std::optional<ZoneData> readZone(const std::filesystem::path& zoneinfo, const std::string& name,
                                  std::string& why);
 
+// The changes of a TZ string with daylight time but no rule ("EST5EDT4"), as the C library
+// takes them: the rule of this tz database's posixrules file, else the United States'.
+DefaultChanges defaultChanges(const std::filesystem::path& zoneinfo);
+
 struct UserZone {
     std::string name;                // its name in the tz database, when it has one
     std::optional<ZoneClock> clock;  // always set: UTC where nothing else holds

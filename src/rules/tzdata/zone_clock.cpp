@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <utility>
 
 namespace rules {
 namespace {
@@ -70,17 +72,34 @@ LocalTime posixLocalTime(const PosixZone& zone, std::int64_t utc) {
     const LocalTime standard{zone.standardSeconds, false};
     if (!zone.daylightSeconds || !zone.toDaylight || !zone.toStandard) return standard;
     const LocalTime daylight{*zone.daylightSeconds, true};
-    // As the C library does it: the two changes of the year (of the standard clock), and
-    // daylight time between them, or, when the change back comes first, outside them.
+    // Each year's two changes (of its standard clock), in UTC.
+    const auto toDaylight = [&](std::int64_t year) {
+        return changeDay(*zone.toDaylight, year) * kSecondsPerDay + zone.toDaylight->seconds -
+               zone.standardSeconds;
+    };
+    const auto toStandard = [&](std::int64_t year) {
+        return changeDay(*zone.toStandard, year) * kSecondsPerDay + zone.toStandard->seconds -
+               *zone.daylightSeconds;
+    };
     const std::int64_t year = yearOfDays(floorDivide(utc + zone.standardSeconds, kSecondsPerDay));
-    const std::int64_t start = changeDay(*zone.toDaylight, year) * kSecondsPerDay +
-                               zone.toDaylight->seconds - zone.standardSeconds;
-    const std::int64_t end = changeDay(*zone.toStandard, year) * kSecondsPerDay +
-                             zone.toStandard->seconds - *zone.daylightSeconds;
     // A change back a whole year after the change to daylight time ("0/0,J365/25"): daylight
     // time all year.
-    if (end - start >= (isLeap(year) ? 366 : 365) * kSecondsPerDay) return daylight;
-    const bool inDaylight = start <= end ? utc >= start && utc < end : utc < end || utc >= start;
+    if (toStandard(year) - toDaylight(year) >= (isLeap(year) ? 366 : 365) * kSecondsPerDay)
+        return daylight;
+    // The last change up to the moment decides, whichever year's it is: a change of the year
+    // before can fall in the first hours of this one (the change back of "0,365" at 02:00 of
+    // 1 January), one of the year after in its last hours. At one moment a year's change back
+    // comes after its change to daylight time (the two equal: never), and the later year's
+    // after the earlier's.
+    bool inDaylight = false;
+    std::int64_t latest = std::numeric_limits<std::int64_t>::min();
+    for (std::int64_t y = year - 1; y <= year + 1; ++y)
+        for (const auto& [at, toDaylightTime] :
+             {std::pair{toDaylight(y), true}, std::pair{toStandard(y), false}})
+            if (at <= utc && at >= latest) {
+                latest = at;
+                inDaylight = toDaylightTime;
+            }
     return inDaylight ? daylight : standard;
 }
 
