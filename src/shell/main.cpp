@@ -358,8 +358,8 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     // A new folder starts from the user's own daylight-saving rule where the zone has one the
     // rules file can hold; otherwise the default rule governs, and a line says so.
     if (made.cityFileMade && !fs::exists("localdst.db", error))
-        if (const auto line =
-                shell::startLocalRule(start.drives, ".", zone, platform::localClockTime(start.now).year))
+        if (const auto line = shell::startLocalRule(start.drives, ".", zone,
+                                                    platform::localClockTime(start.now).year))
             std::fprintf(stderr, "tlv: --home: %s\n", line->c_str());
     const auto link = fs::current_path(error) / "tlv.exe";
     if (fs::is_symlink(link, error) && fs::equivalent(link, program, error)) programLink = link;

@@ -60,23 +60,22 @@ boot() {
         [[ ${BOOT_AT_PROMPT:-} == 1 ]] || printf 'set > C:\\SET.TXT\nexit\n'
     } >"$WORK/dosbox.conf"
     rm -f "$drive/SET.TXT"
-    # Under a faketime of the whole run (CI runs the suite at other moments) the boot's own
-    # faketime runs outside it: inside, it would take the outer moment for the host's clock and
-    # shift the moment asked for by their difference. A boot at a rate without a moment of its
-    # own starts at the outer moment, the run's.
-    local clock=() outside=()
-    if [[ ${LD_PRELOAD:-} == *faketime* ]]; then
-        outside=(env -u LD_PRELOAD -u FAKETIME -u FAKETIME_SHARED -u FAKETIME_DONT_FAKE_MONOTONIC)
-        [[ -n $moment || -z ${BOOT_RATE:-} ]] || moment=$(date -u '+%F %T')
-    fi
-    if [[ -n ${BOOT_RATE:-} ]]; then
-        clock=(faketime -f "+0 x$BOOT_RATE")
-        [[ -z $moment ]] ||
-            clock=(env TZ=UTC faketime -f "@$(TZ=UTC date -d "$moment" '+%F %T') x$BOOT_RATE")
-    elif [[ -n $moment ]]; then
-        clock=(env TZ=UTC faketime "$moment")
-    fi
-    ((${#clock[@]} == 0)) || clock=("${outside[@]}" "${clock[@]}")
+    # The PC clock's start and rate, through libfaketime preloaded (not its faketime wrapper,
+    # whose semaphore, named by its process number, a wrapper killed at the time limit leaves
+    # behind for a later one of the same number to fail on). It replaces a faketime of the
+    # whole run (CI runs the suite at other moments), which would otherwise shift the moment
+    # asked for; a boot at a rate without a moment of its own starts at the run's moment.
+    [[ -n $moment || -z ${BOOT_RATE:-} || ${LD_PRELOAD:-} != *faketime* ]] ||
+        moment=$(date -u '+%F %T')
+    local fake=""
+    [[ -z $moment ]] || fake="@$(TZ=UTC date -d "$moment" '+%F %T')"
+    [[ -z ${BOOT_RATE:-} ]] || fake="${fake:-+0} x$BOOT_RATE"
+    local clock=()
+    # (libfaketime reads an absolute moment as UTC, and DOSBox takes the host's local time: so
+    # in UTC. $LIB is the dynamic loader's.)
+    [[ -z $fake ]] ||
+        clock=(env -u FAKETIME_SHARED -u FAKETIME_DONT_FAKE_MONOTONIC -u NO_FAKE_STAT TZ=UTC
+               LD_PRELOAD='/usr/$LIB/faketime/libfaketime.so.1' FAKETIME="$fake")
     local status=0
     local rights=()
     [[ ${BOOT_WITHOUT_OVERRIDE:-} != 1 ]] ||

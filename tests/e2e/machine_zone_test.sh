@@ -26,8 +26,8 @@ while IFS='|' read -r name localtime timezone tz home said; do
         copy:*) cp "$NEWER/${localtime#copy:}" "$WORK/etc/localtime" ;;
     esac
     [[ -z $timezone ]] || echo "$timezone" >"$WORK/etc/timezone"
-    env=(env -u TZ)
-    [[ $tz == - ]] || env=(env "TZ=$tz")
+    env=(env -u TZ -u TZDIR)
+    [[ $tz == - ]] || env=(env -u TZDIR "TZ=$tz")
     set +e
     unshare -m --propagation private bash -c '
         mount --bind "$1" /usr/share/zoneinfo && mount --bind "$2" /etc || exit 99
