@@ -1,5 +1,6 @@
 #include "shell/option_folder.h"
 
+#include <cctype>
 #include <system_error>
 
 #include "platform/posix_files.h"
@@ -32,6 +33,17 @@ std::optional<char> putOnADrive(platform::DriveMap& drives, const fs::path& fold
         return letter;
     }
     return std::nullopt;
+}
+
+bool holdsCityFile(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "cityzone.db") return true;
+    }
+    return false;
 }
 
 std::string cannotWrite(const std::string& hostPath, const std::string& reason) {

@@ -25,6 +25,10 @@ FolderRefusal refusalOf(const platform::DriveMap& drives, const std::filesystem:
 // letter placed, or none when a drive already holds the folder (or every letter is taken).
 std::optional<char> putOnADrive(platform::DriveMap& drives, const std::filesystem::path& folder);
 
+// Whether the folder holds a city file (cityzone.db, in any case, as DOS names match): what
+// makes a folder a home for the text options, which read it, and may write beside it.
+bool holdsCityFile(const std::filesystem::path& folder);
+
 // The words of a failed write of `hostPath` for the text options' messages.
 std::string cannotWrite(const std::string& hostPath, const std::string& reason);
 
