@@ -129,7 +129,11 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     rules::RulesRecord record = rules::RulesRecord::initial();
     rules::SavedFile saved;
     const std::string path = folderFile(files, rules::kFileName);
-    rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
+    // The reserved bytes of a file there are kept; a damaged one is said, and written whole.
+    if (const std::string damage = rules::rulesFileDamage(files, path); !damage.empty())
+        result.error = "tlv: --set-rule: warning: the rules file " + files.hostName(path) +
+                       " was damaged (" + damage + "): it is written whole\n";
+    rules::readRules(files, path, record, saved);
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, rule.words[w]);
     if (const auto written = rules::writeRules(files, path, record, saved); written.error != 0) {
         const int error = written.error;
@@ -138,13 +142,13 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
                                                               : files.hostName(path);
         result.status = error == rules::kChangedElsewhere ? exit_status::kChangedByAnother
                                                           : exit_status::kCannotWrite;
-        result.error = "tlv: --set-rule: " +
-                       (error == rules::kChangedElsewhere
-                            ? host +
-                                  " was changed by another tlv since it was read: nothing "
-                                  "written; run it again"
-                            : cannotWrite(host, reason)) +
-                       "\n";
+        result.error += "tlv: --set-rule: " +
+                        (error == rules::kChangedElsewhere
+                             ? host +
+                                   " was changed by another tlv since it was read: nothing "
+                                   "written; run it again"
+                             : cannotWrite(host, reason)) +
+                        "\n";
         return result;
     }
     result.out = localChangesLine(record, year) + "\n";
