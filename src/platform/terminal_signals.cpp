@@ -76,19 +76,26 @@ std::size_t restoreLength = 0;
 termios restoreModes{};
 volatile sig_atomic_t restoreArmed = 0;
 
-extern "C" void onFault(int number) {
-    if (restoreArmed) {
-        restoreArmed = 0;
-        for (std::size_t done = 0; done < restoreLength;) {
-            const ssize_t n = ::write(STDOUT_FILENO, restoreBytes + done, restoreLength - done);
-            if (n > 0) {
-                done += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno != EINTR) {
-                break;
-            }
+void writeAll(int fd, const char* bytes, std::size_t length) {
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR) {
+            break;
         }
-        ::tcsetattr(STDIN_FILENO, TCSADRAIN, &restoreModes);
     }
+}
+
+void giveBack() {
+    if (!restoreArmed) return;
+    restoreArmed = 0;
+    writeAll(STDOUT_FILENO, restoreBytes, restoreLength);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &restoreModes);
+}
+
+extern "C" void onFault(int number) {
+    giveBack();
     // The handler was reset to the default on entry (SA_RESETHAND) and the signal is not
     // blocked in it (SA_NODEFER): raising it again ends the program, with its core dump, as if
     // it had never been caught. A fault of the instruction itself would also come back on
@@ -176,6 +183,12 @@ void keepRestore(std::string_view bytes, const termios& modes) {
 
 void dropRestore() {
     restoreArmed = 0;
+}
+
+void endWithLine(std::string_view line, int status) {
+    giveBack();
+    writeAll(STDERR_FILENO, line.data(), line.size());
+    ::_exit(status);
 }
 
 }  // namespace platform::terminal_signals

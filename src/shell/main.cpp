@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/stack_reserve.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "platform/terminal_signals.h"
 #include "platform/text_encoding.h"
 #include "platform/user_zone.h"
 #include "rules/tzdata/tz_database.h"
@@ -372,7 +375,25 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
 
 }  // namespace
 
+// Out of memory anywhere (a screen, a text option, the start): one line, the terminal given
+// back, status 1; not std::terminate's abort with the terminal raw. Set before any other
+// object of the program is made (the lowest priority a program may use), so that the tables
+// and streams made before main are covered too.
+namespace {
+[[noreturn]] void outOfMemory() {
+    platform::terminal_signals::endWithLine("tlv: out of memory\n", exit_status::kError);
+}
+struct OutOfMemoryEnd {
+    OutOfMemoryEnd() { std::set_new_handler(outOfMemory); }
+};
+__attribute__((init_priority(101))) const OutOfMemoryEnd outOfMemoryEnd;
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The stack too: one that cannot grow later would end the program with SIGSEGV in
+    // whatever call went deepest (terminfo's reading of its entry, say).
+    constexpr std::size_t kStackNeeded = 512 * 1024;
+    if (!platform::reserveStack(kStackNeeded)) outOfMemory();
     // A write beyond the file-size limit (ulimit -f) fails as a full disk does, and the save
     // says so, instead of ending the program with its terminal raw and a temporary file left.
     std::signal(SIGXFSZ, SIG_IGN);
