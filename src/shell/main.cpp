@@ -283,6 +283,12 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     const auto makeCities = [&] {
         return shell::homeCities(*data, start.zoneinfo, std::time(nullptr));
     };
+    // A folder the program could not find itself in is refused before anything is made there.
+    if (const auto refused = shell::noDriveFor(start.drives, *folder)) {
+        std::fprintf(stderr, "tlv: --home: %s cannot be a home: %s\n", folder->c_str(),
+                     refused->c_str());
+        return exit_status::kError;
+    }
     const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
     for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {

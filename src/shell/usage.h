@@ -40,7 +40,8 @@ tlv.exe as a link to this program, and a city file whose home city is the city
 of your time zone (TZ, else /etc/localtime or /etc/timezone), or one that
 keeps its time. What the folder holds is never written over (but for stand-ins
 of ZONE-FIX and PREVIEW.BAT from earlier versions). A folder on no DOS drive
-(TLV_DRIVE_C set elsewhere) gets the first free drive letter from C: on.
+(TLV_DRIVE_C set elsewhere), or one whose DOS path is longer than the 61
+characters DOS holds, gets the first free drive letter from C: on.
 
 --world prints the world clock's 21 cities as the screen shows them, one line
 each: the name, the sun mark of daylight time, the time line; now, or with
