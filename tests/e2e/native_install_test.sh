@@ -4,6 +4,8 @@ source "$(dirname "$0")/lib.sh" "$1"
 
 cmake --install "$BUILD" --prefix "$WORK/prefix" >/dev/null
 [[ -x "$WORK/prefix/bin/tlv" && -f "$WORK/prefix/share/man/man1/tlv.1.gz" ]] || fail "installed files"
+cmp -s "$WORK/prefix/share/bash-completion/completions/tlv" "$(dirname "$0")/../../packaging/bash-completion/tlv" ||
+    fail "the bash completion is not installed"
 zcat "$WORK/prefix/share/man/man1/tlv.1.gz" >"$WORK/tlv.1"
 mkdir "$WORK/home"
 cp "$WORK/prefix/share/tolvane/"* "$WORK/home/"
