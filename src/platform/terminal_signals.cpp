@@ -47,6 +47,25 @@ KernelSet kernelSetOf(const sigset_t& set) {
 void kernelMask(int how, KernelSet bits) {
     ::syscall(SYS_rt_sigprocmask, how, &bits, nullptr, sizeof bits);
 }
+// The default action, set through the kernel's call: a program can be started with these two
+// ignored (glibc's posix_spawn leaves them so in the programs it starts, GNU make's among them),
+// and like a hangup under nohup the signal was caught all the same and now does what it was
+// sent to do. The default needs no handler, hence no signal return of the program's own; the
+// kernel's record of an action is laid out so (handler, flags, restorer, mask) where it is
+// known to be, and elsewhere the action is left as the program found it.
+void kernelDefault(int number) {
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) || defined(__arm__)
+    struct {
+        void (*handler)(int);
+        unsigned long flags;
+        void (*restorer)();
+        KernelSet mask;
+    } action{SIG_DFL, 0, nullptr, 0};
+    ::syscall(SYS_rt_sigaction, number, &action, nullptr, sizeof action.mask);
+#else
+    (void)number;
+#endif
+}
 
 // The signals that need the program's own doing (a repaint, a stop), not an end.
 constexpr int kHandled[] = {SIGWINCH, SIGTSTP, SIGCONT};
@@ -138,7 +157,8 @@ void install() {
 void actAsDefault(int number) {
     if (libraryOwn(number)) {
         // Through the kernel's calls, which glibc's refuse for these: sent to this thread while
-        // blocked, it waits; let through, it ends the program (its action was never changed).
+        // blocked, it waits; let through, it ends the program.
+        kernelDefault(number);
         ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), number);
         kernelMask(SIG_UNBLOCK, bitOf(number));
         if (signalDescriptor >= 0) kernelMask(SIG_BLOCK, bitOf(number));
