@@ -62,4 +62,18 @@ done <<'TABLE'
 0755|nobody|root|symbolic|0|replaced
 1777|root|root|hard|0|kept
 TABLE
+
+# A city file planted as a link in a folder of nobody's: root's tlv does not start there (the
+# start-up check reads the city file, and refuses the link as every open does), so the world
+# clock's F7 never writes through it.
+rm -rf "$WORK/s" && mkdir "$WORK/s"
+cp "$WORK/victim.orig" "$WORK/victim"
+chown nobody "$WORK/s"
+as_nobody ln -s "$WORK/victim" "$WORK/s/cityzone.db"
+start "$WORK" "$BUILD/tlv" --home "$WORK/s" 6
+status=$(wait_exit)
+[[ $status == 5 ]] || fail "a planted cityzone.db: status $status"
+cmp -s "$WORK/victim" "$WORK/victim.orig" || fail "a planted cityzone.db: the victim was written"
+[[ -L $WORK/s/cityzone.db ]] || fail "a planted cityzone.db: the link was touched"
+echo "a planted cityzone.db in a folder of nobody's: the program does not start there (5)"
 echo "planted links: ok"
