@@ -343,6 +343,8 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
         program.startInstallation(installation);
         const int status = program.TLV(argument);
         terminal.display.restore();
+        if (!program.refusedCompanion().empty())
+            std::fprintf(stderr, "tlv: %s\n", program.refusedCompanion().c_str());
         // The program ends at once, status not 0, only when its companions are not where it
         // runs: most often a user who has just installed the package and typed tlv.
         if (status != 0 && !start.home) {

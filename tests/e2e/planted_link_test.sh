@@ -64,15 +64,17 @@ done <<'TABLE'
 TABLE
 
 # A city file planted as a link in a folder of nobody's: root's tlv does not start there (the
-# start-up check reads the city file, and refuses the link as every open does), so the world
-# clock's F7 never writes through it.
+# start-up check reads the city file, and refuses the link as every open does, saying why on
+# standard error), so the world clock's F7 never writes through it.
 rm -rf "$WORK/s" && mkdir "$WORK/s"
 cp "$WORK/victim.orig" "$WORK/victim"
 chown nobody "$WORK/s"
 as_nobody ln -s "$WORK/victim" "$WORK/s/cityzone.db"
-start "$WORK" "$BUILD/tlv" --home "$WORK/s" 6
+start "$WORK" bash -c "exec $(printf %q "$BUILD/tlv") --home $(printf %q "$WORK/s") 6 2>$(printf %q "$WORK/err")"
 status=$(wait_exit)
 [[ $status == 5 ]] || fail "a planted cityzone.db: status $status"
+grep -qxF "tlv: a link that another user owns: $WORK/s/cityzone.db" "$WORK/err" ||
+    fail "a planted cityzone.db: standard error says $(cat "$WORK/err")"
 cmp -s "$WORK/victim" "$WORK/victim.orig" || fail "a planted cityzone.db: the victim was written"
 [[ -L $WORK/s/cityzone.db ]] || fail "a planted cityzone.db: the link was touched"
 echo "a planted cityzone.db in a folder of nobody's: the program does not start there (5)"
