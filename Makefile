@@ -61,13 +61,10 @@ run: build
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# Removes what `make install` put there, as CMake's install manifest lists it, and the folders
-# of its own that are then empty.
+# Removes what `make install` put there, below DESTDIR when it is given (the install manifest
+# lists the files without it), and the folders of its own that are then empty; nothing else.
 uninstall:
-	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
-	xargs -d '\n' rm -f -- < $(BUILD)/install_manifest.txt
-	rmdir -- $(DESTDIR)$(PREFIX)/share/tolvane $(DESTDIR)$(PREFIX)/share/doc/tolvane 2>/dev/null || true
-	rm -f $(BUILD)/install_manifest.txt
+	@bash tools/uninstall.sh "$(BUILD)" "$(DESTDIR)" "$(PREFIX)"
 
 # The Debian package build/tolvane_<version>_<arch>.deb: a release build with Debian's build
 # flags, without the tests, installed under /usr, from a fresh folder each time.

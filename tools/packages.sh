@@ -8,7 +8,9 @@
 #                                             and fails when any is
 # build: what `make` and `make run` need; test: that and what `make test` needs (GoogleTest,
 # the terminals, DOSBox with the FAT images dosfstools makes and mtools fills, clang-tidy and
-# clang-format, and lintian with devscripts' hardening-check for the package's check);
+# clang-format, and lintian with devscripts' hardening-check for the package's check; xterm
+# under Xvfb, driven by xdotool, for the window size request; bash-completion for the
+# completion's test);
 # deb: that and what `make deb` needs.
 set -euo pipefail
 
@@ -23,7 +25,7 @@ case $(dpkg --print-architecture 2>/dev/null || echo amd64) in
 esac
 test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-tidy clang-format tmux screen
       util-linux procps diffutils acl attr locales dosbox faketime dosfstools mtools python3 strace
-      dpkg-dev file lintian devscripts)
+      dpkg-dev file lintian devscripts xterm xvfb xdotool bash-completion)
 deb=(dpkg-dev file)
 
 packages() {

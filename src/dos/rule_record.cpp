@@ -7,13 +7,7 @@ namespace {
 
 using namespace rules::layout;
 
-struct WordRange {
-    int16_t lowest, highest;
-};
-// What the rules screen can show and store in each word, in the order of the rule.
-constexpr WordRange kRanges[calendar::kRuleWords] = {
-    {1, 12}, {1, 5}, {1, 7}, {0, 99}, {0, 99}, {1, 12}, {1, 5}, {1, 7}, {0, 99}, {0, 99},
-};
+static_assert(kRuleWordCount == calendar::kRuleWords);
 
 bool markersInPlace(const uint8_t* bytes) {
     for (unsigned at : kMarkersAt)
@@ -34,7 +28,7 @@ RuleRead ruleFromFile(const uint8_t* bytes, unsigned size, calendar::DaylightRul
     calendar::DaylightRule read;
     for (int w = 0; w < calendar::kRuleWords; ++w) {
         read.words[w] = wordAt(bytes, kRuleAt + 2 * static_cast<unsigned>(w));
-        if (read.words[w] < kRanges[w].lowest || read.words[w] > kRanges[w].highest)
+        if (read.words[w] < kWordRanges[w].lowest || read.words[w] > kWordRanges[w].highest)
             return RuleRead::kOutOfRange;
     }
     rule = read;

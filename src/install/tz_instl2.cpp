@@ -16,11 +16,17 @@ namespace {
 
 constexpr std::string_view kByHand = "The line is too long for the batch file: add it by hand.";
 
-// The text up to the first occurrence of `mark` (all of it when there is none), from at most 80
-// characters of the slot.
-std::string before(const std::string& slot, std::string_view mark) {
-    const std::string text = slot.substr(0, 80);
-    return text.substr(0, std::min(text.find(mark), text.size()));
+// The installation directory of slot 1 (ZONE-FIX's full name, as the start-up builds it): the
+// path up to its last backslash, taken apart at the backslash rather than found by looking for
+// "zone-" in the text, which a directory such as C:\zone-x also holds (and then gave the
+// statement "C:\zone-fix C:\"). A drive's root keeps its backslash: "C:" alone would be the
+// current directory of drive C:.
+std::string directoryOf(const std::string& slotOne) {
+    const std::string path = slotOne.substr(0, 80);
+    const std::size_t last = path.rfind('\\');
+    std::string directory = last == std::string::npos ? path : path.substr(0, last);
+    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+    return directory;
 }
 
 void setEnded(std::span<std::uint8_t> field, const std::string& text) {
@@ -32,11 +38,8 @@ void setEnded(std::span<std::uint8_t> field, const std::string& text) {
 }  // namespace
 
 std::string TzInstl2::statementFor(const std::string& slotOne) {
-    std::string directory = before(slotOne, "\\zone-");
-    // Installed in a drive's root, the argument names the root: "C:" alone would be the
-    // current directory of drive C:.
-    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
-    return before(slotOne, "zone-") + "zone-fix " + directory;
+    const std::string directory = directoryOf(slotOne);
+    return platform::joinPath(directory, "zone-fix") + " " + directory;
 }
 
 bool TzInstl2::fits(const std::string& statement) {
@@ -45,7 +48,7 @@ bool TzInstl2::fits(const std::string& statement) {
 
 void TzInstl2::buildLines(const std::string& slotOne, BatchRecord& record) {
     setEnded(record.statement(), statementFor(slotOne));
-    setEnded(record.prompt(), "call " + before(slotOne, "zone-") + "zprompt");
+    setEnded(record.prompt(), "call " + platform::joinPath(directoryOf(slotOne), "zprompt"));
 }
 
 std::string TzInstl2::ruleInForce(const std::string& slotOne, RuleOrigin rule) const {

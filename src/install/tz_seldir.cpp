@@ -1,6 +1,7 @@
 #include "install/tz_seldir.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "dos/tlv_com_layout.h"
 #include "install/directory_name.h"
@@ -86,6 +87,24 @@ bool isDirectory(platform::Files& files, const std::string& path) {
            (attributes & platform::kAttributeDirectory) != 0;
 }
 
+// A directory the product cannot be installed into, and why, before anything is made or copied
+// there: the one the program runs from (the DOS build would replace the running home's
+// tlv.exe, in a Linux home the Linux program itself), and a Linux home, which keeps the DOS
+// build beside tlv.exe (an installation never does) and whose tlv.exe is the Linux program's.
+std::optional<std::string> refusedHome(platform::Files& files, const rules::InstallPaths& paths,
+                                       const std::string& target) {
+    const std::string home = folderOf(paths.path(rules::PathSlot::kZoneFix));
+    // (The host names a file by its folder's real path: the folder through a link included.)
+    const std::string hostTarget = files.hostName(platform::joinPath(target, kProgramName));
+    if (sameDosPath(target, home) ||
+        (!hostTarget.empty() &&
+         hostTarget == files.hostName(paths.path(rules::PathSlot::kProgram))))
+        return fitMessage("Cannot install into ", target, ": tlv runs from there");
+    if (files.probe(platform::joinPath(target, kDosBuild)).error == 0)
+        return fitMessage("Cannot install into ", target, ": a Linux tlv home (it has tlvdos.exe)");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string TzSelDir::directoryName() const {
@@ -148,6 +167,7 @@ std::string TzSelDir::install(rules::InstallPaths& paths) {
     // always one and the same directory.
     if (const auto refused = refusedTarget(drive, directoryName())) return *refused;
     std::string target = targetPath();
+    if (const auto refused = refusedHome(files, paths, target)) return *refused;
     // Going back where the program was: a failed installation moves nothing. The message
     // says what failed on the host, and why.
     auto undo = [&] {

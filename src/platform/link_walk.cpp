@@ -15,10 +15,14 @@ namespace {
 // As many links as the kernel follows in one path before it gives up with ELOOP.
 constexpr int kMostLinks = 40;
 
-// The kernel's rule for following a link in a folder (fs.protected_symlinks = 1).
-bool mayFollow(const struct stat& folder, const struct stat& link) {
+// Whether a link in a folder may be followed (see resolveLinks).
+LinkRefusal refusalOf(const struct stat& folder, const struct stat& link) {
+    const uid_t user = ::geteuid();
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !shared || link.st_uid == folder.st_uid || link.st_uid == ::geteuid();
+    if (shared && link.st_uid != folder.st_uid && link.st_uid != user)
+        return LinkRefusal::kSharedFolder;
+    if (link.st_uid != user && link.st_uid != 0) return LinkRefusal::kOthersLink;
+    return LinkRefusal::kNone;
 }
 
 void prepend(std::deque<std::string>& parts, const fs::path& path) {
@@ -62,7 +66,8 @@ WalkedPath resolveLinks(const fs::path& absolute) {
             return walked;
         }
         struct stat folder {};
-        if (::stat(at.c_str(), &folder) == 0 && !mayFollow(folder, entry)) {
+        if (::stat(at.c_str(), &folder) == 0) walked.why = refusalOf(folder, entry);
+        if (walked.why != LinkRefusal::kNone) {
             walked.error = EACCES;
             walked.refused = next;
             return walked;
@@ -80,6 +85,18 @@ WalkedPath resolveLinks(const fs::path& absolute) {
     }
     walked.path = at.lexically_normal();
     return walked;
+}
+
+std::string linkRefusalText(LinkRefusal why) {
+    switch (why) {
+        case LinkRefusal::kNone:
+            break;
+        case LinkRefusal::kSharedFolder:
+            return "a link another user put in a shared folder";
+        case LinkRefusal::kOthersLink:
+            return "a link that another user owns";
+    }
+    return "";
 }
 
 }  // namespace platform

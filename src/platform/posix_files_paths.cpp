@@ -72,7 +72,7 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     const auto host = drives_.resolve(dosPath, current, directory);
     if (!host) return {{dos_error::kInvalidDrive, ""}, {}, {}};
     // Symbolic links are followed, but never out of the drive: the drive is all DOS can see;
-    // and never one that another user planted in a shared folder, as the kernel would refuse.
+    // and never one that another user may have planted (see resolveLinks).
     HostPath result;
     result.drive = drive;
     const WalkedPath real = resolveLinks(*host);
@@ -85,7 +85,7 @@ PosixFiles::HostPath PosixFiles::hostPath(std::string_view dosPath) {
     for (const WalkedPath* walked : {&folder, &real}) {
         if (walked->error != EACCES) continue;
         result.status = {dos_error::kAccessDenied,
-                         "a link another user put in a shared folder: " + walked->refused.string()};
+                         linkRefusalText(walked->why) + ": " + walked->refused.string()};
         return result;
     }
     if (!drives_.holds(drive, result.real) || !drives_.holds(drive, result.named))

@@ -52,6 +52,10 @@ class TerminalDisplay : public Display {
     }
     // Whether the screen is shown (not the notice of a terminal too small for it).
     bool showsScreen() const { return largeEnough(); }
+    // Asks the terminal to make its window large enough for the screen (xterm's window-size
+    // request, which it obeys with allowWindowOps; others, tmux among them, ignore it). The
+    // resize that follows, if any, shows the screen.
+    void askForSize();
     // Stops the program as the shell asked (SIGTSTP, or the suspend key), the terminal given
     // back first; returns once the program is continued, the terminal taken again.
     void suspend();

@@ -303,10 +303,25 @@ void TerminalDisplay::paintNotice() {
     const std::string text = std::string(kTooSmall) + " This one is " + std::to_string(columns_) +
                              " x " + std::to_string(rows_) +
                              ": make the window larger, or press x or Escape to leave.";
-    send(terminfo::string("sgr0") + terminfo::string("clear") + wrapped(text, columns_) +
-         terminfo::string("civis"));
+    // How to get the rows, below it where the window has room for it (an 80 x 24 one has).
+    constexpr const char* kAdvice =
+        "For 25 rows from the start: xterm -geometry 80x25, or in tmux: resize-window -x 80 -y"
+        " 25. Press r to ask this terminal for 80 x 25 (xterm does it when allowWindowOps is"
+        " on).";
+    std::string shown = wrapped(text, columns_);
+    if (const std::string more = shown + "\r\n\r\n" + wrapped(kAdvice, columns_);
+        std::count(more.begin(), more.end(), '\n') < rows_)
+        shown = more;
+    send(terminfo::string("sgr0") + terminfo::string("clear") + shown + terminfo::string("civis"));
     noticeShown_ = true;
     writer_->invalidate();
+}
+
+void TerminalDisplay::askForSize() {
+    if (!active_) return;
+    // CSI 8 ; rows ; columns t, never smaller than the window is in either direction.
+    send("\x1b[8;" + std::to_string(std::max(rows_, kVisibleRows)) + ";" +
+         std::to_string(std::max(columns_, kColumns)) + "t");
 }
 
 void TerminalDisplay::present() {

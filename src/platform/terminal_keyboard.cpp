@@ -103,7 +103,8 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
     auto lastByte = Steady::now();
     for (;;) {
         // Keys typed while the notice hides the screen are not acted on: nothing may happen
-        // that the user cannot see. Only leaving is: x, q or Escape ends the program.
+        // that the user cannot see. Only leaving is (x, q or Escape ends the program), and r,
+        // which asks the terminal for the size the screen needs.
         while (decoder_->hasOutput() && !display_.showsScreen()) {
             const std::uint8_t key = decoder_->take();
             if (key == 0 && decoder_->hasOutput()) {
@@ -111,6 +112,7 @@ bool TerminalKeyboard::wait(std::chrono::milliseconds timeout) {
                 continue;
             }
             if (leavesUnderNotice(key)) throw LeftUnseen();
+            if (key == 'r' || key == 'R') display_.askForSize();
         }
         if (decoder_->hasOutput()) break;
         const auto now = Steady::now();

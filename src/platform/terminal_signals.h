@@ -32,4 +32,9 @@ bool terminates(int number);
 void keepRestore(std::string_view bytes, const termios& modes);
 void dropRestore();
 
+// Gives the terminal back as a fault does (when it is taken), writes `line` to standard error
+// and ends the program with `status`, with async-signal-safe calls only and no allocation: the
+// way out when memory runs out, wherever that happens.
+[[noreturn]] void endWithLine(std::string_view line, int status);
+
 }  // namespace platform::terminal_signals

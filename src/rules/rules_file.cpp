@@ -4,6 +4,7 @@
 
 #include "calendar/rule_moments.h"
 #include "platform/little_endian.h"
+#include "rules/rules_layout.h"
 
 namespace rules {
 
@@ -53,6 +54,28 @@ int readRules(platform::Files& files, std::string_view path, RulesRecord& record
     const platform::ReadResult read = files.read(path, RulesRecord::kSize);
     saved.readFrom(read);
     return fill(read, record);
+}
+
+std::string rulesFileDamage(platform::Files& files, std::string_view path) {
+    const platform::ReadResult read = files.read(path, RulesRecord::kSize + 1);
+    if (read.error != platform::dos_error::kNone) return "";
+    const std::size_t size = read.bytes.size();
+    if (size != RulesRecord::kSize)
+        return size == 0 ? "it is empty"
+                         : "it is " + std::to_string(size) + " bytes, not " +
+                               std::to_string(RulesRecord::kSize);
+    RulesRecord record;
+    if (fill(read, record) == kBadMarker) return "a marker is wrong";
+    static constexpr const char* kWordNames[] = {"month", "week", "weekday", "hour", "minute"};
+    constexpr int kPerChange = 5;
+    for (int w = 0; w < calendar::kRuleWords; ++w) {
+        const auto range = layout::kWordRanges[w];
+        if (const int value = record.word(w); value < range.lowest || value > range.highest)
+            return std::string("the ") + kWordNames[w % kPerChange] + " of the change " +
+                   (w < kPerChange ? "to daylight time" : "back") + " is " + std::to_string(value) +
+                   ", not " + std::to_string(range.lowest) + "-" + std::to_string(range.highest);
+    }
+    return "";
 }
 
 platform::FileStatus writeRules(platform::Files& files, std::string_view path,

@@ -44,6 +44,10 @@ constexpr std::string_view kFileName = "localdst.db";
 // the record holds what was read). A short file fills only what it holds.
 int readRules(platform::Files& files, std::string_view path, RulesRecord& record);
 
+// What is wrong with the rules file, in a few words for a warning ("it is 535 bytes, not 536"),
+// as ZONE-FIX would refuse it too; empty when the file is whole, or missing.
+std::string rulesFileDamage(platform::Files& files, std::string_view path);
+
 // The same, remembering in `saved` what was read, for a save that merges (below).
 int readRules(platform::Files& files, std::string_view path, RulesRecord& record, SavedFile& saved);
 

@@ -106,6 +106,36 @@ bool retireOldInstallation(const fs::path& folder, const fs::path& data) {
     return fs::remove(notice, error);
 }
 
+// A home's tlv.exe that is a link leading nowhere (the package that held the program removed)
+// or to another tlv (the program installed elsewhere since, /usr/local/bin/tlv for
+// /usr/bin/tlv) is made to lead to this program: the home would otherwise not start, or start
+// an old program. A link to anything else is the user's own and stays. What was done, for
+// standard error; nothing when the link leads to this program (or tlv.exe is no link).
+std::optional<std::string> repointProgramLink(const fs::path& link, const fs::path& program) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(link, error))) return std::nullopt;
+    const fs::path target = fs::read_symlink(link, error);
+    if (error) return std::nullopt;
+    const bool dangling = !fs::exists(link, error);
+    if (!dangling && fs::equivalent(link, program, error)) return std::nullopt;
+    const fs::path leadsTo = target.is_absolute() ? target : link.parent_path() / target;
+    const std::string said = "tlv: --home: " + link.string() + " led to " + target.string();
+    if (!dangling && leadsTo.filename() != program.filename())
+        return said + ", not to this program (" + program.string() + "): left as it is";
+    // The new link is made beside the old one and renamed over it: tlv.exe is never missing.
+    const fs::path fresh = link.parent_path() / ".tlv.exe.new";
+    fs::remove(fresh, error);
+    fs::create_symlink(program, fresh, error);
+    if (!error) fs::rename(fresh, link, error);
+    if (error) {
+        fs::remove(fresh, error);
+        return said + (dangling ? ", which is gone" : ", another tlv") +
+               ": it could not be made to lead to " + program.string();
+    }
+    return said + (dangling ? ", which is gone" : ", another tlv") + ": it now leads to " +
+           program.string();
+}
+
 }  // namespace
 
 std::optional<fs::path> defaultHomeFolder(const platform::Environment& environment) {
@@ -179,6 +209,8 @@ HomeFolderMade prepareHomeFolder(const fs::path& folder, const fs::path& data,
                          platform::reasonInWords(error.value());
             return made;
         }
+    } else if (const auto repointed = repointProgramLink(programLink, program)) {
+        made.notices.push_back(*repointed);
     }
     if (!fs::exists(fs::symlink_status(folder / kCityFile, error))) {
         auto cities = makeCities ? makeCities() : shippedCities(data);

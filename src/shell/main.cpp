@@ -8,19 +8,23 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/host_file.h"
+#include "platform/stack_reserve.h"
 #include "platform/system.h"
 #include "platform/terminal.h"
+#include "platform/terminal_signals.h"
 #include "platform/text_encoding.h"
 #include "platform/user_zone.h"
 #include "rules/tzdata/city_file_build.h"
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"
 #include "shell/cities_view.h"
+#include "shell/command_line.h"
 #include "shell/exit_status.h"
 #include "shell/home_city.h"
 #include "shell/home_folder.h"
@@ -60,12 +64,6 @@ int flushed(int status) {
     return exit_status::kError;
 }
 
-int usageError(std::string_view argument) {
-    std::fprintf(stderr, "tlv: no such option: %.*s\n%s", static_cast<int>(argument.size()),
-                 argument.data(), shell::kUsageLine.data());
-    return exit_status::kUsage;
-}
-
 int print(const shell::TextView& view) {
     std::fputs(view.warnings.c_str(), stderr);
     if (view.status != 0) {
@@ -99,9 +97,10 @@ Installed installed() {
     return found;
 }
 
-// An option's call: the words after its name and the folder it works in.
+// An option's call: its words (operands), --at's moment and the folder it works in.
 struct Call {
     std::vector<std::string> words;
+    std::optional<std::string> at;
     fs::path folder;
 };
 
@@ -157,20 +156,15 @@ int cities(Start& start, const Call& call) {
 
 // tlv --world [--at "YYYY-MM-DD HH:MM"]: the world clock's slots as text.
 int world(Start& start, const Call& call) {
-    const auto& words = call.words;
     platform::SystemClock clock;
     platform::ClockTime home = platform::localClockTime(start.now);
-    if (words.size() == 1 && words[0] == "--at") {
-        std::fputs("tlv: --world --at: the moment is missing: --at \"YYYY-MM-DD HH:MM\"\n", stderr);
-        return exit_status::kUsage;
-    }
-    if (words.size() == 2 && words[0] == "--at") {
-        const auto moment = shell::parseMoment(words[1]);
+    if (call.at) {
+        const auto moment = shell::parseMoment(*call.at);
         if (!moment) {
             std::fprintf(stderr,
                          "tlv: --world --at: \"%s\" is no moment \"YYYY-MM-DD HH:MM\" "
                          "between 1901 and 2099\n",
-                         words[1].c_str());
+                         call.at->c_str());
             return exit_status::kBadValue;
         }
         // A time the home city's clock skips is no moment there; a time it shows twice means
@@ -180,8 +174,6 @@ int world(Start& start, const Call& call) {
             return exit_status::kBadValue;
         }
         home = *moment;
-    } else if (!words.empty()) {
-        return usageError(words[0]);
     }
     // Said once: a home city that does not keep this machine's zone puts every slot out.
     if (const auto disagreement = shell::homeCityDisagreement(
@@ -209,80 +201,35 @@ int changes(Start& start, const Call& call) {
         year = std::stoi(words[0]);
         first = 1;
     }
-    for (std::size_t i = first; i < words.size(); ++i)
-        if (words[i].starts_with("-")) return usageError(words[i]);
     return print(shell::changesView(
         start.drives, call.folder, year,
         std::vector<std::string>(words.begin() + static_cast<std::ptrdiff_t>(first), words.end())));
 }
 
-// What may follow an option's name.
-enum class Words {
-    kNone,  // nothing: a word more is refused before anything is looked at
-    kSome,  // at least one, else the option's own line (Option::missing) and a usage error
-    kOwn,   // the option reads them itself, once its folder is found
-};
-
-// Where an option works.
-enum class FolderRule {
-    kNone,     // nowhere: it answers wherever it stands on the line, and nothing is made first
-    kOptions,  // the text options' folder: --home's (given a drive letter when no drive holds
-               // it; nothing made there) or the working directory, on a DOS drive either way
-};
-
-struct Option {
-    std::string_view name, shortName;
-    Words words;
-    std::string_view missing;
-    FolderRule folder;
+// Each action's handler.
+struct Handler {
+    shell::Action action;
     int (*run)(Start&, const Call&);
 };
-
-// Every option but --home, which only names the folder the others (and the menu) work in.
-// To add one: a row here, its handler above, its lines in usage.h, the manual page and the
-// README.
-constexpr std::array<Option, 7> kOptions = {{
-    {"--help", "-h", Words::kOwn, "", FolderRule::kNone, help},
-    {"--version", "-V", Words::kOwn, "", FolderRule::kNone, version},
-    {"--set-rule", "", Words::kSome, "tlv: --set-rule: name a tz zone (Europe/Warsaw) or a city\n",
-     FolderRule::kOptions, setRule},
-    {"--update-cities", "", Words::kNone, "", FolderRule::kOptions, updateCities},
-    {"--cities", "", Words::kNone, "", FolderRule::kOptions, cities},
-    {"--world", "", Words::kOwn, "", FolderRule::kOptions, world},
-    {"--changes", "", Words::kOwn, "", FolderRule::kOptions, changes},
+constexpr std::array<Handler, 7> kHandlers = {{
+    {shell::Action::kHelp, help},
+    {shell::Action::kVersion, version},
+    {shell::Action::kSetRule, setRule},
+    {shell::Action::kUpdateCities, updateCities},
+    {shell::Action::kCities, cities},
+    {shell::Action::kWorld, world},
+    {shell::Action::kChanges, changes},
 }};
-
-const Option* optionNamed(std::string_view word) {
-    for (const auto& option : kOptions)
-        if (word == option.name || (!option.shortName.empty() && word == option.shortName))
-            return &option;
-    return nullptr;
-}
-
-// A word that is one of the menu's choices: `--home 6` is the world clock in the home folder,
-// not a folder named 6 (write ./6 for that).
-bool menuChoice(std::string_view word) {
-    return word.size() == 1 && shell::choiceOf(word[0]).has_value();
-}
-
-// Takes --home [DIR] out of the arguments, wherever it stands among them (tlv --world --home
-// DIR).
-void takeHome(std::vector<std::string>& arguments, Start& start) {
-    const auto at = std::find(arguments.begin(), arguments.end(), "--home");
-    if (at == arguments.end()) return;
-    start.home = true;
-    const auto next = arguments.erase(at);
-    if (next != arguments.end() && !next->starts_with("-") && !menuChoice(*next)) {
-        start.homeGiven = *next;
-        arguments.erase(next);
-    }
-}
 
 // The folder a text option works in, by the interactive program's rule: --home's (given a
 // drive letter when no drive holds it; made nothing in) or the working directory, which must
-// lie on a DOS drive. 0 or the exit status, its line written.
+// lie on a DOS drive. A working directory that is no home (no city file: the user's own
+// folder, where the README's examples are typed) gives way to the user's default home where
+// there is one, said once; else the option is refused with the hint of --home, so that no
+// option writes a stray localdst.db there. 0 or the exit status, its line written.
 int optionFolder(Start& start, std::string_view option, fs::path& folder) {
     std::error_code error;
+    const int width = static_cast<int>(option.size());
     if (start.home) {
         const auto named = homeFolder(start);
         if (!named) return exit_status::kError;
@@ -290,25 +237,35 @@ int optionFolder(Start& start, std::string_view option, fs::path& folder) {
         folder = *named;
     } else {
         folder = fs::current_path(error);
+        if (!error && !shell::holdsCityFile(folder)) {
+            const auto own = shell::defaultHomeFolder(start.environment);
+            if (!own || !shell::holdsCityFile(*own)) {
+                std::fprintf(stderr,
+                             "tlv: %.*s: there is no city file %s: the working directory is no "
+                             "home (give --home DIR, or start tlv --home once)\n",
+                             width, option.data(), (folder / "cityzone.db").c_str());
+                return exit_status::kNotFound;
+            }
+            std::fprintf(stderr, "tlv: %.*s: no city file here: in your home folder %s\n", width,
+                         option.data(), own->c_str());
+            shell::putOnADrive(start.drives, *own);
+            folder = *own;
+        }
     }
     const auto refused = shell::refusalOf(start.drives, folder);
     if (refused.status != 0)
-        std::fprintf(stderr, "tlv: %.*s: %s\n", static_cast<int>(option.size()), option.data(),
-                     refused.error.c_str());
+        std::fprintf(stderr, "tlv: %.*s: %s\n", width, option.data(), refused.error.c_str());
     return refused.status;
 }
 
-// Runs an option named first on the line, its words checked as its row says.
-int runOption(const Option& option, std::vector<std::string> words, Start& start) {
-    Call call{std::move(words), {}};
-    if (option.words == Words::kNone && !call.words.empty()) return usageError(call.words[0]);
-    if (option.words == Words::kSome && call.words.empty()) {
-        std::fwrite(option.missing.data(), 1, option.missing.size(), stderr);
-        return exit_status::kUsage;
-    }
-    if (option.folder == FolderRule::kOptions)
+// Runs the line's action, its words already checked as its row says.
+int runOption(const shell::OptionRow& option, const shell::CommandLine& line, Start& start) {
+    Call call{line.words, line.at, {}};
+    if (option.folder == shell::FolderRule::kOptions)
         if (const int status = optionFolder(start, option.name, call.folder)) return status;
-    return option.run(start, call);
+    for (const auto& handler : kHandlers)
+        if (handler.action == option.action) return handler.run(start, call);
+    return exit_status::kError;
 }
 
 // tlv --home [DIR]: makes DIR a home folder when it is not one yet and moves there, so that the
@@ -338,6 +295,12 @@ int enterHomeFolder(Start& start, std::optional<fs::path>& programLink, bool& ma
     };
     // The cities from the tz database this machine has, checked from now on.
     const auto makeCities = [&] { return shell::homeCities(*data, start.zoneinfo, start.now); };
+    // A folder the program could not find itself in is refused before anything is made there.
+    if (const auto refused = shell::noDriveFor(start.drives, *folder)) {
+        std::fprintf(stderr, "tlv: --home: %s cannot be a home: %s\n", folder->c_str(),
+                     refused->c_str());
+        return exit_status::kError;
+    }
     const auto made = shell::prepareHomeFolder(*folder, *data, program, chooseHomeCity, makeCities);
     for (const auto& notice : made.notices) std::fprintf(stderr, "%s\n", notice.c_str());
     if (!made.error.empty()) {
@@ -373,9 +336,6 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
     if (start.home)
         if (const int status = enterHomeFolder(start, programLink, madeUpDrive); status != 0)
             return status;
-    // No menu choice begins with "-": such an argument is an option mistyped, not a choice.
-    for (const auto& argument : arguments)
-        if (argument.starts_with("-")) return usageError(argument);
     std::string argument;
     for (const auto& word : arguments) {
         if (!argument.empty()) argument += ' ';
@@ -396,6 +356,8 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
         program.startInstallation(installation);
         const int status = program.TLV(argument);
         terminal.display.restore();
+        if (!program.refusedCompanion().empty())
+            std::fprintf(stderr, "tlv: %s\n", program.refusedCompanion().c_str());
         // The program ends at once, status not 0, only when its companions are not where it
         // runs: most often a user who has just installed the package and typed tlv.
         if (status != 0 && !start.home) {
@@ -434,22 +396,39 @@ int runMenu(const std::vector<std::string>& arguments, Start& start) {
 
 }  // namespace
 
+// Out of memory anywhere (a screen, a text option, the start): one line, the terminal given
+// back, status 1; not std::terminate's abort with the terminal raw. Set before any other
+// object of the program is made (the lowest priority a program may use), so that the tables
+// and streams made before main are covered too.
+namespace {
+[[noreturn]] void outOfMemory() {
+    platform::terminal_signals::endWithLine("tlv: out of memory\n", exit_status::kError);
+}
+struct OutOfMemoryEnd {
+    OutOfMemoryEnd() { std::set_new_handler(outOfMemory); }
+};
+__attribute__((init_priority(101))) const OutOfMemoryEnd outOfMemoryEnd;
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The stack too: one that cannot grow later would end the program with SIGSEGV in
+    // whatever call went deepest (terminfo's reading of its entry, say).
+    constexpr std::size_t kStackNeeded = 512 * 1024;
+    if (!platform::reserveStack(kStackNeeded)) outOfMemory();
     // A write beyond the file-size limit (ulimit -f) fails as a full disk does, and the save
     // says so, instead of ending the program with its terminal raw and a temporary file left.
     std::signal(SIGXFSZ, SIG_IGN);
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // The whole line is checked before anything is made or written.
+    const shell::ParsedLine parsed = shell::parseCommandLine(arguments);
+    if (parsed.status != 0) {
+        std::fputs(parsed.error.c_str(), stderr);
+        return parsed.status;
+    }
     Start start;
     if (!start.nowNotice.empty()) std::fprintf(stderr, "tlv: %s\n", start.nowNotice.c_str());
-    // The options that work nowhere (--help, --version) answer wherever they stand.
-    for (const auto& argument : arguments)
-        if (const Option* option = optionNamed(argument);
-            option && option->folder == FolderRule::kNone)
-            return option->run(start, Call{});
-    takeHome(arguments, start);
-    if (!arguments.empty())
-        if (const Option* option = optionNamed(arguments[0]))
-            return runOption(
-                *option, std::vector<std::string>(arguments.begin() + 1, arguments.end()), start);
-    return runMenu(arguments, start);
+    start.home = parsed.line.home;
+    start.homeGiven = parsed.line.homeGiven;
+    if (parsed.line.option) return runOption(*parsed.line.option, parsed.line, start);
+    return runMenu(parsed.line.words, start);
 }

@@ -20,10 +20,21 @@ struct FolderRefusal {
 // another folder (the drive's root).
 FolderRefusal refusalOf(const platform::DriveMap& drives, const std::filesystem::path& folder);
 
-// A folder that no drive of the map holds (C: placed elsewhere) is given one: the first letter
-// from C: on that no drive has, so that the program finds itself on a DOS drive there. The
-// letter placed, or none when a drive already holds the folder (or every letter is taken).
+// A folder that no drive of the map holds (C: placed elsewhere), or whose DOS directory on the
+// drive that holds it is longer than a home's path holds (61 characters after C:\), is given
+// a drive of its own: the first letter from C: on that no drive has, its root the folder, so
+// that the program finds itself on a DOS drive there by a path DOS can hold. The letter
+// placed, or none when the folder needs none (or every letter is taken).
 std::optional<char> putOnADrive(platform::DriveMap& drives, const std::filesystem::path& folder);
+
+// Why the folder cannot be a home, when it needs a drive of its own (above) and no letter is
+// free to give it one; nothing when it can.
+std::optional<std::string> noDriveFor(const platform::DriveMap& drives,
+                                      const std::filesystem::path& folder);
+
+// Whether the folder holds a city file (cityzone.db, in any case, as DOS names match): what
+// makes a folder a home for the text options, which read it, and may write beside it.
+bool holdsCityFile(const std::filesystem::path& folder);
 
 // The words of a failed write of `hostPath` for the text options' messages.
 std::string cannotWrite(const std::string& hostPath, const std::string& reason);

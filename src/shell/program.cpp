@@ -52,11 +52,14 @@ void Program::settleSaves() {
 }
 
 int Program::checkCompanionFiles(std::string& message) {
+    refusedCompanion_.clear();
     paths_.setPath(rules::PathSlot::kMark, "");
     for (const rules::PathSlot k : rules::kFileSlots) {
         paths_.setPath(k, platform::joinPath(home_, companionFile(k)));
-        const int error = platform_.files.probe(paths_.path(k)).error;
+        const platform::FileStatus opened = platform_.files.probe(paths_.path(k));
+        const int error = opened.error;
         if (error != 0) {
+            refusedCompanion_ = error == platform::dos_error::kAccessDenied ? opened.reason : "";
             const auto slot = paths_.slot(k);
             message = "Cannot Find: ";
             message.append(slot.begin(), slot.end());

@@ -42,6 +42,11 @@ class Program {
         selectDirectory_.drivesAreHostsOwn(start.hostsOwn);
     }
 
+    // Why the host refused the companion file that could not be opened at the start (a link
+    // another user owns, permission denied), in its few words; empty when it was not refused
+    // but missing, or the host gives no reason. DOS's own message cannot hold it.
+    const std::string& refusedCompanion() const { return refusedCompanion_; }
+
   private:
     friend struct ProgramProbe;  // the tests' look at the home and the path slots
 
@@ -60,6 +65,7 @@ class Program {
     platform::Platform& platform_;
     screen::ScreenService service_;
     std::string home_;
+    std::string refusedCompanion_;
     rules::InstallPaths paths_;
     screen::ScreenImage menu_;
     screen::ScreenImage rulesMap_;

@@ -152,6 +152,7 @@ RuleSet setLocalRule(const platform::DriveMap& drives, const fs::path& folder,
         result.error = "tlv: --set-rule: " + result.error + "\n";
     else if (note)
         result.error = "tlv: --set-rule: " + *note + "\n";
+    result.error = result.warnings + result.error;
     return result;
 }
 
@@ -183,7 +184,11 @@ RuleSet writeLocalRule(const platform::DriveMap& drives, const fs::path& folder,
     rules::RulesRecord record = rules::RulesRecord::initial();
     rules::SavedFile saved;
     const std::string path = folderFile(files, rules::kFileName);
-    rules::readRules(files, path, record, saved);  // the reserved bytes of a file there are kept
+    // The reserved bytes of a file there are kept; a damaged one is said, and written whole.
+    if (const std::string damage = rules::rulesFileDamage(files, path); !damage.empty())
+        result.warnings = "tlv: --set-rule: warning: the rules file " + files.hostName(path) +
+                          " was damaged (" + damage + "): it is written whole\n";
+    rules::readRules(files, path, record, saved);
     for (int w = 0; w < calendar::kRuleWords; ++w) record.setWord(w, rule.words[w]);
     if (const auto written = rules::writeRules(files, path, record, saved); written.error != 0) {
         const int error = written.error;

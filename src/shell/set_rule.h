@@ -34,8 +34,9 @@ RuleFound ruleOfUserZone(const rules::UserZone& zone);
 
 struct RuleSet {
     int status = 0;
-    std::string out;    // the LOCAL line of --changes for this year
-    std::string error;  // one line, when status is not 0
+    std::string out;       // the LOCAL line of --changes for this year
+    std::string error;     // one line, when status is not 0
+    std::string warnings;  // whole lines for standard error, whatever the status
 };
 
 // Writes the rule of the zone or city into the folder's localdst.db (through the same save as

@@ -231,9 +231,11 @@ TextView changesView(const platform::DriveMap& drives, const std::filesystem::pa
     if (read == rules::kCannotOpen)
         view.warnings += "tlv: warning: no rules file " + std::string(rules::kFileName) + ": " +
                          defaultRuleNamed(year) + " governs; " + kChoosingARule + "\n";
-    else if (read == rules::kBadMarker)
+    else if (const std::string damage =
+                 rules::rulesFileDamage(files, folderFile(files, rules::kFileName));
+             !damage.empty())
         view.warnings += "tlv: warning: the rules file " + std::string(rules::kFileName) +
-                         " is damaged: its rule is shown as it stands\n";
+                         " is damaged (" + damage + "): its rule is shown as it stands\n";
     view.out += localChangesLine(local, year) +
                 (read == rules::kCannotOpen ? " (the default rule: no localdst.db)" : "") + "\n";
     for (int n : chosen) {

@@ -9,7 +9,7 @@ constexpr std::string_view kUsageLine =
     "Usage: tlv [--home [DIR]] [CHOICE]\n"
     "       tlv [--home DIR] --world [--at MOMENT] | --changes [YEAR] [CITY...] | --cities\n"
     "       tlv [--home DIR] --set-rule ZONE|CITY|TZ | --update-cities\n"
-    "       tlv --help | tlv --version\n";
+    "       tlv --help (-h) | tlv --version (-V)\n";
 
 constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv --home [DIR] [CHOICE]
@@ -18,7 +18,12 @@ constexpr std::string_view kUsage = R"(Usage: tlv [CHOICE]
        tlv [--home DIR] --cities
        tlv [--home DIR] --set-rule ZONE|CITY|TZ
        tlv [--home DIR] --update-cities
-       tlv --help | --version (-V)
+       tlv --help (-h) | --version (-V)
+
+Options may come in any order, a value after = or as the next word
+(--home=DIR, --at=MOMENT, --set-rule=ZONE); -- ends them, and the words after
+it are only words (tlv --changes -- -odd-name). A line with an option tlv does
+not have, or a word too many, is refused (64) before anything is made.
 
 Tolvane keeps the local daylight-saving rule, a file of 250 world cities, a
 world clock of 21 cities and the computer's time of day. Run it from the
@@ -35,7 +40,8 @@ tlv.exe as a link to this program, and a city file whose home city is the city
 of your time zone (TZ, else /etc/localtime or /etc/timezone), or one that
 keeps its time. What the folder holds is never written over (but for stand-ins
 of ZONE-FIX and PREVIEW.BAT from earlier versions). A folder on no DOS drive
-(TLV_DRIVE_C set elsewhere) gets the first free drive letter from C: on.
+(TLV_DRIVE_C set elsewhere), or one whose DOS path is longer than the 61
+characters DOS holds, gets the first free drive letter from C: on.
 
 --world prints the world clock's 21 cities as the screen shows them, one line
 each: the name, the sun mark of daylight time, the time line; now, or with
@@ -49,7 +55,11 @@ cities), local clock times and UTC.
   Example: tlv --changes 2027 london sydney
 Both only read the files of the working directory (or of --home DIR: then
 nothing is made there), need no terminal, warn on standard error about a
-damaged file and fail (66) when the city file is missing or cannot be read.
+damaged file (the city file or localdst.db) and fail (66) when the city file
+cannot be read. A working directory without a city file is no home: the text
+options (these and the three below) then work in your own home folder, if
+tlv --home has made it, and say so once; otherwise they fail (66) with the
+hint of --home DIR, and nothing is written there.
 
 --set-rule writes localdst.db with the current daylight-saving rule of a tz
 zone (Europe/Warsaw, from the tz database: TZDIR, else the system's), of a POSIX
@@ -103,6 +113,7 @@ option tlv does not have; 65 a --at that is no moment of 1901-2099, or a rule
 city file to read; 67 a year outside 1901-2099; 73 a file --set-rule or
 --update-cities cannot write (the line says why); 75 another tlv changed the
 same record since they read it (run it again); 3 for these options, their
-folder is missing or lies on no DOS drive; 128 + N ended by signal N.)";
+folder is missing or lies on no DOS drive; 128 + N ended by signal N.
+)";
 
 }  // namespace shell

@@ -142,11 +142,11 @@ head -c 5000 "$BUILD/home/cityzone.db" >"$WORK/short/cityzone.db"
 unprivileged=()
 command -v setpriv >/dev/null 2>&1 && unprivileged=(setpriv --bounding-set=-dac_override,-dac_read_search --)
 for option in --world --changes; do
-    for case in "empty:there is no city file $WORK/empty/cityzone.db" \
+    for case in "empty:there is no city file $WORK/empty/cityzone.db: the working directory is no home (give --home DIR, or start tlv --home once)" \
         "locked:the city file $WORK/locked/cityzone.db cannot be read: permission denied"; do
         folder=$WORK/${case%%:*} message=${case#*:}
         set +e
-        (cd "$folder" && "${unprivileged[@]}" "$TLV" $option >"$WORK/out" 2>"$WORK/err")
+        (cd "$folder" && HOME="$WORK/user" XDG_DATA_HOME= "${unprivileged[@]}" "$TLV" $option >"$WORK/out" 2>"$WORK/err")
         got=$?
         set -e
         [[ $got == 66 && ! -s $WORK/out ]] || fail "tlv $option in ${case%%:*}: status $got"

@@ -1,5 +1,6 @@
 # Every signal that ends the program gives the terminal back first, through a pseudo-terminal:
-# each terminating signal of signal(7) (the real-time ones too) ends tlv as that signal, with
+# each terminating signal of signal(7) (the real-time ones too, and 32 and 33, which glibc
+# keeps for itself but anyone may send, on every screen) ends tlv as that signal, with
 # the terminal's modes as they were, the alternate screen left and the cursor shown. SIGXFSZ
 # is ignored: a save beyond the file-size limit fails on the screen instead (below, in tmux).
 source "$(dirname "$0")/lib.sh" "$1"
@@ -16,6 +17,13 @@ names = ["SIGHUP", "SIGINT", "SIGQUIT", "SIGILL", "SIGTRAP", "SIGABRT", "SIGBUS"
 table = [(n, getattr(signal, n)) for n in names if hasattr(signal, n)]
 table += [("SIGRTMIN", signal.SIGRTMIN), ("SIGRTMIN+3", signal.SIGRTMIN + 3),
           ("SIGRTMAX", signal.SIGRTMAX)]
+# 32 and 33, the two below SIGRTMIN that glibc keeps, on the menu and on the screens of the
+# choices (the menu choice started at once, and what the screen shows once it is up).
+table = [(n, number, "", b"Enter Choice") for n, number in table]
+for number in (32, 33):
+    for choice, shows in (("", b"Enter Choice"), ("5", b"Escape"), ("6", b"Press [F1]"),
+                          ("7", b"Escape"), ("4", b"Calibration")):
+        table.append(("%d %s" % (number, choice or "menu"), number, choice, shows))
 
 def read_for(master, seconds, until=None):
     out, deadline = b"", time.monotonic() + seconds
@@ -34,7 +42,7 @@ def read_for(master, seconds, until=None):
         out += chunk
     return out
 
-def start(ignored=()):
+def start(ignored=(), choice="", shows=b"Enter Choice"):
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     before = termios.tcgetattr(slave)
@@ -43,17 +51,18 @@ def start(ignored=()):
         for number in ignored:
             signal.signal(number, signal.SIG_IGN)
     env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
-    program = subprocess.Popen(["setpriv", "--bounding-set=-sys_time", "--", tlv], cwd=home,
+    program = subprocess.Popen(["setpriv", "--bounding-set=-sys_time", "--", tlv] +
+                               ([choice] if choice else []), cwd=home,
                                stdin=slave, stdout=slave, stderr=slave, env=env,
                                start_new_session=True, preexec_fn=controlling)
-    shown = read_for(master, 10, lambda out: b"Enter Choice" in out)
-    if b"Enter Choice" not in shown:
-        sys.exit("the menu did not show")
+    shown = read_for(master, 10, lambda out: shows in out)
+    if shows not in shown:
+        sys.exit("the screen did not show %r" % shows)
     return master, slave, before, program
 
 failures = []
-for name, number in table:
-    master, slave, before, program = start()
+for name, number, choice, shows in table:
+    master, slave, before, program = start(choice=choice, shows=shows)
     os.kill(program.pid, number)
     after = read_for(master, 5, lambda out: program.poll() is not None)
     program.wait(5)

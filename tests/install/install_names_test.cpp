@@ -345,11 +345,12 @@ TEST(InstallNames, TheRuleGoesWithTheInstallation) {
         }
     }
     {
-        SCOPED_TRACE("installed into the home itself");
+        // (Refused: the program runs from there.)
+        SCOPED_TRACE("an installation into the home itself");
         Disk disk;
         disk.drive.write("HOME/localdst.db", home);
         Installing run(disk, "", "HOME");
-        EXPECT_EQ(run.finish(false), 0);
+        EXPECT_EQ(run.finish(true), 0);
         EXPECT_EQ(trimmed(run.batchHelp), "In force: the LOCALDST.DB in C:\\HOME.");
         EXPECT_EQ(disk.drive.read("HOME/localdst.db"), Bytes(home.begin(), home.end()));
     }

@@ -260,13 +260,46 @@ TEST(Installation, EscapeCreatesNothing) {
     EXPECT_FALSE(b.drive.exists("TARNWELL"));
 }
 
-TEST(Installation, IntoTheHomeItselfLeavesTheFilesWhole) {
-    InstallBench b;
-    b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type("home").key(dos::kF3);
-    const auto before = b.drive.read("HOME/cityzone.db");
-    EXPECT_EQ(b.run(), kInstalled);
-    EXPECT_EQ(b.drive.read("HOME/cityzone.db"), before);
-    EXPECT_EQ(b.paths.path(rules::kInstalledDirectory), "C:\\HOME");  // as the disk spells it
+// The directory the program runs from (in any case, or through a link) and a Linux home are
+// refused before anything is copied: the DOS build would replace the home's tlv.exe.
+TEST(Installation, IntoTheHomeOrALinuxHomeIsRefused) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"HOME", "Cannot install into C:\\HOME: tlv runs from there"},
+        {"home", "Cannot install into C:\\HOME: tlv runs from there"},
+        {"ALIAS", "Cannot install into C:\\ALIAS: tlv runs from there"},
+        {"LINUX", "Cannot install into C:\\LINUX: a Linux tlv home (it has tlvdos.exe)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InstallBench b;
+        fs::create_directory_symlink("HOME", b.drive.path("ALIAS"));
+        b.drive.companions("LINUX");
+        b.drive.write("LINUX/tlvdos.exe", "MZ");
+        const auto listing = [&](const char* folder) {
+            std::vector<std::pair<std::string, std::uintmax_t>> files;
+            for (const auto& entry : fs::directory_iterator(b.drive.path(folder)))
+                files.emplace_back(entry.path().filename().string(),
+                                   entry.is_regular_file() ? entry.file_size() : 0);
+            std::sort(files.begin(), files.end());
+            return files;
+        };
+        const auto home = listing("HOME"), linux = listing("LINUX");
+        const auto program = b.drive.read("HOME/tlv.exe");
+        b.keys().byte(dos::kEnter).key(dos::kCtrlEnd).type(c.typed).key(dos::kF3);
+        EXPECT_THROW(b.run(), platform::TerminalGone);
+        EXPECT_EQ(b.host->display.text(25).substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(b.host->console.beeps(), 1);
+        EXPECT_EQ(listing("HOME"), home);
+        EXPECT_EQ(listing("LINUX"), linux);
+        EXPECT_EQ(b.drive.read("HOME/tlv.exe"), program);
+        EXPECT_EQ(b.paths.path(rules::PathSlot::kZoneFix), "C:\\HOME\\zone-fix.com");
+        EXPECT_EQ(b.host->files.currentDirectory('C'), "HOME");
+    }
 }
 
 TEST(Installation, DriveWarnings) {

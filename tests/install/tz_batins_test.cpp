@@ -227,5 +227,39 @@ TEST(BatchEditor, AnInterruptedEditIsFinished) {
         }
 }
 
+// The statement and the prompt line come from the installation directory taken apart at its
+// last backslash: a directory whose name holds "zone-", in either case, is only a name.
+TEST(StartupStatement, IsBuiltFromTheDirectoryOfSlotOne) {
+    struct Case {
+        const char* slotOne;
+        const char* statement;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"C:\\TARNWELL\\zone-fix.com", "C:\\TARNWELL\\zone-fix C:\\TARNWELL",
+         "call C:\\TARNWELL\\zprompt"},
+        {"C:\\zone-x\\zone-fix.com", "C:\\zone-x\\zone-fix C:\\zone-x", "call C:\\zone-x\\zprompt"},
+        {"C:\\ZONE-Y\\zone-fix.com", "C:\\ZONE-Y\\zone-fix C:\\ZONE-Y", "call C:\\ZONE-Y\\zprompt"},
+        {"D:\\A\\zone-fix\\zone-fix.com", "D:\\A\\zone-fix\\zone-fix D:\\A\\zone-fix",
+         "call D:\\A\\zone-fix\\zprompt"},
+        {"C:\\zone-fix.com", "C:\\zone-fix C:\\", "call C:\\zprompt"},
+        {"C:\\MY HOME\\zone-fix.com", "C:\\MY HOME\\zone-fix C:\\MY HOME",
+         "call C:\\MY HOME\\zprompt"},
+    };
+    const auto ended = [](std::span<const std::uint8_t> field) {
+        const std::string text(field.begin(), field.end());
+        return text.substr(0, text.find('\xFF'));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.slotOne);
+        EXPECT_EQ(TzInstl2::statementFor(c.slotOne), c.statement);
+        BatchRecord record;
+        std::fill(record.bytes.begin(), record.bytes.end(), ' ');
+        TzInstl2::buildLines(c.slotOne, record);
+        EXPECT_EQ(ended(record.statement()), c.statement);
+        EXPECT_EQ(ended(record.prompt()), c.prompt);
+    }
+}
+
 }  // namespace
 }  // namespace install

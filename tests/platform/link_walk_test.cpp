@@ -1,6 +1,6 @@
 // The program's own resolution of symbolic links: as the kernel's (relative and absolute
-// targets, chains, "..", a missing tail kept as named, a loop), and the kernel's refusal of a
-// link another user owns in a sticky, world-writable folder.
+// targets, chains, "..", a missing tail kept as named, a loop), and the refusal of a link
+// another user owns: the kernel's in a sticky, world-writable folder, the program's elsewhere.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +53,7 @@ TEST(LinkWalk, ResolvesAsTheKernelDoes) {
     }
 }
 
-TEST(LinkWalk, RefusesAnotherUsersLinkInASharedFolder) {
+TEST(LinkWalk, RefusesAnotherUsersLink) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
     TempDrive drive;
     const fs::path root = fs::canonical(drive.root());
@@ -63,14 +63,18 @@ TEST(LinkWalk, RefusesAnotherUsersLinkInASharedFolder) {
         const char* name;
         mode_t folderMode;
         uid_t folderOwner, linkOwner;
-        bool refused;
+        platform::LinkRefusal why;
     };
+    using platform::LinkRefusal;
     const Case cases[] = {
-        {"another user's link, sticky and shared", 01777, 0, other, true},
-        {"the user's own link", 01777, 0, 0, false},
-        {"the folder owner's link", 01777, other, other, false},
-        {"shared but not sticky", 0777, 0, other, false},
-        {"sticky but not shared", 01755, 0, other, false},
+        {"another user's link, sticky and shared", 01777, 0, other, LinkRefusal::kSharedFolder},
+        {"the user's own link", 01777, 0, 0, LinkRefusal::kNone},
+        {"the folder owner's link in a shared folder", 01777, other, other,
+         LinkRefusal::kOthersLink},
+        {"another user's link, shared but not sticky", 0777, 0, other, LinkRefusal::kOthersLink},
+        {"another user's link, sticky but not shared", 01755, 0, other, LinkRefusal::kOthersLink},
+        {"another user's link in that user's folder", 0755, other, other, LinkRefusal::kOthersLink},
+        {"the user's own link in another user's folder", 0777, other, 0, LinkRefusal::kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,14 +87,16 @@ TEST(LinkWalk, RefusesAnotherUsersLinkInASharedFolder) {
         fs::create_symlink(root / "target", link);
         ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
         const platform::WalkedPath walked = platform::resolveLinks(link);
-        EXPECT_EQ(walked.error, c.refused ? EACCES : 0);
-        EXPECT_EQ(walked.refused, c.refused ? link : fs::path());
-        if (!c.refused) {
+        const bool refused = c.why != LinkRefusal::kNone;
+        EXPECT_EQ(walked.why, c.why);
+        EXPECT_EQ(walked.error, refused ? EACCES : 0);
+        EXPECT_EQ(walked.refused, refused ? link : fs::path());
+        if (!refused) {
             EXPECT_EQ(walked.path, root / "target");
         }
         // A link in the way of a folder further on counts the same.
         const platform::WalkedPath through = platform::resolveLinks(folder / "localdst.db" / "x");
-        EXPECT_EQ(through.error, c.refused ? EACCES : 0);
+        EXPECT_EQ(through.error, refused ? EACCES : 0);
     }
 }
 

@@ -62,6 +62,46 @@ TEST_F(RulesFile, AShortFileFillsOnlyWhatItHolds) {
     EXPECT_EQ(record.word(0), 4);
 }
 
+// The damage the text options name, as ZONE-FIX would refuse the file: its size, a marker,
+// and each rule word at the edges of its range.
+TEST_F(RulesFile, ItsDamageInWords) {
+    struct Case {
+        const char* what;
+        std::size_t size;
+        int word, value;  // a rule word set (-1: none)
+        const char* damage;
+    };
+    const Case cases[] = {
+        {"whole", 536, -1, 0, ""},
+        {"empty", 0, -1, 0, "it is empty"},
+        {"short", 535, -1, 0, "it is 535 bytes, not 536"},
+        {"long", 537, -1, 0, "it is 537 bytes, not 536"},
+        {"month 12", 536, 0, 12, ""},
+        {"month 13", 536, 0, 13, "the month of the change to daylight time is 13, not 1-12"},
+        {"month 0", 536, 0, 0, "the month of the change to daylight time is 0, not 1-12"},
+        {"week 6", 536, 1, 6, "the week of the change to daylight time is 6, not 1-5"},
+        {"weekday 8", 536, 7, 8, "the weekday of the change back is 8, not 1-7"},
+        {"minute 99", 536, 9, 99, ""},
+        {"minute -1", 536, 9, -1, "the minute of the change back is -1, not 0-99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RulesRecord record = RulesRecord::initial();
+        if (c.word >= 0) record.setWord(c.word, static_cast<std::int16_t>(c.value));
+        std::vector<std::uint8_t> bytes(record.bytes.begin(), record.bytes.end());
+        bytes.resize(c.size, 'x');
+        drive.write("localdst.db", bytes);
+        EXPECT_EQ(rulesFileDamage(files, "C:\\localdst.db"), c.damage);
+    }
+    RulesRecord record = RulesRecord::initial();
+    std::vector<std::uint8_t> bytes(record.bytes.begin(), record.bytes.end());
+    bytes[417] = 'x';
+    drive.write("localdst.db", bytes);
+    EXPECT_EQ(rulesFileDamage(files, "C:\\localdst.db"), "a marker is wrong");
+    std::filesystem::remove(drive.path("localdst.db"));
+    EXPECT_EQ(rulesFileDamage(files, "C:\\localdst.db"), "");  // missing is no damage
+}
+
 TEST_F(RulesFile, AFailedWriteLeavesTheOldFileAndSaysSo) {
     RulesRecord old = RulesRecord::initial();
     ASSERT_EQ(writeRules(files, "C:\\localdst.db", old).error, 0);

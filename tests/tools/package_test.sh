@@ -28,6 +28,7 @@ dpkg-deb -x "$deb" "$WORK/root"
 hardening-check --nocfprotection "$WORK/root/usr/bin/tlv" || fail "hardening-check"
 
 expected="./usr/bin/tlv
+./usr/share/bash-completion/completions/tlv
 ./usr/share/doc/tolvane/changelog.gz
 ./usr/share/doc/tolvane/copyright
 ./usr/share/man/man1/tlv.1.gz
