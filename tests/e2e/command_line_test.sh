@@ -4,7 +4,7 @@
 # when there is one, and say so; else they refuse with the hint of --home, and write nothing.
 source "$(dirname "$0")/lib.sh" "$1"
 TLV="$BUILD/tlv"
-export TZDIR="$BUILD/tests/test-tz" TZ=Europe/London XDG_DATA_HOME=
+export TZDIR="$BUILD/tests/test-tz-small" TZ=Europe/London XDG_DATA_HOME=
 unset TLV_DRIVE_C
 HOME_DIR="$WORK/user"
 mkdir -p "$HOME_DIR"

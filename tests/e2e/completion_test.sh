@@ -14,7 +14,7 @@ PS1='$ '
 source $FRAMEWORK
 source $(printf %q "$SOURCE/packaging/bash-completion/tlv")
 RC
-start "$WORK" env PATH="$BUILD:$PATH" TZDIR="$BUILD/tests/test-tz" INPUTRC=/dev/null HOME="$WORK" \
+start "$WORK" env PATH="$BUILD:$PATH" TZDIR="$BUILD/tests/test-tz-small" INPUTRC=/dev/null HOME="$WORK" \
     bash --noprofile --rcfile "$WORK/bashrc" -i
 wait_for '$'
 

@@ -3,7 +3,7 @@
 # names it and writes the file whole. A whole file gives no warning.
 source "$(dirname "$0")/lib.sh" "$1"
 TLV="$BUILD/tlv"
-export TZDIR="$BUILD/tests/test-tz" TZ=Europe/London
+export TZDIR="$BUILD/tests/test-tz-small" TZ=Europe/London
 H="$WORK/h"
 cp -r "$BUILD/home" "$H"
 "$TLV" --home "$H" --set-rule Europe/London >/dev/null 2>&1 || fail "no rules file to start from"

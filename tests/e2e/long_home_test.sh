@@ -3,7 +3,7 @@
 # options answering. Where no drive letter is free to give it one, --home refuses before it
 # makes anything, saying why. A 120-character path, through the real program in a terminal.
 source "$(dirname "$0")/lib.sh" "$1"
-export HOME="$WORK/user" XDG_DATA_HOME= TZDIR="$BUILD/tests/test-tz" TZ=Europe/London
+export HOME="$WORK/user" XDG_DATA_HOME= TZDIR="$BUILD/tests/test-tz-small" TZ=Europe/London
 unset TLV_DRIVE_C
 long="$WORK/p/$(printf 'a%.0s' $(seq 1 50))/$(printf 'b%.0s' $(seq 1 80))"
 long=${long:0:120}
