@@ -21,7 +21,7 @@ DEB_LDFLAGS  = $(shell $(DEB_FLAGS) dpkg-buildflags --get LDFLAGS)
 # marking, so no program linked there gets it; hardening-check is told not to look.)
 DEB_CXXFLAGS += -fstack-clash-protection
 
-.PHONY: all build test run install uninstall deb bench fuzz clean format packages-build packages-test packages-deb
+.PHONY: all build test time-travel run install uninstall deb bench fuzz clean format packages-build packages-test packages-deb
 
 all: build
 
@@ -54,6 +54,13 @@ test: packages-test $(BUILD)/CMakeCache.txt $(ASAN_BUILD)/CMakeCache.txt
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS)
+
+# The plain build's tests again, at other moments and with the tests' own tz releases as the
+# machine's (tools/time_travel.sh): what make test built, built again first if it is not.
+time-travel: packages-test $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DBUILD_TESTING=ON >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	bash tools/time_travel.sh $(BUILD) $(TEST_JOBS)
 
 run: build
 	cd $(BUILD)/home && ../tlv

@@ -7,8 +7,9 @@
 #   - with the machine's tz database replaced (TZDIR) by each of the tests' own releases.
 #   tools/time_travel.sh <build folder> [ctest jobs]
 # The sanitizer build is left out: libfaketime and AddressSanitizer both take over the clock
-# calls. The checks of the sources and the data, which read no clock and no tz database, and the
-# 200 killed starts of a new home, which look at the order of its files, run once, in make test.
+# calls. The checks of the sources and the data, which read no clock and no tz database, the
+# 200 killed starts of a new home, which look at the order of its files, and the memory limits
+# (under which libfaketime itself finds no memory) run once, in make test.
 set -euo pipefail
 BUILD=$(cd "$1" && pwd)
 JOBS=${2:-$(($(nproc) * 2))}
@@ -18,7 +19,7 @@ export FAKETIME_DONT_FAKE_MONOTONIC=1
 # Files keep the file system's own stamps (libfaketime would move what stat says, but not what
 # the kernel writes): the program reads a file's age against another file's, never the clock's.
 export NO_FAKE_STAT=1
-ONCE='^(tools\.|e2e\.home_kill_test$)'
+ONCE='^(tools\.|e2e\.home_kill_test$|e2e\.out_of_memory_test$)'
 
 # moment (UTC) | why it is one
 MOMENTS=(
