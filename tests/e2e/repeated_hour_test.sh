@@ -2,15 +2,12 @@
 # computer's daylight flag tells the two passes apart only when the computer's zone keeps the
 # home city's clock all year. A zone that merely shares London's winter offset (UTC) gets the
 # first pass, as `--world --at` does; the live clock and --at then agree. Tz data from the
-# tests' own 2025b database; the moments are set with faketime.
+# tests' own 2025b database; the moments are set with TLV_NOW (so the sanitizer build, which
+# libfaketime cannot run beside, runs this too).
 source "$(dirname "$0")/lib.sh" "$1"
 export XDG_DATA_HOME= HOME="$WORK/user"
 export TZDIR="$BUILD/tests/test-tz-2025b"
 TLV="$BUILD/tlv"
-# (libfaketime and AddressSanitizer both take over the clock calls and deadlock: the sanitizer
-# build leaves this to the plain one.)
-command -v faketime >/dev/null 2>&1 || { echo "no faketime"; exit 77; }
-grep -qa AddressSanitizer "$TLV" && { echo "the plain build runs this"; exit 77; }
 
 DIR="$WORK/home"
 cp -r "$BUILD/home" "$DIR"
@@ -29,12 +26,10 @@ open(path, "wb").write(bytes(data))
 PY
 
 world_at() {  # <UTC moment> <TZ>: the live --world with the computer's clock at that moment
-    # (as seconds since 1970: a date string would be read in the zone under test, and the
-    # repeated hour is the one such a string cannot name; and a moment of its own, whatever
-    # clock this test itself runs on)
-    local at
-    at=$(TZ=UTC0 date -d "$1 UTC" +%s)
-    TZ=$2 FAKETIME_FMT=%s faketime -f "@$at" "$TLV" --home "$DIR" --world 2>/dev/null | tr -s ' '
+    # (TLV_NOW is read as UTC: a local time would be the zone under test's, and the repeated
+    # hour is the one such a time cannot name; and a moment of its own, whatever clock this
+    # test itself runs on)
+    TZ=$2 TLV_NOW=$1 "$TLV" --home "$DIR" --world 2>/dev/null | tr -s ' '
 }
 # UTC moment | the computer's zone | LONDON's line | NEW YORK's line
 while IFS='|' read -r utc zone london newyork; do
