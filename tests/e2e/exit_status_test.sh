@@ -17,8 +17,11 @@ mkdir -p "$WORK/bin" "$WORK/share"
 cp "$BUILD/tlv" "$WORK/bin/tlv"
 cp -r "$BUILD/share/tolvane" "$WORK/share/tolvane"
 TLV="$WORK/bin/tlv"
-london=$(grep -P "\tEurope/London\t" "$WORK/share/tolvane/cityzone.zones" | cut -f1)
+# age_london <city file> <its zone list>: LONDON by its number there (a home made from another
+# tz release than the installed data's may number the cities otherwise).
 age_london() {
+    local london
+    london=$(grep -P "\tEurope/London\t" "$2" | cut -f1)
     python3 - "$1" "$london" <<'PY'
 import struct, sys
 data = bytearray(open(sys.argv[1], "rb").read())
@@ -27,12 +30,12 @@ data[at:at + 20] = struct.pack("<10h", 4, 1, 1, 2, 0, 10, 5, 1, 2, 0)
 open(sys.argv[1], "wb").write(data)
 PY
 }
-age_london "$WORK/share/tolvane/cityzone.db"
+age_london "$WORK/share/tolvane/cityzone.db" "$WORK/share/tolvane/cityzone.zones"
 TZ=UTC "$TLV" --home "$WORK/template" </dev/null >/dev/null 2>&1 || true
 [[ -f $WORK/template/cityzone.db ]] || fail "no home folder to copy"
 # (A home is made from this machine's tz database: it is aged too, as made from older data.)
-age_london "$WORK/template/cityzone.db"
-age_london "$WORK/template/cityzone.made"
+age_london "$WORK/template/cityzone.db" "$WORK/template/cityzone.zones"
+age_london "$WORK/template/cityzone.made" "$WORK/template/cityzone.zones"
 rm -f "$WORK/template/localdst.db"
 
 # A home folder in each place: a full small disk, a read-only view of one, a file that may

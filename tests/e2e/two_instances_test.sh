@@ -12,6 +12,10 @@ strace -f -o /dev/null -e trace=none true 2>/dev/null || { echo "SKIP: strace ca
 mkdir -p "$WORK/bin" "$WORK/share"
 cp "$BUILD/tlv" "$WORK/bin/tlv"
 cp -r "$BUILD/share/tolvane" "$WORK/share/tolvane"
+# Its city file as a package built from the same tz release ships it, numbered as the home's.
+"$BUILD/cityzone_builder" --quiet --home Etc/UTC "$TZDIR" "$WORK/share/tolvane/cities.txt" \
+    "$WORK/share/tolvane/cityzone.db" "$WORK/shipped.report" "$WORK/share/tolvane/cityzone.zones" ||
+    fail "the city builder"
 TLV="$WORK/bin/tlv"
 london=$(grep -P "\tEurope/London\t" "$WORK/share/tolvane/cityzone.zones" | cut -f1)
 TZ=UTC "$TLV" --home "$WORK/home" </dev/null >/dev/null 2>&1 || true

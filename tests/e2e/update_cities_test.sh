@@ -15,6 +15,11 @@ export TZDIR="$OLDER" TLV_NOW="$(release_year "$OLDER")-12-01 12:00:00"
 mkdir -p "$WORK/bin" "$WORK/share"
 cp "$BUILD/tlv" "$WORK/bin/tlv"
 cp -r "$BUILD/share/tolvane" "$WORK/share/tolvane"
+# Its city file as a package built from the same tz release ships it (the build's own comes
+# from the machine's tz database, whose release may number the cities otherwise).
+"$BUILD/cityzone_builder" --quiet --home Etc/UTC "$OLDER" "$WORK/share/tolvane/cities.txt" \
+    "$WORK/share/tolvane/cityzone.db" "$WORK/shipped.report" "$WORK/share/tolvane/cityzone.zones" ||
+    fail "the city builder"
 TZ=UTC "$WORK/bin/tlv" --home "$WORK/home" </dev/null >/dev/null 2>&1 || true
 
 number() { grep -P "\t$1\t" "$WORK/share/tolvane/cityzone.zones" | cut -f1; }
