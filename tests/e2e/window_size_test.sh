@@ -34,7 +34,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$XVFB_LOG" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; stop; rm -rf "$WORK"' EXIT
 display=""
-for _ in $(seq 100); do
+# (Up to 30 s: on a loaded two-core machine Xvfb took more than 10 s to name its display.)
+for _ in $(seq 300); do
     read -r -t 0.1 display <&3 && break
     kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$XVFB_LOG")"
 done
