@@ -3,7 +3,7 @@
 #include <ctime>
 #include <sstream>
 
-#include "platform/host_file.h"
+#include "platform/posix/host_file.h"
 #include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"
 

@@ -9,7 +9,7 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
-#include "platform/host_file.h"
+#include "platform/posix/host_file.h"
 #include "shell/city_names.h"
 
 namespace shell {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dos/tlv_com_layout.h"
-#include "platform/host_file.h"
-#include "platform/posix_files.h"
+#include "platform/posix/host_file.h"
+#include "platform/posix/posix_files.h"
 #include "shell/companion_files.h"
 
 namespace shell {

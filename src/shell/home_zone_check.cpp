@@ -6,7 +6,7 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/tzdata/zone_rule.h"
 #include "shell/city_names.h"

@@ -13,13 +13,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host_file.h"
-#include "platform/stack_reserve.h"
-#include "platform/system.h"
-#include "platform/terminal.h"
-#include "platform/terminal_signals.h"
-#include "platform/text_encoding.h"
-#include "platform/user_zone.h"
+#include "platform/posix/host_file.h"
+#include "platform/posix/stack_reserve.h"
+#include "platform/posix/system.h"
+#include "platform/posix/terminal.h"
+#include "platform/posix/terminal_signals.h"
+#include "platform/posix/text_encoding.h"
+#include "platform/posix/user_zone.h"
 #include "rules/tzdata/city_file_build.h"
 #include "rules/tzdata/tz_database.h"
 #include "screen/fatal.h"

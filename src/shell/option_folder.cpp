@@ -3,7 +3,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "rules/install_paths.h"
 #include "shell/exit_status.h"
 

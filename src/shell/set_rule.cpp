@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/posix_tz.h"
 #include "rules/rules_file.h"

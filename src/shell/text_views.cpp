@@ -8,7 +8,7 @@
 #include "calendar/daylight_saving.h"
 #include "clocks/world_slots.h"
 #include "platform/cp437.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/rules_file.h"
 #include "shell/city_names.h"

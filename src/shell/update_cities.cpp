@@ -4,8 +4,8 @@
 #include <map>
 #include <sstream>
 
-#include "platform/host_file.h"
-#include "platform/posix_files.h"
+#include "platform/posix/host_file.h"
+#include "platform/posix/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/tzdata/city_file_build.h"
 #include "shell/city_names.h"

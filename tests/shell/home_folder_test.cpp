@@ -11,9 +11,9 @@
 
 #include <chrono>
 
-#include "platform/headless.h"
-#include "platform/user_zone.h"
+#include "platform/posix/user_zone.h"
 #include "shell/home_folder.h"
+#include "support/headless.h"
 #include "support/temp_home.h"
 
 namespace shell {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support/temp_home.h"
 
 namespace shell {

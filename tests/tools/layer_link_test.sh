@@ -1,7 +1,8 @@
 #!/bin/bash
 # The layers' link checks stop a call up the layers: a file planted at the calendar's place
 # links when it calls the platform below it, and fails to link, on that very call, when it calls
-# the rules above it.
+# the rules above it; and one planted among the platform's portable helpers fails to link when
+# it calls the POSIX backend.
 #   layer_link_test.sh <build folder>
 set -uo pipefail
 BUILD=$1
@@ -24,4 +25,14 @@ if ! grep -q "undefined reference to .rules::readRules" "$output"; then
     echo "FAIL: the upward call's link failed, but not on the planted call"
     exit 1
 fi
-echo "layers: a call up the layers fails to link, a call down links"
+if cmake --build "$BUILD" --target planted_backend_call_link_check >"$output" 2>&1; then
+    cat "$output"
+    echo "FAIL: a call from the platform's portable helpers into the POSIX backend linked"
+    exit 1
+fi
+if ! grep -q "undefined reference to .platform::readBoundedText" "$output"; then
+    cat "$output"
+    echo "FAIL: the backend call's link failed, but not on the planted call"
+    exit 1
+fi
+echo "layers: a call up the layers or into a backend fails to link, a call down links"
