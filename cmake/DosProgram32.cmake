@@ -18,23 +18,22 @@ set(TLV_DOS32_FLAGS
 set(TLV_DOS32_CXX_ONLY -include ${CMAKE_SOURCE_DIR}/src/dos32/library_config.h)
 
 # Whole folders: the start (src/dos32), the platform's interfaces and portable helpers
-# (src/platform) with its DOS backend (src/platform/dos), and the portable layers, but for what
-# only Linux has (the tz database's reader, and the fault that Linux throws to main).
+# (src/platform) with its DOS backend (src/platform/dos), the portable layers, and the menu
+# program both builds share with TLV.EXE's start (src/shell); but for what only Linux has (the
+# tz database's reader, and the fault that Linux throws to main). The Linux command line
+# (src/cli) is not TLV.EXE's.
 file(GLOB TLV_DOS32_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/src/dos32/*.S ${CMAKE_SOURCE_DIR}/src/dos32/*.cpp
      ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/dos/*.cpp
      ${CMAKE_SOURCE_DIR}/src/calendar/*.cpp ${CMAKE_SOURCE_DIR}/src/rules/*.cpp
      ${CMAKE_SOURCE_DIR}/src/screen/*.cpp ${CMAKE_SOURCE_DIR}/src/editors/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp)
+     ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/shell/*.cpp)
 list(FILTER TLV_DOS32_SOURCES EXCLUDE REGEX "/(posix_tz[a-z_]*|fatal)\\.cpp$")
-list(APPEND TLV_DOS32_SOURCES src/shell/dos_main.cpp src/shell/program.cpp src/shell/menu_map.cpp)
 
 set(TLV_TLV_EXE ${CMAKE_BINARY_DIR}/dos/tlv.exe)
 set(objects)
 foreach(source ${TLV_DOS32_SOURCES})
-    if(NOT IS_ABSOLUTE ${source})
-        set(source ${CMAKE_SOURCE_DIR}/${source})
-    endif()
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
     string(REPLACE "/" "_" stem ${relative})
     set(object ${CMAKE_BINARY_DIR}/dos/tlv/${stem}.o)

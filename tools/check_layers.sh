@@ -18,6 +18,7 @@ LAYERS=(
     "dos editors"
     "clocks install"
     "shell"
+    "cli"
 )
 declare -A rank
 for i in "${!LAYERS[@]}"; do
@@ -44,7 +45,7 @@ CXX_HEADERS=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat
 SYSTEM_FOLDERS=" platform/posix "
 # The entry point of tlv on Linux composes the platform and may set up the process itself (its
 # includes still go down the layers).
-COMPOSITION_ROOTS=" src/shell/main.cpp "
+COMPOSITION_ROOTS=" src/cli/main.cpp "
 
 # What an include names: the folder of a quoted one, the header of an angled one. (Matched in
 # the shell itself: a program started for each of some 1,500 lines made the check take seconds.)

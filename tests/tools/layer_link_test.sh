@@ -14,25 +14,21 @@ if ! cmake --build "$BUILD" --target planted_downward_call_link_check >"$output"
     echo "FAIL: a call down the layers did not link"
     exit 1
 fi
-if cmake --build "$BUILD" --target planted_upward_call_link_check >"$output" 2>&1; then
-    cat "$output"
-    echo "FAIL: a call up the layers linked"
-    exit 1
-fi
-# It must fail for the planted call, not for another reason (a compile error, say).
-if ! grep -q "undefined reference to .rules::readRules" "$output"; then
-    cat "$output"
-    echo "FAIL: the upward call's link failed, but not on the planted call"
-    exit 1
-fi
-if cmake --build "$BUILD" --target planted_backend_call_link_check >"$output" 2>&1; then
-    cat "$output"
-    echo "FAIL: a call from the platform's portable helpers into the POSIX backend linked"
-    exit 1
-fi
-if ! grep -q "undefined reference to .platform::readBoundedText" "$output"; then
-    cat "$output"
-    echo "FAIL: the backend call's link failed, but not on the planted call"
-    exit 1
-fi
+# refused <target> <the planted call's symbol> <what it is>: the target fails to link, on that
+# very call, not for another reason (a compile error, say).
+refused() {
+    if cmake --build "$BUILD" --target "$1" >"$output" 2>&1; then
+        cat "$output"
+        echo "FAIL: $3 linked"
+        exit 1
+    fi
+    if ! grep -q "undefined reference to .$2" "$output"; then
+        cat "$output"
+        echo "FAIL: $3 failed to link, but not on the planted call"
+        exit 1
+    fi
+}
+refused planted_upward_call_link_check rules::readRules "a call up the layers"
+refused planted_backend_call_link_check platform::readBoundedText \
+    "a call from the platform's portable helpers into the POSIX backend"
 echo "layers: a call up the layers or into a backend fails to link, a call down links"

@@ -23,11 +23,14 @@ plant platform/cp437.cpp '#include "shell/program.h"' \
     "src/platform/cp437.cpp:$(($(wc -l <"$SOURCE/src/platform/cp437.cpp") + 1)): platform (layer 1) includes shell (layer 6)"
 plant screen/service.cpp '  #  include "rules/city_file.h"' "screen (layer 3) includes rules (layer 3)"
 plant rules/posix_tz.cpp '#include "nowhere/thing.h"' "rules (layer 3) includes nowhere (layer none)"
+# The menu program both builds share does not reach the Linux command line above it.
+plant shell/program.cpp '#include "cli/exit_status.h"' "shell (layer 6) includes cli (layer 7)"
 # The DOS program's start lies below the platform that calls it.
 plant dos32/heap.cpp '#include "platform/files.h"' "dos32 (layer 0) includes platform (layer 1)"
 # System headers: only platform/ (and tlv's Linux entry point, which composes it) includes them.
-plant shell/home_folder.cpp '#include <unistd.h>' \
-    "src/shell/home_folder.cpp:$(($(wc -l <"$SOURCE/src/shell/home_folder.cpp") + 1)): shell (layer 6) includes the system header <unistd.h>"
+plant cli/home_folder.cpp '#include <unistd.h>' \
+    "src/cli/home_folder.cpp:$(($(wc -l <"$SOURCE/src/cli/home_folder.cpp") + 1)): cli (layer 7) includes the system header <unistd.h>"
+plant shell/program.cpp '#include <unistd.h>' "shell (layer 6) includes the system header <unistd.h>"
 plant rules/tzdata/zone_rule.cpp '#  include <sys/stat.h>' "rules (layer 3) includes the system header <sys/stat.h>"
 plant editors/tz_rules.cpp '#include <fstream>' "editors (layer 4) includes the system header <fstream>"
 plant screen/service.cpp '#include <termios.h>' "screen (layer 3) includes the system header <termios.h>"
@@ -52,6 +55,6 @@ plant_passes platform/posix/host_file.cpp '#include <termios.h>'
 plant_passes platform/posix/terminal.cpp '#include "platform/posix/terminfo.h"'
 plant_passes platform/dos/dos_files.cpp '#include "platform/dos/bios.h"'
 plant_passes platform/key_decoder.cpp '#include "platform/cp437.h"'
-plant_passes shell/main.cpp '#include <unistd.h>'
+plant_passes cli/main.cpp '#include <unistd.h>'
 plant_passes clocks/tlv_world.cpp '#include <unordered_map>'
 echo "layers check: ok"
