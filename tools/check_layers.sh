@@ -29,10 +29,10 @@ PLATFORM_RANK=${rank[platform]}
 declare -A backends_allowed=([platform]="" [platform/posix]="posix" [platform/dos]="dos")
 BACKEND='^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/([^/"]+)/'
 
-# The C++ library's headers that code above platform/ may include. Left out on purpose:
-# <fstream> (host files are read and written through platform/host_file.h and Files) and
-# <csignal> (signals are the terminal's, in platform/). The C headers <stdint.h> and <stddef.h>
-# stand in for <cstdint> and <cstddef> in the freestanding code ZONE-FIX compiles.
+# The C++ library's headers that code outside platform/posix/ may include. Left out on purpose:
+# <fstream> (host files are read and written through platform/posix/host_file.h and Files) and
+# <csignal> (signals are the terminal's, in platform/posix/). The C headers <stdint.h> and
+# <stddef.h> stand in for <cstdint> and <cstddef> in the freestanding code ZONE-FIX compiles.
 CXX_HEADERS=" algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono
     cinttypes climits clocale cmath compare complex concepts cstdarg cstddef cstdint cstdio
     cstdlib cstring ctime cwchar cwctype deque exception expected format forward_list functional
