@@ -9,7 +9,7 @@
 #include "calendar/day_number.h"
 #include "clocks/tlv_world.h"
 #include "platform/dos_keys.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace {
 

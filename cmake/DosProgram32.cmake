@@ -17,32 +17,23 @@ set(TLV_DOS32_FLAGS
     -U_FORTIFY_SOURCE -DTLV_DOS=1 -I${CMAKE_SOURCE_DIR}/src -Wall -Wextra -Wshadow -Werror -Wno-restrict)
 set(TLV_DOS32_CXX_ONLY -include ${CMAKE_SOURCE_DIR}/src/dos32/library_config.h)
 
-set(TLV_DOS32_SOURCES
-    src/dos32/start.S src/dos32/start32.cpp src/dos32/real_mode.cpp src/dos32/start_checks.cpp
-    src/dos32/heap.cpp src/dos32/format.cpp src/dos32/libc.cpp src/dos32/vectors.cpp
-    src/dos32/division.cpp
-    src/platform/dos/dos_tables.cpp src/platform/dos/dos_display.cpp
-    src/platform/dos/dos_keyboard.cpp src/platform/dos/dos_clock.cpp
-    src/platform/dos/dos_console.cpp src/platform/dos/dos_files.cpp
-    src/platform/dos/dos_handles.cpp src/platform/dos/dos_save.cpp
-    src/platform/dos/dos_platform.cpp
-    src/platform/video_console.cpp src/platform/commands.cpp src/platform/cp437.cpp
-    src/platform/utf8.cpp
-    src/shell/dos_main.cpp src/shell/program.cpp src/shell/menu_map.cpp)
-# The portable layers whole, but for what only Linux has (the tz database's reader, and the
-# fault that Linux throws to main).
-file(GLOB TLV_DOS32_PORTABLE CONFIGURE_DEPENDS
+# Whole folders: the start (src/dos32), the platform's interfaces and portable helpers
+# (src/platform) with its DOS backend (src/platform/dos), the portable layers, and the menu
+# program both builds share with TLV.EXE's start (src/shell); but for what only Linux has (the
+# tz database's reader, and the fault that Linux throws to main). The Linux command line
+# (src/cli) is not TLV.EXE's.
+file(GLOB TLV_DOS32_SOURCES CONFIGURE_DEPENDS
+     ${CMAKE_SOURCE_DIR}/src/dos32/*.S ${CMAKE_SOURCE_DIR}/src/dos32/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/platform/dos/*.cpp
      ${CMAKE_SOURCE_DIR}/src/calendar/*.cpp ${CMAKE_SOURCE_DIR}/src/rules/*.cpp
      ${CMAKE_SOURCE_DIR}/src/screen/*.cpp ${CMAKE_SOURCE_DIR}/src/editors/*.cpp
-     ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp)
-list(FILTER TLV_DOS32_PORTABLE EXCLUDE REGEX "/(posix_tz[a-z_]*|fatal)\\.cpp$")
+     ${CMAKE_SOURCE_DIR}/src/clocks/*.cpp ${CMAKE_SOURCE_DIR}/src/install/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/shell/*.cpp)
+list(FILTER TLV_DOS32_SOURCES EXCLUDE REGEX "/(posix_tz[a-z_]*|fatal)\\.cpp$")
 
 set(TLV_TLV_EXE ${CMAKE_BINARY_DIR}/dos/tlv.exe)
 set(objects)
-foreach(source ${TLV_DOS32_SOURCES} ${TLV_DOS32_PORTABLE})
-    if(NOT IS_ABSOLUTE ${source})
-        set(source ${CMAKE_SOURCE_DIR}/${source})
-    endif()
+foreach(source ${TLV_DOS32_SOURCES})
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
     string(REPLACE "/" "_" stem ${relative})
     set(object ${CMAKE_BINARY_DIR}/dos/tlv/${stem}.o)

@@ -8,7 +8,8 @@
 # whole-archive links are CMake 3.24's $<LINK_LIBRARY:WHOLE_ARCHIVE,...>.
 
 # tlv_layer_sources(<variable> <folder>...): the .cpp files of the folders of src/, each folder
-# on its own (src/platform's DOS backend, src/platform/dos, is not src/platform's).
+# on its own (the platform's backends, src/platform/posix and src/platform/dos, are not
+# src/platform's).
 function(tlv_layer_sources variable)
     set(sources)
     foreach(folder ${ARGN})

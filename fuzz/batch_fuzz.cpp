@@ -10,7 +10,7 @@
 #include "fuzz_folder.h"
 #include "install/tz_batins.h"
 #include "install/tz_instl2.h"
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 namespace {
 

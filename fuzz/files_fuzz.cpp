@@ -7,8 +7,8 @@
 
 #include "fuzz_folder.h"
 #include "platform/dos_keys.h"
-#include "platform/headless.h"
 #include "shell/program.h"
+#include "support/headless.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/headless.h"
 #include "screen/control_block.h"
 #include "screen/service.h"
+#include "support/headless.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system.h"
-#include "platform/user_zone.h"
+#include "platform/posix/system.h"
+#include "platform/posix/user_zone.h"
 #include "rules/tzdata/city_file_build.h"
 
 namespace {

@@ -9,6 +9,9 @@ namespace {
 constexpr std::string_view kCsi = "\x1b[";
 constexpr std::string_view kSs3 = "\x1bO";
 
+// Not constexpr: called while the table is built, it stops the compile.
+void sequenceTooLong() {}
+
 // A sequence written from its parts: text, and numbers in decimal.
 class Writer {
   public:
@@ -33,8 +36,12 @@ class Writer {
 
   private:
     constexpr void put(char c) {
-        // Longer than any key's sequence: the compiler stops on the throw.
-        if (sequence_.length == Sequence::kLongest) throw "key sequence too long";
+        // Longer than any key's sequence: the compiler stops on the call, which no constant
+        // evaluation may make (a throw would do the same, but the DOS build has no exceptions).
+        if (sequence_.length == Sequence::kLongest) {
+            sequenceTooLong();
+            return;
+        }
         sequence_.bytes[sequence_.length++] = c;
     }
     Sequence sequence_;

@@ -1,5 +1,7 @@
-// The operating system as the rest of the program sees it. Two implementations exist: the real
-// one (terminal through terminfo, POSIX files and clock) and the headless twin used by the tests.
+// The operating system as the rest of the program sees it. Three implementations exist: the
+// POSIX backend of tlv (platform/posix: the terminal through terminfo, POSIX files and clock),
+// the DOS backend of TLV.EXE (platform/dos: text memory, BIOS keys, DOS files and clock), and
+// the headless twin the tests drive (tests/support/headless.h).
 #pragma once
 
 #include <array>

@@ -6,8 +6,8 @@
 #include <cerrno>
 
 #include "platform/dos_keys.h"
-#include "platform/headless.h"
 #include "support/golden_screen.h"
+#include "support/headless.h"
 
 namespace clocks {
 namespace {

@@ -7,7 +7,9 @@
 
 #include "dos/clock_text.h"
 
-namespace zonefix {
+// A namespace of its own: its table's names (Case, kStd, ...) are at namespace scope, and the
+// other ZONE-FIX tests that may share its unity batch declare their own in their tests.
+namespace zonefix::decision_test {
 namespace {
 
 using testing::clockOf;
@@ -218,4 +220,4 @@ TEST(ZoneFixDecision, TheNextChange) {
 }
 
 }  // namespace
-}  // namespace zonefix
+}  // namespace zonefix::decision_test

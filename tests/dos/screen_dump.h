@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace dosdump {
 

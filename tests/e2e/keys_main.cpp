@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/dos_keys.h"
-#include "platform/terminal.h"
+#include "platform/posix/terminal.h"
 #include "screen/control_block.h"
 #include "screen/service.h"
 #include "support/raw_keys.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "install/tz_instl2.h"
-#include "platform/faulty_files.h"
+#include "support/faulty_files.h"
 #include "support/temp_home.h"
 
 namespace install {

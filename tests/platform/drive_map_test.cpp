@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/drive_map.h"
-#include "platform/headless.h"
+#include "support/headless.h"
 #include "support/temp_home.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace platform {
 namespace {

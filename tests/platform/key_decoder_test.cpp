@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dos_keys.h"
-#include "platform/text_encoding.h"
+#include "platform/posix/text_encoding.h"
 
 namespace platform {
 namespace {

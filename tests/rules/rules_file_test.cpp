@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "platform/faulty_files.h"
+#include "support/faulty_files.h"
 
 #include "support/temp_home.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 #include "rules/city_file.h"
 #include "rules/rules_file.h"
 #include "rules/saved_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dos_keys.h"
-#include "platform/temporary_file.h"
+#include "platform/posix/temporary_file.h"
 #include "shell/program.h"
 #include "support/program_probe.h"
 #include "support/temp_home.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/dos_keys.h"
-#include "platform/headless.h"
 #include "screen/control_block.h"
 #include "screen/service.h"
+#include "support/headless.h"
 
 namespace testing_support {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless.h"
+#include "support/headless.h"
 
 namespace testing_support {
 

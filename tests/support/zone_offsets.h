@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/headless.h"
 #include "rules/posix_tz.h"
 #include "rules/tzdata/zone_clock.h"
+#include "support/headless.h"
 
 namespace testing_support {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/host_file.h"
+#include "platform/posix/host_file.h"
 
 namespace rules {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/host_file.h"
+#include "platform/posix/host_file.h"
 
 namespace rules {
 namespace fs = std::filesystem;

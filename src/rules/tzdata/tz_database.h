@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/user_zone.h"
+#include "platform/posix/user_zone.h"
 #include "rules/tzdata/zone_clock.h"
 
 namespace rules {

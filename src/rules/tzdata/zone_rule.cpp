@@ -9,7 +9,7 @@
 
 #include "calendar/daylight_saving.h"
 #include "calendar/unix_time.h"
-#include "platform/host_file.h"
+#include "platform/posix/host_file.h"
 #include "rules/posix_tz.h"
 #include "rules/tzdata/tz_database.h"
 
