@@ -43,7 +43,7 @@ done
 export DISPLAY=":$display"
 cat >"$WORK/inside" <<INSIDE
 cd $(printf %q "$WORK/home")
-(while :; do stty size >$(printf %q "$WORK/size.new") </dev/tty && mv $(printf %q "$WORK/size.new") $(printf %q "$WORK/size"); sleep 0.1; done) &
+(while :; do stty size >$(printf %q "$WORK/size.new") </dev/tty && mv $(printf %q "$WORK/size.new") $(printf %q "$WORK/size"); stty -a >$(printf %q "$WORK/modes.new") </dev/tty && mv $(printf %q "$WORK/modes.new") $(printf %q "$WORK/modes"); sleep 0.1; done) &
 TERM=xterm-256color setpriv --bounding-set=-sys_time -- $(printf %q "$BUILD/tlv")
 echo \$? >$(printf %q "$WORK/xterm.status")
 kill %1
@@ -54,7 +54,13 @@ window=$(xdotool search --sync --name tlv-window-test | head -1)
 [[ -n $window ]] || fail "no xterm window"
 until [[ -s $WORK/size ]]; do sleep 0.05; done
 [[ $(cat "$WORK/size") == "24 80" ]] || fail "xterm started at $(cat "$WORK/size")"
-sleep 0.5   # the notice is up once the program has read the size (not a timing that is tested)
+# The program has its terminal once the terminal is raw: a key typed from then on is read at
+# the notice (a fixed wait lost the key on a loaded machine).
+deadline=$((SECONDS + 30))
+until grep -q -- "-icanon" "$WORK/modes" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program in xterm never took its terminal"
+    sleep 0.05
+done
 xdotool windowfocus --sync "$window" key r
 deadline=$((SECONDS + 10))
 until [[ $(cat "$WORK/size" 2>/dev/null) == "25 80" ]]; do
