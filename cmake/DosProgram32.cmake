@@ -49,6 +49,7 @@ foreach(source ${TLV_DOS32_SOURCES})
         DEPFILE ${object}.d
         COMMENT "Compiling ${relative} for TLV.EXE"
         VERBATIM)
+    tlv_dos_compile_command(${source} ${TLV_DOS32_FLAGS} ${language_flags})
     list(APPEND objects ${object})
 endforeach()
 set(TLV_DOS32_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos32/tlv_exe.ld)

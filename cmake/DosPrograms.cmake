@@ -30,6 +30,28 @@ set(TLV_DOS_FLAGS
     -Wall -Wextra -Wshadow -Werror)
 set(TLV_DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/src/dos/com.ld)
 
+# tlv_dos_compile_command(<source> <flag>...): the source's entry in the DOS programs' compile
+# database, build/dos/compile_commands.json (written at the end of the configuration), which
+# clang-tidy reads for the sources that no host build compiles (tools/tidy.sh). Its compiler is
+# clang, so GCC's own flags stay out; warnings are clang-tidy's to report, not errors; and
+# -fno-threadsafe-statics, which changes no meaning there, stays out too, as it makes clang-tidy
+# 14 take every constant of a header for a dynamically initialized one.
+function(tlv_dos_compile_command source)
+    if(NOT source MATCHES "\\.cpp$")
+        return()
+    endif()
+    set(arguments "\"clang++\"")
+    foreach(flag ${ARGN})
+        if(NOT flag MATCHES
+           "^(-fno-tree-loop-distribute-patterns|-Wno-restrict|-Werror|-fno-threadsafe-statics)$")
+            string(APPEND arguments ", \"${flag}\"")
+        endif()
+    endforeach()
+    string(APPEND arguments ", \"-c\", \"${source}\"")
+    set_property(GLOBAL APPEND PROPERTY TLV_DOS_COMPILE_COMMANDS
+                 "{\"directory\": \"${CMAKE_BINARY_DIR}\", \"file\": \"${source}\", \"arguments\": [${arguments}]}")
+endfunction()
+
 # tlv_dos_program(<output .com> <source>... [FLAGS <flag>...]): compiles each source for DOS,
 # with the program's own flags after the common ones, and links them.
 function(tlv_dos_program output)
@@ -49,6 +71,7 @@ function(tlv_dos_program output)
             DEPFILE ${object}.d
             COMMENT "Compiling ${dir}/${stem} for DOS"
             VERBATIM)
+        tlv_dos_compile_command(${source} ${TLV_DOS_FLAGS} ${DOS_FLAGS})
         list(APPEND objects ${object})
     endforeach()
     add_custom_command(

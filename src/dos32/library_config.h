@@ -5,4 +5,6 @@
 
 #include <bits/c++config.h>
 #undef _GLIBCXX_EXTERN_TEMPLATE
+// The library's own switch, a reserved name by right.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 #define _GLIBCXX_EXTERN_TEMPLATE 0
