@@ -1,4 +1,4 @@
-# The DOS clock as TLV.EXE reads and sets it. Past midnight: booted at 23:59:50 on Friday 24
+# The DOS clock as TLV.EXE reads and sets it. Past midnight: booted at 23:59:00 on Friday 24
 # January 1992, the menu waits into Saturday and the world clock opens there. DOSBox 0.74 gives
 # the time of day as 24:00:xx after midnight (its tick count runs on past a day); the program
 # rolls such an hour into the next day, so the clock line and the world clock show Saturday
@@ -11,19 +11,22 @@ have_dosbox
 DRIVE="$WORK/drive"
 install_with_tlv "$DRIVE" TARNWELL
 export BOOT_RATE=20
-key_script "$DRIVE" 'd BEFORE' 'w 364' 'd MENU' 't 6' 'd WORLD' 'k 011B' 'k 011B' 'q'
-boot_with_keys "$DRIVE" "1992-01-24 23:59:50" 'CD \TARNWELL' 'TLV' 'CD \'
+# (Booted a minute before midnight and a wait of 66 s after the first dump: a boot slowed by a
+# loaded machine still dumps before midnight, and the menu's dump comes in the first minutes
+# after it.)
+key_script "$DRIVE" 'd BEFORE' 'w 1200' 'd MENU' 't 6' 'd WORLD' 'k 011B' 'k 011B' 'q'
+boot_with_keys "$DRIVE" "1992-01-24 23:59:00" 'CD \TARNWELL' 'TLV' 'CD \'
 # clock_lines <NAME>: the clock line of a dump, its two rows from column 63.
 clock_lines() { dump_image "$DRIVE" "$1" | sed -n 1,2p | cut -c63-80 | tr -s ' ' | tr '\n' '|'; }
-[[ $(clock_lines BEFORE) == "11:59:5"?" PM Fri |January 24, 1992 |" ]] ||
+[[ $(clock_lines BEFORE) == "11:59:"??" PM Fri |January 24, 1992 |" ]] ||
     fail "the clock line before midnight: $(clock_lines BEFORE)"
-[[ $(clock_lines MENU) == "12:00:"??" AM Sat |January 25, 1992 |" ]] ||
+[[ $(clock_lines MENU) == "12:0"[01]":"??" AM Sat |January 25, 1992 |" ]] ||
     fail "the clock line after midnight: $(clock_lines MENU)"
 # The world clock: its clock line, and the home city (the first slot) at the DOS clock's time.
 world=$(dump_image "$DRIVE" WORLD)
-[[ $(sed -n 1p <<<"$world" | cut -c63-80) == "12:00:"??" AM Sat"* ]] ||
+[[ $(sed -n 1p <<<"$world" | cut -c63-80) == "12:0"[01]":"??" AM Sat"* ]] ||
     fail "the world clock's clock line: $(sed -n 1p <<<"$world")"
-[[ $(sed -n 4p <<<"$world" | cut -c2-20) == "12:00 AM Sat Jan 25" ]] ||
+[[ $(sed -n 4p <<<"$world" | cut -c2-20) == "12:0"[01]" AM Sat Jan 25" ]] ||
     fail "the home city in the world clock: $(sed -n 3,4p <<<"$world")"
 echo "tlv in DOS: the clock and the world clock past midnight: ok"
 
