@@ -31,10 +31,11 @@ world=$(dump_image "$DRIVE" WORLD)
 echo "tlv in DOS: the clock and the world clock past midnight: ok"
 
 # Calibration: 12:00:00 entered and F1 (DOSBox ignores DOS's set-time call; the BIOS ticks are
-# set): the clock reads 12:00:00 and a few hundredths, not 11:59:59.99.
+# set): the clock reads 12:00:00 and some hundredths, not 11:59:59.99.
 unset BOOT_RATE
 key_script "$DRIVE" 't 4' 't 120000' 'k 3B00' 'd SET' 'k 011B' 'k 011B' 'q'
 boot_with_keys "$DRIVE" "1992-01-25 10:15:00" 'CD \TARNWELL' 'TLV' 'CD \'
 set_line=$(dump_image "$DRIVE" SET | sed -n 5p | grep -oE 'Current System Time: +[0-9:.]+' || true)
-[[ $set_line =~ \ 12:00:00\.0[0-9]$ ]] || fail "the clock right after F1 with 12:00:00: '$set_line'"
+# (Within the second: the dump comes a tick or more after F1 on a loaded machine.)
+[[ $set_line =~ \ 12:00:00\.[0-9]{2}$ ]] || fail "the clock right after F1 with 12:00:00: '$set_line'"
 echo "tlv in DOS: calibration's F1 sets the time entered ($set_line): ok"

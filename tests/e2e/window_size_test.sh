@@ -34,11 +34,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$XVFB_LOG" 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true; stop; rm -rf "$WORK"' EXIT
 display=""
-# (Up to 30 s: on a loaded two-core machine Xvfb took more than 10 s to name its display.)
-for _ in $(seq 300); do
-    read -r -t 0.1 display <&3 && break
-    kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$XVFB_LOG")"
-done
+# One read with a long time limit: bash's read -t keeps what it had read when its time ran out,
+# so short reads in a loop took the display number's digits as one line and its newline as an
+# empty next one.
+read -r -t 30 display <&3 || kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start: $(cat "$XVFB_LOG")"
 [[ -n $display ]] || fail "Xvfb named no display"
 export DISPLAY=":$display"
 cat >"$WORK/inside" <<INSIDE
