@@ -20,7 +20,8 @@ namespace {
 
 using calendar::DayNumber;
 
-constexpr int kFirstYear = 1901, kLastYear = 2099;
+// The years the calendar keeps right.
+constexpr int kFirstYear = calendar::kFirstRightYear, kLastYear = calendar::kLastRightYear;
 
 std::string trimmed(std::string s) {
     s.erase(s.find_last_not_of(' ') + 1);
